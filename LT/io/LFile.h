@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace LT {
+
+// A file over a C stream; it owns the handle. A file that could not be opened is inert:
+// reads give nothing and writes do nothing, and the caller reports the failure.
+class LFile {
+ public:
+  static constexpr uint32_t kRest = 0xFFFFFFFFu;  // Read: everything from the position on
+
+  LFile(const std::wstring& path, const std::wstring& mode);
+  ~LFile();
+  LFile(const LFile&) = delete;
+  LFile& operator=(const LFile&) = delete;
+
+  bool IsOpen() const { return mHandle != nullptr; }
+  const std::wstring& GetPath() const { return mPath; }
+  void Close();
+  std::vector<uint8_t> Read(uint32_t count);
+  void Write(const std::vector<uint8_t>& bytes);
+  void WriteBytes(const uint8_t* bytes, uint32_t count);
+
+ private:
+  FILE* mHandle = nullptr;
+  std::wstring mPath;
+};
+
+// Creates a new empty file in the system's temporary folder (atomically, readable only by
+// this user) and returns its name; empty when none can be made.
+std::wstring GetTempFileName();
+
+}  // namespace LT
