@@ -2,8 +2,8 @@
 
 namespace fbl {
 
-thread_local bool gIsThisDiagnoseMTThread = false;
-thread_local bool gIsGlobalLockTaken = false;
+constinit thread_local bool gIsThisDiagnoseMTThread = false;
+constinit thread_local bool gIsGlobalLockTaken = false;
 
 void Thread_Mutex_Win::lock() {
   const auto self = std::this_thread::get_id();

@@ -28,10 +28,11 @@ class FBL_API Thread_Mutex_Win {
 // The process-wide lock that serialises all use of the database kernel.
 FBL_API Thread_Mutex_Win& GetGlobalEngineLock();
 
-// This thread never takes the engine lock.
-FBL_API extern thread_local bool gIsThisDiagnoseMTThread;
+// This thread never takes the engine lock. (constinit: no per-thread init wrapper, which
+// the undefined-behaviour sanitizer misreads for a variable at the start of the TLS block.)
+FBL_API extern constinit thread_local bool gIsThisDiagnoseMTThread;
 // This thread's guards have marked the engine lock as taken.
-FBL_API extern thread_local bool gIsGlobalLockTaken;
+FBL_API extern constinit thread_local bool gIsGlobalLockTaken;
 
 }  // namespace fbl
 
