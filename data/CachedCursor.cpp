@@ -1,0 +1,83 @@
+#include "data/CachedCursor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+
+namespace fbl::zsql {
+
+std::wstring UpperCaseName(const std::wstring& name) {
+  std::wstring upper(name);
+  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  return upper;
+}
+
+ZCON_DataSource_Cursor::ZCON_DataSource_Cursor(smart_ptr<I_DataSource> dataSource, const std::wstring& query)
+    : mDataSource(std::move(dataSource)), mQuery(query) {}
+
+ZCON_DataSource_Cursor::~ZCON_DataSource_Cursor() = default;
+
+void ZCON_DataSource_Cursor::AddColumn(const std::wstring& name, uint32_t type) {
+  mNameIndex[UpperCaseName(name)] = static_cast<int32_t>(mNames.size());
+  mNames.push_back(name);
+  mTypes.push_back(type);
+  mColumns.emplace_back();
+}
+
+size_t ZCON_DataSource_Cursor::SelectRow(size_t count) const {
+  const int64_t row = static_cast<int64_t>(static_cast<int32_t>(mPosition)) - 1;
+  return (row >= 0 && static_cast<uint64_t>(row) < count) ? static_cast<size_t>(row) : count - 1;
+}
+
+const std::vector<char>* ZCON_DataSource_Cursor::SelectedBytes(uint32_t column) const {
+  if (column >= mColumns.size() || mColumns[column].mRawRows.empty()) return nullptr;
+  const auto& rows = mColumns[column].mRawRows;
+  return &rows[SelectRow(rows.size())];
+}
+
+uint32_t ZCON_DataSource_Cursor::get_ColumnDataSize(uint32_t column) const {
+  const std::vector<char>* bytes = SelectedBytes(column);
+  return bytes ? static_cast<uint32_t>(bytes->size()) : 0;
+}
+
+int32_t ZCON_DataSource_Cursor::get_ColumnIndex(const std::wstring& name) const {
+  const auto found = mNameIndex.find(UpperCaseName(name));
+  return found == mNameIndex.end() ? -1 : found->second;
+}
+
+const std::wstring& ZCON_DataSource_Cursor::get_ColumnName(uint32_t column) const {
+  static const std::wstring kNoName;
+  return column < mNames.size() ? mNames[column] : kNoName;
+}
+
+uint32_t ZCON_DataSource_Cursor::get_ColumnType(uint32_t column) const {
+  return column < mTypes.size() ? mTypes[column] : 0;
+}
+
+smart_ptr<const I_Value> ZCON_DataSource_Cursor::get_ColumnValue(uint32_t column) {
+  if (column >= mColumns.size() || mColumns[column].mValues.empty()) {
+    return smart_ptr<const I_Value>(new Value_string);
+  }
+  const auto& values = mColumns[column].mValues;
+  return values[SelectRow(values.size())];
+}
+
+bool ZCON_DataSource_Cursor::FirstRecord() {
+  mPosition = 1;
+  return mRecordCount >= 1;
+}
+
+bool ZCON_DataSource_Cursor::NextRecord() {
+  ++mPosition;
+  return mPosition <= mRecordCount;
+}
+
+uint32_t ZCON_DataSource_Cursor::ReadColumnData(uint32_t column, char* buffer, uint32_t size) {
+  const std::vector<char>* bytes = SelectedBytes(column);
+  if (!bytes || !buffer) return 0;
+  const uint32_t count = std::min<uint32_t>(size, static_cast<uint32_t>(bytes->size()));
+  if (count > 0) std::memcpy(buffer, bytes->data(), count);
+  return count;
+}
+
+}  // namespace fbl::zsql

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/CursorBase.h"
+
+namespace fbl::zsql {
+
+// A query result held entirely in memory. The connectors' cursors derive from it and fill
+// the protected members while they are constructed; afterwards only the position moves.
+//
+// Every read takes row position-1 when it exists and the last row otherwise, so a cursor that
+// was never moved, or was moved past the end, reads its last record.
+class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
+ public:
+  ZCON_DataSource_Cursor(smart_ptr<I_DataSource> dataSource, const std::wstring& query);
+  ~ZCON_DataSource_Cursor() override;
+
+  uint32_t get_ColumnCount() const override { return static_cast<uint32_t>(mNames.size()); }
+  uint32_t get_ColumnDataSize(uint32_t column) const override;
+  int32_t get_ColumnIndex(const std::wstring& name) const override;
+  const std::wstring& get_ColumnName(uint32_t column) const override;
+  uint32_t get_ColumnType(uint32_t column) const override;
+  smart_ptr<const I_Value> get_ColumnValue(uint32_t column) override;
+  ECursorDirection get_CursorDirection() override { return kRandomAccess; }
+  ECursorLocation get_CursorLocation() override { return kLocationClient; }
+  ELockType get_CursorLockType() override { return kLockReadOnly; }
+  smart_ptr<I_DataSource> get_DataSource() override { return mDataSource; }
+  uint32_t get_Position() const override { return mPosition; }
+  void put_Position(uint32_t position) override { mPosition = position; }
+  std::wstring get_Query() override { return mQuery; }
+  uint32_t get_RecordCount() const override { return mRecordCount; }
+  bool FirstRecord() override;
+  bool NextRecord() override;
+  uint32_t ReadColumnData(uint32_t column, char* buffer, uint32_t size) override;
+
+ protected:
+  struct Column {
+    std::vector<std::vector<char>> mRawRows;  // one per record, for columns whose bytes are kept
+    std::vector<smart_ptr<I_Value>> mValues;  // one per record; an element may be null
+  };
+
+  // Appends a column; a later column with the same upper-cased name takes over the name.
+  void AddColumn(const std::wstring& name, uint32_t type);
+
+  smart_ptr<I_DataSource> mDataSource;
+  std::map<std::wstring, int32_t> mNameIndex;  // upper-cased name -> column
+  std::vector<std::wstring> mNames;
+  std::vector<uint32_t> mTypes;
+  std::vector<Column> mColumns;
+  uint32_t mPosition = 0;
+  std::wstring mQuery;
+  uint32_t mRecordCount = 0;
+
+ private:
+  const std::vector<char>* SelectedBytes(uint32_t column) const;
+  // Row position-1 of a list of `count` rows, else the last one; count must not be 0.
+  size_t SelectRow(size_t count) const;
+};
+
+// A copy of the name upper-cased character by character with towupper.
+std::wstring UpperCaseName(const std::wstring& name);
+
+}  // namespace fbl::zsql
