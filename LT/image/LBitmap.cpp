@@ -1,5 +1,7 @@
 #include "LT/image/LBitmap.h"
 
+#include "LT/io/Base64.h"
+
 namespace LT {
 
 LBitmapData::~LBitmapData() {
@@ -18,6 +20,15 @@ LBitmap::LBitmap(uint32_t width, uint32_t height, bool alpha) : LBitmap() {
     return;
   }
   mData->surface = s;
+}
+
+LBitmap::LBitmap(const std::vector<uint8_t>& bytes) : LBitmap() {
+  if (bytes.size() <= UINT32_MAX) LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+LBitmap::LBitmap(const std::string& base64) : LBitmap() {
+  const std::vector<uint8_t> bytes = Base64DecodeA(base64.c_str());
+  LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 const LBitmap& LBitmap::GetEmpty() {
@@ -47,7 +58,11 @@ void LBitmap::Detach() {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
     cairo_destroy(cr);
-    own->surface = copy;
+    if (cairo_surface_status(copy) == CAIRO_STATUS_SUCCESS) {
+      own->surface = copy;
+    } else {
+      cairo_surface_destroy(copy);
+    }
   }
   mData = std::move(own);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct NSVGimage;
 
@@ -26,9 +27,17 @@ struct LBitmapData {
 // The one picture type: a cheap handle; copies share the payload until one of them changes.
 class LBitmap {
  public:
+  // Codes of SaveToMemory; every other code produces nothing.
+  static constexpr int kFormatBMP = 1;
+  static constexpr int kFormatJPEG = 3;
+  static constexpr int kFormatPNG = 4;
+
   LBitmap();
-  // A blank picture (all bytes zero); no surface when a side is 0.
+  // A blank picture (all bytes zero); no surface when a side is 0 or cairo cannot make it.
   LBitmap(uint32_t width, uint32_t height, bool alpha);
+  explicit LBitmap(const std::vector<uint8_t>& bytes);
+  // Base64 text, decoded as it is (no white space removed).
+  explicit LBitmap(const std::string& base64);
 
   static const LBitmap& GetEmpty();
 
@@ -37,8 +46,24 @@ class LBitmap {
   // The raster surface, or null; owned by the bitmap.
   cairo_surface_t* GetSurface() const { return mData->surface; }
 
+  // PNG, JPEG or SVG told apart by their first bytes. Bad input gives false and no picture.
+  bool LoadFromMemory(const uint8_t* bytes, uint32_t count);
+  bool LoadFromFile(const std::wstring& path);
+  // Spaces, line feeds and tabs are dropped before decoding.
+  bool LoadFromBase64(const std::wstring& text);
+
   // Paints the picture with its top-left corner at (x, y).
   void Paint(cairo_t* cr, int x, int y) const;
+
+  // A resampled copy; this handle is left as it is.
+  LBitmap Scaled(int width, int height, bool fast) const;
+  void Resize(int width, int height, bool fast);
+  // Scales to fit the box, keeping the proportions.
+  void FitProportional(int width, int height, bool fast);
+
+  void SaveToMemory(int format, std::vector<uint8_t>& out) const;
+  // Base64 of the SVG document for SVG pictures, of a PNG encoding otherwise.
+  void ToBase64PNG(std::wstring& out) const;
 
   // Makes the payload this handle's own before a change (a pixel copy when shared).
   void Detach();

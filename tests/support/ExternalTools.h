@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace zrtest {
+
+// Whether a program of that name is on the PATH (tests that need one skip without it).
+bool HasTool(const std::string& name);
+// Runs a shell command line; its exit status (-1 when it could not run).
+int RunCommand(const std::string& commandLine);
+// Single-quoted for the shell.
+std::string ShellQuote(const std::string& text);
+
+}  // namespace zrtest
