@@ -143,28 +143,28 @@ std::wstring NormaliseLineEnds(std::wstring text) {
   return out;
 }
 
-std::wstring RandomPiece(std::mt19937& rng) {
+std::wstring RandomSnippet(std::mt19937& rng) {
   static const std::wstring kAlphabet =
       L"<>/=\"'&;#x!?-[]^_:. \t\n\rCDATAvalue0123456789abz\x01\x02\x03\x04\x05\x07\x7f\xe4\x4e2d\x1F600" +
       std::wstring(1, L'\0');
   std::uniform_int_distribution<size_t> length(1, 4);
   std::uniform_int_distribution<size_t> pick(0, kAlphabet.size() - 1);
-  std::wstring piece;
-  for (size_t n = length(rng); n > 0; --n) piece.push_back(kAlphabet[pick(rng)]);
-  return piece;
+  std::wstring snippet;
+  for (size_t n = length(rng); n > 0; --n) snippet.push_back(kAlphabet[pick(rng)]);
+  return snippet;
 }
 
 void Mutate(std::wstring& text, std::mt19937& rng) {
   auto at = [&](size_t size) { return std::uniform_int_distribution<size_t>(0, size)(rng); };
   switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
-    case 0: text.insert(at(text.size()), RandomPiece(rng)); break;
+    case 0: text.insert(at(text.size()), RandomSnippet(rng)); break;
     case 1: {
       const size_t start = at(text.size());
       text.erase(start, std::uniform_int_distribution<size_t>(1, 16)(rng));
       break;
     }
     case 2:
-      if (!text.empty()) text[at(text.size() - 1)] = RandomPiece(rng)[0];
+      if (!text.empty()) text[at(text.size() - 1)] = RandomSnippet(rng)[0];
       break;
     case 3: {
       const size_t start = at(text.size());
