@@ -77,7 +77,8 @@ const std::wstring& LContainer::GetString(const std::wstring& path) const {
 
 std::wstring LContainer::GetString(const std::wstring& path, std::wstring defaultValue) const {
   const LContainerEntry* entry = Find(path);
-  return entry ? entry->text : defaultValue;
+  if (!entry) return defaultValue;
+  return entry->text;
 }
 
 bool LContainer::GetBool(const std::wstring& path, bool defaultValue) const {

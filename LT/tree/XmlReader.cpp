@@ -192,6 +192,7 @@ class Reader {
         ++mPos;
         return true;
       }
+      if (mText[mPos] == L'/') return Fail(L"expected '>' after '/'", mPos + 1);
       if (!spaced) return Fail(L"missing blank between attributes", mPos);
       if (!Name(attributeName, L"invalid character in attribute name")) return false;
       SkipSpace();

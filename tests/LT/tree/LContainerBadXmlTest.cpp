@@ -59,6 +59,7 @@ TEST(LContainerBadXml, FailureSaysWhatAndWhere) {
       {L"<properties><a x=\"1\"y=\"2\"/></properties>", L"missing blank between attributes", 1, 21},
       {L"<properties><a $x=\"1\"/></properties>", L"invalid character in attribute name", 1, 16},
       {L"<properties><a value=\"1\"", L"unexpected end of text in a tag", 1, 25},
+      {L"<properties><a/ ></properties>", L"expected '>' after '/'", 1, 16},
       {L"<properties><!-- open", L"comment is not closed", 1, 13},
       {L"<properties><![CDATA[ open", L"CDATA section is not closed", 1, 13},
       {L"<properties><!ELEMENT x></properties>", L"unexpected markup", 1, 13},
