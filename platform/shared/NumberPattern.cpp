@@ -1,0 +1,232 @@
+#include "platform/shared/NumberPattern.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace fbl {
+
+namespace {
+
+constexpr wchar_t kPerMille = L'\u2030';
+constexpr wchar_t kCurrencySign = L'\u00A4';
+
+bool IsNumberChar(wchar_t c) { return c == L'#' || c == L'0' || c == L',' || c == L'.'; }
+
+// The pieces of one sub-pattern ("prefix number suffix").
+struct SubPattern {
+  std::wstring prefix, number, suffix;
+  int32_t multiplier = 1;
+};
+
+// Splits at the first ';' outside quotes.
+std::vector<std::wstring> SplitSubPatterns(const std::wstring& pattern) {
+  std::vector<std::wstring> parts(1);
+  bool quoted = false;
+  for (wchar_t c : pattern) {
+    if (c == L'\'') quoted = !quoted;
+    if (c == L';' && !quoted && parts.size() == 1) {
+      parts.emplace_back();
+      continue;
+    }
+    parts.back().push_back(c);
+  }
+  return parts;
+}
+
+SubPattern ReadSubPattern(const std::wstring& text, const LocaleSymbols& symbols) {
+  enum { kPrefix, kNumber, kSuffix } state = kPrefix;
+  SubPattern sub;
+  auto literal = [&](const std::wstring& s) {
+    if (state == kNumber) state = kSuffix;
+    (state == kPrefix ? sub.prefix : sub.suffix) += s;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\'') {
+      std::wstring quoted;
+      size_t j = i + 1;
+      for (; j < text.size(); ++j) {
+        if (text[j] != L'\'') {
+          quoted.push_back(text[j]);
+        } else if (j + 1 < text.size() && text[j + 1] == L'\'') {
+          quoted.push_back(L'\'');
+          ++j;
+        } else {
+          break;
+        }
+      }
+      literal(j == i + 1 ? std::wstring(1, L'\'') : quoted);  // '' alone is one quote
+      i = j;
+    } else if (state != kSuffix && (IsNumberChar(c) || (state == kNumber && (c == L'E' || c == L'+')))) {
+      state = kNumber;
+      sub.number.push_back(c);
+    } else if (c == L'%') {
+      sub.multiplier = 100;
+      literal(L"%");
+    } else if (c == kPerMille) {
+      sub.multiplier = 1000;
+      literal(std::wstring(1, kPerMille));
+    } else if (c == kCurrencySign) {
+      literal(symbols.currency);
+    } else {
+      literal(std::wstring(1, c));
+    }
+  }
+  return sub;
+}
+
+// Reads the digit layout of the number part into `out`; false when it holds no digit.
+bool ReadNumberPart(const std::wstring& number, NumberPattern& out) {
+  const size_t e = number.find(L'E');
+  const std::wstring mantissa = number.substr(0, e);
+  const size_t point = mantissa.find(L'.');
+  const std::wstring integer = mantissa.substr(0, point);
+  const std::wstring fraction = point == std::wstring::npos ? L"" : mantissa.substr(point + 1);
+
+  int32_t digits = 0, sinceComma = 0, betweenCommas = 0, commas = 0;
+  out.minInteger = 0;
+  for (wchar_t c : integer) {
+    if (c == L',') {
+      betweenCommas = sinceComma;
+      sinceComma = 0;
+      ++commas;
+    } else if (c == L'0' || c == L'#') {
+      ++digits;
+      ++sinceComma;
+      if (c == L'0') ++out.minInteger;
+    }
+  }
+  if (commas > 0 && sinceComma > 0) {
+    out.primaryGroup = sinceComma;
+    out.secondaryGroup = (commas > 1 && betweenCommas > 0) ? betweenCommas : sinceComma;
+  }
+  out.minFraction = out.maxFraction = 0;
+  for (wchar_t c : fraction) {
+    if (c == L'0') ++out.minFraction;
+    if (c == L'0' || c == L'#') ++out.maxFraction;
+  }
+  if (e != std::wstring::npos) {
+    const std::wstring exponent = number.substr(e + 1);
+    out.exponentPlus = !exponent.empty() && exponent[0] == L'+';
+    out.minExponent = 0;
+    for (wchar_t c : exponent) out.minExponent += c == L'0';
+    if (out.minExponent == 0) out.minExponent = 1;
+  }
+  return digits + out.maxFraction > 0;
+}
+
+std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::wstring Group(const std::string& digits, const NumberPattern& p, const std::wstring& separator) {
+  if (p.primaryGroup <= 0 || digits.size() <= static_cast<size_t>(p.primaryGroup)) return Widen(digits);
+  // Groups from the right: the primary one, then secondary ones.
+  std::vector<std::string> groups;
+  size_t end = digits.size();
+  size_t size = static_cast<size_t>(p.primaryGroup);
+  while (end > size) {
+    groups.push_back(digits.substr(end - size, size));
+    end -= size;
+    size = static_cast<size_t>(p.secondaryGroup);
+  }
+  groups.push_back(digits.substr(0, end));
+  std::wstring out;
+  for (size_t i = groups.size(); i-- > 0;) {
+    out += Widen(groups[i]);
+    if (i > 0) out += separator;
+  }
+  return out;
+}
+
+// Puts the pieces together: sign affixes, grouped integer digits, fraction, exponent.
+std::wstring Assemble(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, std::string integer,
+                      std::string fraction, const std::wstring& exponent) {
+  while (fraction.size() > static_cast<size_t>(p.minFraction) && fraction.back() == '0') fraction.pop_back();
+  const size_t firstDigit = integer.find_first_not_of('0');
+  integer.erase(0, firstDigit == std::string::npos ? integer.size() : firstDigit);
+  if (integer.size() < static_cast<size_t>(p.minInteger)) integer.insert(0, p.minInteger - integer.size(), '0');
+  if (integer.empty() && fraction.empty()) integer.push_back('0');
+  // A value that shows as zero shows no sign.
+  if (integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos) {
+    negative = false;
+  }
+
+  std::wstring text = negative ? p.negativePrefix : p.positivePrefix;
+  text += Group(integer, p, symbols.group);
+  if (!fraction.empty()) text += symbols.decimal + Widen(fraction);
+  text += exponent;
+  text += negative ? p.negativeSuffix : p.positiveSuffix;
+  return text;
+}
+
+std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
+  const int32_t intDigits = p.minInteger > 0 ? p.minInteger : 1;
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 intDigits - 1 + p.maxFraction);
+  if (res.ec != std::errc()) return std::wstring();
+  const std::string text(buf, res.ptr);
+  const size_t e = text.find('e');
+  std::string digits;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') digits.push_back(text[i]);
+  }
+  const int32_t exponent = std::atoi(text.c_str() + e + 1) - (intDigits - 1);
+  std::string expDigits = std::to_string(std::abs(exponent));
+  if (expDigits.size() < static_cast<size_t>(p.minExponent)) expDigits.insert(0, p.minExponent - expDigits.size(), '0');
+  const std::wstring expText = L"E" + std::wstring(exponent < 0 ? L"-" : (p.exponentPlus ? L"+" : L"")) + Widen(expDigits);
+  return Assemble(p, symbols, negative, digits.substr(0, static_cast<size_t>(intDigits)),
+                  digits.substr(static_cast<size_t>(intDigits)), expText);
+}
+
+}  // namespace
+
+std::optional<NumberPattern> ParseNumberPattern(const std::wstring& pattern, const LocaleSymbols& symbols) {
+  const std::vector<std::wstring> parts = SplitSubPatterns(pattern);
+  const SubPattern positive = ReadSubPattern(parts[0], symbols);
+  NumberPattern p;
+  if (!ReadNumberPart(positive.number, p)) return std::nullopt;
+  p.positivePrefix = positive.prefix;
+  p.positiveSuffix = positive.suffix;
+  p.multiplier = positive.multiplier;
+  if (parts.size() > 1) {
+    const SubPattern negative = ReadSubPattern(parts[1], symbols);
+    p.negativePrefix = negative.prefix;
+    p.negativeSuffix = negative.suffix;
+  } else {
+    p.negativePrefix = L"-" + p.positivePrefix;
+    p.negativeSuffix = p.positiveSuffix;
+  }
+  return p;
+}
+
+std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, int64_t value) {
+  if (p.minExponent > 0) return FormatNumber(p, symbols, static_cast<double>(value));
+  // Exact digits: the magnitude as unsigned, so the most negative value has one too.
+  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits = std::to_string(magnitude);
+  if (magnitude != 0) digits.append(p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0, '0');
+  return Assemble(p, symbols, value < 0, digits, std::string(static_cast<size_t>(p.minFraction), '0'), L"");
+}
+
+std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, double value) {
+  if (std::isnan(value)) return p.positivePrefix + L"NaN" + p.positiveSuffix;
+  value *= p.multiplier;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  if (std::isinf(magnitude)) {
+    return (negative ? p.negativePrefix : p.positivePrefix) + L"\u221E" + (negative ? p.negativeSuffix : p.positiveSuffix);
+  }
+  if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude);
+  // Correctly rounded fixed notation of the exact binary value, whatever the C locale.
+  std::string buf(400 + static_cast<size_t>(p.maxFraction), '\0');
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, p.maxFraction);
+  if (res.ec != std::errc()) return std::wstring();
+  const std::string text(buf.data(), res.ptr);
+  const size_t point = text.find('.');
+  return Assemble(p, symbols, negative, text.substr(0, point),
+                  point == std::string::npos ? std::string() : text.substr(point + 1), L"");
+}
+
+}  // namespace fbl

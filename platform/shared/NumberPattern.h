@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/shared/LocaleSymbols.h"
+
+namespace fbl {
+
+// A number pattern in the Unicode (LDML) notation: "#,##0.00", "0.0%", "#,##0.00 ¤",
+// "0.###E0", "#,##0;(#,##0)". In a pattern '0' is a digit always shown, '#' a digit shown
+// when needed, ',' the grouping separator, '.' the decimal point, '%' and '‰' scale by
+// 100 and 1000, '¤' is the currency sign, 'E' starts the exponent and 'text' is literal.
+// The locale's separators and currency sign replace ',', '.' and '¤' on output.
+struct NumberPattern {
+  std::wstring positivePrefix, positiveSuffix, negativePrefix, negativeSuffix;
+  int32_t minInteger = 1;
+  int32_t minFraction = 0;
+  int32_t maxFraction = 0;
+  int32_t primaryGroup = 0;  // 0: no grouping
+  int32_t secondaryGroup = 0;
+  int32_t minExponent = 0;  // digits of the exponent; 0: no exponent
+  bool exponentPlus = false;
+  int32_t multiplier = 1;
+};
+
+// Empty when the pattern has no digit at all.
+std::optional<NumberPattern> ParseNumberPattern(const std::wstring& pattern, const LocaleSymbols& symbols);
+
+std::wstring FormatNumber(const NumberPattern& pattern, const LocaleSymbols& symbols, int64_t value);
+std::wstring FormatNumber(const NumberPattern& pattern, const LocaleSymbols& symbols, double value);
+
+}  // namespace fbl

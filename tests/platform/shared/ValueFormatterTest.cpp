@@ -1,0 +1,182 @@
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "platform/shared/DateTime.h"
+#include "platform/shared/LocaleSymbols.h"
+#include "platform/shared/ValueFormatter.h"
+#include "support/LocaleGuard.h"
+
+namespace {
+
+struct Date {
+  uint32_t code;
+};
+struct Time {
+  uint32_t code;
+};
+struct Stamp {
+  uint64_t code;
+};
+using Input = std::variant<int64_t, double, Date, Time, Stamp>;
+
+Date D(int32_t y, int32_t m, int32_t d) { return {fbl::EncodeDate({y, m, d})}; }
+Time T(int32_t h, int32_t mi, int32_t s, int32_t ms = 0) { return {fbl::EncodeTime({h, mi, s, ms})}; }
+Stamp DT(Date d, Time t) { return {fbl::EncodeDateTime(d.code, t.code)}; }
+
+std::unique_ptr<fbl::String> Run(const fbl::I_ValueFormater& f, const Input& in) {
+  struct Visit {
+    const fbl::I_ValueFormater& f;
+    std::unique_ptr<fbl::String> operator()(int64_t v) const { return f.FormatLLong(&v); }
+    std::unique_ptr<fbl::String> operator()(double v) const { return f.FormatDouble(&v); }
+    std::unique_ptr<fbl::String> operator()(Date v) const { return f.FormatDate(&v.code); }
+    std::unique_ptr<fbl::String> operator()(Time v) const { return f.FormatTime(&v.code); }
+    std::unique_ptr<fbl::String> operator()(Stamp v) const { return f.FormatDateTime(&v.code); }
+  };
+  return std::visit(Visit{f}, in);
+}
+
+struct Case {
+  Input value;
+  const wchar_t* pattern;
+  fbl::EFormat kind;
+  const wchar_t* locale;
+  const wchar_t* expected;  // null: no text
+};
+
+void ExpectTexts(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    const auto formatter = fbl::CreateLocalValueFormater(c->pattern, c->kind, c->locale);
+    ASSERT_TRUE(formatter);
+    const auto text = Run(*formatter, c->value);
+    const std::string where = "case " + std::to_string(c - begin);
+    if (!c->expected) {
+      EXPECT_FALSE(text) << where << ": " << (text ? fbl::String(*text).getBufferA() : "");
+    } else {
+      ASSERT_TRUE(text) << where;
+      EXPECT_EQ(text->wstr(), c->expected) << where;
+    }
+  }
+}
+
+const double kPi = 3.14159;
+
+TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
+  const Case cases[] = {
+      {int64_t{1234567}, L"0", fbl::kFormatNumber, L"", L"1234567"},
+      {int64_t{1234567}, L"#,##0.00", fbl::kFormatNumber, L"en-US", L"1,234,567.00"},
+      {int64_t{1234567}, L"#,##0.00", fbl::kFormatNumber, L"de-DE", L"1.234.567,00"},
+      {1234.5, L"#,##0.00", fbl::kFormatNumber, L"de-DE", L"1.234,50"},
+      {-1234.567, L"#,##0.00", fbl::kFormatNumber, L"en-US", L"-1,234.57"},
+      {0.125, L"0.00", fbl::kFormatNumber, L"", L"0.12"},  // the nearest even digit on a tie
+      {2.5, L"0", fbl::kFormatNumber, L"", L"2"},
+      {-0.001, L"0.00", fbl::kFormatNumber, L"", L"0.00"},  // no sign on a zero
+      {0.256, L"0.0%", fbl::kFormatPercent, L"", L"25.6%"},
+      {int64_t{3}, L"0.0%", fbl::kFormatPercent, L"de-DE", L"300,0%"},
+      {1234.5, L"#,##0.00 \u00A4", fbl::kFormatCurrency, L"de-DE", L"1.234,50 \u20AC"},
+      {1234.5, L"#,##0.00 \u00A4", fbl::kFormatCurrency, L"en-US", L"1,234.50 $"},
+      {-5.0, L"#,##0.00;(#,##0.00)", fbl::kFormatNumber, L"", L"(5.00)"},
+      {int64_t{1234567}, L"#,##,##0", fbl::kFormatNumber, L"", L"12,34,567"},
+      {0.5, L"#.##", fbl::kFormatNumber, L"", L".5"},
+      {0.0, L"#", fbl::kFormatNumber, L"", L"0"},
+      {int64_t{7}, L"000", fbl::kFormatNumber, L"", L"007"},
+      {int64_t{42}, L"'#'0' pcs'", fbl::kFormatNumber, L"", L"#42 pcs"},
+      {12345.678, L"0.###E0", fbl::kFormatScientific, L"", L"1.235E4"},
+      {0.00012, L"0.00E+00", fbl::kFormatScientific, L"de-DE", L"1,20E-04"},
+      {std::numeric_limits<int64_t>::min(), L"0", fbl::kFormatNumber, L"", L"-9223372036854775808"},
+      {std::numeric_limits<double>::quiet_NaN(), L"0", fbl::kFormatNumber, L"", L"NaN"},
+      {-std::numeric_limits<double>::infinity(), L"0", fbl::kFormatNumber, L"", L"-\u221E"},
+      {1e20, L"#,##0", fbl::kFormatNumber, L"", L"100,000,000,000,000,000,000"},
+      // Without a pattern the kind decides; date kinds and others format numbers as kind 1.
+      {1234.5678, L"", fbl::kFormatNumber, L"en-US", L"1,234.568"},
+      {1234.5, L"", fbl::kFormatCurrency, L"de-DE", L"1.234,50 \u20AC"},
+      {0.5, L"", fbl::kFormatPercent, L"", L"50%"},
+      {kPi, L"", fbl::kFormatScientific, L"", L"3.142E0"},
+      {int64_t{1500}, L"", fbl::kFormatDateTime, L"", L"1,500"},
+      {int64_t{1500}, L"", static_cast<fbl::EFormat>(7), L"", L"1,500"},
+      // Unknown or unavailable locales fall back to '.' and ','.
+      {1234.5, L"#,##0.0", fbl::kFormatNumber, L"xx-YY", L"1,234.5"},
+      {1234.5, L"#,##0.0", fbl::kFormatNumber, L"en US;rm", L"1,234.5"},
+      // A date pattern has no digit: no text.
+      {int64_t{5}, L"yyyy-MM-dd", fbl::kFormatNumber, L"", nullptr},
+  };
+  ExpectTexts(std::begin(cases), std::end(cases));
+}
+
+TEST(ValueFormatter, DatesAndTimesByPatternKindAndLocale) {
+  const Date day = D(2024, 3, 5);
+  const Time tea = T(16, 7, 9, 45);
+  const Case cases[] = {
+      {day, L"yyyy-MM-dd", fbl::kFormatDateTime, L"", L"2024-03-05"},
+      {day, L"YYYY-MM-dd", fbl::kFormatDateTime, L"", L"2024-03-05"},
+      {day, L"dd.MM.yyyy", fbl::kFormatShortDate, L"de-DE", L"05.03.2024"},
+      {day, L"d MMM yyyy", fbl::kFormatMediumDate, L"en-US", L"5 Mar 2024"},
+      {day, L"d MMM yyyy", fbl::kFormatMediumDate, L"de-DE", L"5 M\u00E4r 2024"},
+      {day, L"EEEE, d MMMM yy", fbl::kFormatFullDate, L"de-DE", L"Dienstag, 5 M\u00E4rz 24"},
+      {day, L"EEE M/d/y", fbl::kFormatDateTime, L"en-US", L"Tue 3/5/2024"},
+      {day, L"MMMMM", fbl::kFormatDateTime, L"", L"M"},
+      {day, L"yyyy-MM-dd'T'HH:mm", fbl::kFormatDateTime, L"", L"2024-03-05T00:00"},
+      {day, L"'o''clock' yyyy", fbl::kFormatDateTime, L"", L"o'clock 2024"},
+      {tea, L"HH:mm:ss", fbl::kFormatTime, L"", L"16:07:09"},
+      {tea, L"h:mm a", fbl::kFormatTime, L"en-US", L"4:07 PM"},
+      {tea, L"h:mm a", fbl::kFormatTime, L"de-DE", L"4:07 PM"},  // the locale has no AM/PM of its own
+      {tea, L"HH:mm:ss.SSS", fbl::kFormatTime, L"", L"16:07:09.045"},
+      {T(0, 5, 0), L"k:mm K", fbl::kFormatTime, L"", L"24:05 0"},
+      {DT(day, tea), L"yyyy-MM-dd HH:mm:ss", fbl::kFormatDateTime, L"", L"2024-03-05 16:07:09"},
+      {DT(day, tea), L"YYYY-MM-dd HH:mm:ss", fbl::kFormatDateTime, L"", L"2024-03-05 16:07:09"},
+      // Without a pattern the kind decides; number kinds format dates as kind 14.
+      {day, L"", fbl::kFormatDateTime, L"", L"2024-03-05"},
+      {tea, L"", fbl::kFormatDateTime, L"", L"16:07:09"},
+      {DT(day, tea), L"", fbl::kFormatDateTime, L"", L"2024-03-05 16:07:09"},
+      {day, L"", fbl::kFormatFullDate, L"en-US", L"Tuesday, 5 March 2024"},
+      {DT(day, tea), L"", fbl::kFormatLongDate, L"de-DE", L"5 M\u00E4rz 2024 16:07:09"},
+      {day, L"", fbl::kFormatMediumDate, L"en-US", L"5 Mar 2024"},
+      {day, L"", fbl::kFormatShortDate, L"", L"05.03.2024"},
+      {DT(day, tea), L"", fbl::kFormatTime, L"", L"16:07:09"},
+      {day, L"", fbl::kFormatTime, L"", L"2024-03-05"},
+      {day, L"", fbl::kFormatNumber, L"", L"2024-03-05"},
+      // A time has no date: its date fields show as 0 and its names as nothing.
+      {tea, L"yyyy MMM HH", fbl::kFormatTime, L"", L"0000  16"},
+      // Not a date or time, or no field in the pattern: no text.
+      {Date{0}, L"yyyy", fbl::kFormatDateTime, L"", nullptr},
+      {Time{fbl::EncodeTime({25, 0, 0, 0})}, L"HH", fbl::kFormatTime, L"", nullptr},
+      {Stamp{fbl::EncodeDateTime(0, tea.code)}, L"HH", fbl::kFormatDateTime, L"", nullptr},
+      {day, L"#,##0.00", fbl::kFormatDateTime, L"", nullptr},
+  };
+  ExpectTexts(std::begin(cases), std::end(cases));
+}
+
+TEST(ValueFormatter, NullInputsAndTheProcessLocale) {
+  const auto formatter = fbl::CreateLocalValueFormater(L"", fbl::kFormatNumber, L"");
+  EXPECT_EQ(formatter->get_RefsCount(), 1u);
+  EXPECT_FALSE(formatter->FormatLLong(nullptr));
+  EXPECT_FALSE(formatter->FormatDouble(nullptr));
+  EXPECT_FALSE(formatter->FormatDate(nullptr));
+  EXPECT_FALSE(formatter->FormatTime(nullptr));
+  EXPECT_FALSE(formatter->FormatDateTime(nullptr));
+
+  // The thread's own C locale changes nothing: the formatter's locale decides.
+  ZR_WITH_LOCALE(comma, zrtest::kCommaLocale);
+  const double v = 1234.5;
+  EXPECT_EQ(fbl::CreateLocalValueFormater(L"#,##0.00", fbl::kFormatNumber, L"en-US")->FormatDouble(&v)->wstr(),
+            L"1,234.50");
+  EXPECT_EQ(formatter->FormatDouble(&v)->wstr(), L"1,234.5");
+}
+
+TEST(ValueFormatter, LocaleTagsBecomeSystemNames) {
+  EXPECT_EQ(fbl::SystemLocaleName(L"en-US"), "en_US.UTF-8");
+  EXPECT_EQ(fbl::SystemLocaleName(L"de_DE"), "de_DE.UTF-8");
+  EXPECT_EQ(fbl::SystemLocaleName(L"de-DE.ISO-8859-1"), "de_DE.UTF-8");
+  EXPECT_EQ(fbl::SystemLocaleName(L"de-DE@euro"), "de_DE.UTF-8@euro");
+  EXPECT_EQ(fbl::SystemLocaleName(L""), "");
+  EXPECT_EQ(fbl::SystemLocaleName(L"../../etc"), "");
+  EXPECT_EQ(fbl::SystemLocaleName(L"en US"), "");
+  // The tests need the system's data for both locales (scripts/install-deps makes them).
+  EXPECT_EQ(fbl::GetLocaleSymbols(L"de-DE").decimal, L",") << "de_DE.UTF-8 missing: run scripts/install-deps";
+  EXPECT_EQ(fbl::GetLocaleSymbols(L"en-US").currency, L"$") << "en_US.UTF-8 missing: run scripts/install-deps";
+}
+
+}  // namespace
