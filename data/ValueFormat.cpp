@@ -1,0 +1,132 @@
+#include "data/ValueFormat.h"
+
+#include <ctime>
+
+#include "platform/shared/DateTime.h"
+#include "platform/shared/EngineLock.h"
+#include "platform/shared/ValueFormatter.h"
+
+namespace fbl::zsql {
+
+namespace {
+
+// The format kinds as the plain numbers FormatValue receives.
+constexpr int kNumber = kFormatNumber, kScientific = kFormatScientific, kFullDate = kFormatFullDate,
+              kLongDate = kFormatLongDate, kDateTime = kFormatDateTime;
+
+bool IsDateFormat(int f) { return f == kFullDate || (f >= kLongDate && f <= kDateTime); }
+
+smart_ptr<I_ValueFormater> MakeFormatter(const std::wstring& pattern, int f, const std::wstring& locale) {
+  return CreateLocalValueFormater(String(pattern), static_cast<EFormat>(f), String(locale));
+}
+
+// Seconds since the epoch in UTC as a date-time encoding; false before 1970, where the
+// broken-down time of the C runtime is not wanted (gmtime_r accepts negative seconds).
+bool SecondsToDateTime(int64_t seconds, uint64_t& out) {
+  if (seconds < 0) return false;
+  const time_t t = static_cast<time_t>(seconds);
+  struct tm parts {};
+  if (!gmtime_r(&t, &parts)) return false;
+  // The C runtime counts years from 1900 and months from 0; the encoding uses real ones.
+  const DateParts date{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
+  if (!IsValidDate(date)) return false;  // a year the encoding cannot hold
+  out = EncodeDateTime(EncodeDate(date), EncodeTime({parts.tm_hour, parts.tm_min, parts.tm_sec, 0}));
+  return true;
+}
+
+std::unique_ptr<String> FormatWholeNumber(const I_Value& value, const std::wstring& pattern, int f,
+                                          const std::wstring& locale) {
+  if (f == 0) f = kNumber;
+  const auto formatter = MakeFormatter(pattern, f, locale);
+  const int64_t number = value.get_LLong();
+  if (!IsDateFormat(f)) return formatter->FormatLLong(&number);
+  uint64_t stamp = 0;
+  return SecondsToDateTime(number, stamp) ? formatter->FormatDateTime(&stamp) : nullptr;
+}
+
+// Values of other kinds: numbers by their double, dates and times parsed from their text.
+std::unique_ptr<String> FormatByText(const I_Value& value, const std::wstring& pattern, int f,
+                                     const std::wstring& locale) {
+  if (f >= kNumber && f <= kScientific) {
+    const double number = value.get_Double();
+    return MakeFormatter(pattern, f, locale)->FormatDouble(&number);
+  }
+  if (!IsDateFormat(f)) return nullptr;
+  DTFormat format;
+  GetCurrentDateTimeFormat(format);
+  format.mDateOrder = DTFormat::kYearMonthDay;
+  const auto formatter = MakeFormatter(pattern, f, locale);
+  const String text = value.get_String(-1);
+  const std::string narrow = text.getBufferA();
+  const bool hasDate = text.find(L'-') >= 0, hasTime = text.find(L':') >= 0;
+  if (hasDate && hasTime) {
+    uint64_t stamp = 0;
+    return Convert_str_datetime_aa_fast(narrow.c_str(), format, &stamp) ? formatter->FormatDateTime(&stamp) : nullptr;
+  }
+  uint32_t code = 0;
+  if (hasDate) return Convert_str_date_aa_fast(narrow.c_str(), format, &code) ? formatter->FormatDate(&code) : nullptr;
+  if (hasTime) return Convert_str_time_aa_fast(narrow.c_str(), format, &code) ? formatter->FormatTime(&code) : nullptr;
+  return nullptr;
+}
+
+std::unique_ptr<String> Format(int kind, const I_Value& value, const std::wstring& pattern, int f,
+                               const std::wstring& locale) {
+  if (kind >= 4 && kind <= 12) return FormatWholeNumber(value, pattern, f, locale);
+  if (kind >= 13 && kind <= 15) {
+    const double number = value.get_Double();
+    return MakeFormatter(pattern, f == 0 ? kNumber : f, locale)->FormatDouble(&number);
+  }
+  if (kind >= 16 && kind <= 18) {
+    const auto formatter = MakeFormatter(pattern, f == 0 ? kDateTime : f, locale);
+    const uint64_t code = static_cast<uint64_t>(value.get_LLong());
+    const uint32_t low = static_cast<uint32_t>(code);
+    if (kind == 16) return formatter->FormatDate(&low);
+    if (kind == 17) return formatter->FormatTime(&low);
+    return formatter->FormatDateTime(&code);
+  }
+  return FormatByText(value, pattern, f, locale);
+}
+
+}  // namespace
+
+std::unique_ptr<std::wstring> FormatValue(int valueKind, smart_ptr<const I_Value> value, const std::wstring& pattern,
+                                          int formatKind, const std::wstring& locale) {
+  std::unique_ptr<std::wstring> result;
+  {
+    StGlobalEngineLock lock;
+    // A null cell shows as no text, not as 0 or as the first of January 1970.
+    if (value && !value->get_IsNull()) {
+      if (auto text = Format(valueKind, *value, pattern, formatKind, locale)) {
+        result = std::make_unique<std::wstring>(std::move(text->wstr()));
+      }
+    }
+  }
+  value.reset();  // released after the lock, as the lock guards only the formatting
+  return result;
+}
+
+int CursorTypeToFormatType(unsigned int code) {
+  if (code >= 2 && code <= 14) return static_cast<int>(code) + 1;
+  if (code >= 16 && code <= 30) return static_cast<int>(code);
+  return 0;
+}
+
+unsigned int MapFormatKind(unsigned int kind) {
+  static const unsigned int kTable[15] = {0, 2, 1, 3, 4, 8, 7, 9, 6, 11, 10, 11, 12, 13, 14};
+  return kind < 15 ? kTable[kind] : 0;
+}
+
+LT::LSceneProperty ValueToSceneProperty(smart_ptr<const I_Value> value) {
+  if (!value) return LT::LSceneProperty();
+  LT::LSceneProperty property;
+  {
+    StGlobalEngineLock lock;
+    const VALUE_CATEGORY category = value->get_Category();
+    property = (category == vcInteger || category == vcBoolean) ? LT::LSceneProperty(value->get_Long())
+                                                                : LT::LSceneProperty(value->get_Double());
+  }
+  value.reset();
+  return property;
+}
+
+}  // namespace fbl::zsql

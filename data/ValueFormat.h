@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "LT/props/LSceneProperty.h"
+#include "platform/shared/Value.h"
+
+namespace fbl::zsql {
+
+// Value kinds of FormatValue: 4-12 whole numbers, 13-15 floating point, 16 date, 17 time,
+// 18 date and time; any other kind is read from the value's text.
+// Format kinds are fbl::EFormat numbers: 1-4 number formats, 5 and 10-14 date and time
+// formats, 0 none given.
+
+// The value as display text by pattern, format kind and locale (ValueFormatter.h); null when
+// no text can be made, also for a missing or null value. Whole numbers under a date format
+// kind are seconds since 1970-01-01 00:00:00 UTC. Takes the engine lock.
+std::unique_ptr<std::wstring> FormatValue(int valueKind, smart_ptr<const I_Value> value, const std::wstring& pattern,
+                                          int formatKind, const std::wstring& locale);
+
+// A cursor's value-type code to a value kind: 2-14 give code + 1, 16-30 the code, others 0.
+int CursorTypeToFormatType(unsigned int code);
+// A control's "kind" property (0-14) to a format kind; larger numbers give 0.
+unsigned int MapFormatKind(unsigned int kind);
+
+// Whole numbers and booleans become an int property, everything else a double; a missing
+// value an empty property. Takes the engine lock.
+LT::LSceneProperty ValueToSceneProperty(smart_ptr<const I_Value> value);
+
+}  // namespace fbl::zsql

@@ -1,0 +1,126 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/ValueFormat.h"
+#include "platform/shared/DateValue.h"
+#include "platform/shared/EngineLock.h"
+
+namespace {
+
+using fbl::zsql::FormatValue;
+
+fbl::smart_ptr<fbl::I_Value> Long(int64_t v) {
+  auto value = fbl::CreateValueLLong();
+  value->put_LLong(v);
+  return value;
+}
+fbl::smart_ptr<fbl::I_Value> Double(double v) {
+  auto value = fbl::CreateValueDouble();
+  value->put_Double(v);
+  return value;
+}
+fbl::smart_ptr<fbl::I_Value> Text(const wchar_t* text) {
+  fbl::smart_ptr<fbl::I_Value> value(new fbl::Value_string);
+  value->put_String(text);
+  return value;
+}
+template <class V>
+fbl::smart_ptr<fbl::I_Value> Parsed(const wchar_t* text) {
+  fbl::smart_ptr<fbl::I_Value> value(new V);
+  value->put_String(text);
+  return value;
+}
+
+TEST(ValueFormat, PathsByValueKindAndFormatKind) {
+  struct Case {
+    int kind;
+    fbl::smart_ptr<fbl::I_Value> value;
+    const wchar_t* pattern;
+    int format;
+    const wchar_t* locale;
+    const wchar_t* expected;  // null: no text
+  };
+  const Case cases[] = {
+      // Whole numbers: format kind 1 when none is given.
+      {8, Long(1234567), L"", 0, L"", L"1,234,567"},
+      {4, Long(1234567), L"#,##0.00", 0, L"de-DE", L"1.234.567,00"},
+      {12, Long(-3), L"0", 1, L"", L"-3"},
+      {8, Long(1234), L"", 2, L"de-DE", L"1.234,00 \u20AC"},
+      // ... or seconds since 1970 in UTC under a date format kind.
+      {8, Long(0), L"yyyy-MM-dd HH:mm:ss", 12, L"", L"1970-01-01 00:00:00"},
+      {10, Long(1706695200), L"", 14, L"", L"2024-01-31 10:00:00"},
+      {10, Long(1706695200), L"d MMMM yyyy", 5, L"de-DE", L"31 Januar 2024"},
+      {8, Long(-1), L"yyyy", 12, L"", nullptr},
+      {10, Long(400000000000), L"yyyy", 14, L"", nullptr},  // past the year 9999
+      {10, Long(int64_t{1} << 50), L"yyyy", 14, L"", nullptr},  // a year that would wrap the encoding
+      // Floating point: format kind 1 when none is given.
+      {13, Double(2.5), L"0.00", 0, L"", L"2.50"},
+      {15, Double(0.256), L"0.0%", 3, L"de-DE", L"25,6%"},
+      // Dates and times: format kind 14 when none is given.
+      {16, Parsed<fbl::Value_date>(L"2024-01-31"), L"", 0, L"", L"2024-01-31"},
+      {16, Parsed<fbl::Value_date>(L"2024-01-31"), L"YYYY-MM-dd", 14, L"", L"2024-01-31"},
+      {17, Parsed<fbl::Value_time>(L"10:00:00"), L"HH:mm", 0, L"", L"10:00"},
+      {18, Parsed<fbl::Value_datetime>(L"2024-01-31 10:00:00"), L"", 0, L"", L"2024-01-31 10:00:00"},
+      {18, Parsed<fbl::Value_datetime>(L"2024-01-31 10:00:00"), L"YYYY-MM-dd HH:mm:ss", 14, L"", L"2024-01-31 10:00:00"},
+      {16, Text(L"abc"), L"", 0, L"", nullptr},  // a text's number is no date
+      // Other kinds: by the format kind alone, dates and times read from the text.
+      {20, Text(L"2024-01-31 10:00:00"), L"dd.MM.yyyy HH:mm", 12, L"", L"31.01.2024 10:00"},
+      {20, Text(L"2024-01-31"), L"dd.MM.yyyy", 12, L"", L"31.01.2024"},
+      {20, Text(L"10:00"), L"", 13, L"", L"10:00:00"},
+      {20, Text(L"abc"), L"", 12, L"", nullptr},
+      {20, Text(L"-5"), L"", 12, L"", nullptr},
+      {20, Text(L"2024-01-31"), L"", 7, L"", nullptr},
+      {20, Text(L"2024-01-31"), L"yyyy", 0, L"", nullptr},
+      {20, Text(L"1234.5"), L"#,##0.0", 1, L"", L"1,234.5"},
+      {0, Double(3.5), L"", 1, L"", L"3.5"},
+      {0, Double(3.5), L"0.00", 0, L"", nullptr},
+      // Missing and null values.
+      {8, fbl::CreateValueLLong(), L"0.00", 1, L"", nullptr},
+      {16, fbl::smart_ptr<fbl::I_Value>(new fbl::Value_date), L"", 14, L"", nullptr},
+      {8, nullptr, L"0", 1, L"", nullptr},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const auto text = FormatValue(c.kind, c.value, c.pattern, c.format, c.locale);
+    if (!c.expected) {
+      EXPECT_FALSE(text) << "case " << index << ": " << (text ? fbl::String(*text).getBufferA() : "");
+    } else {
+      EXPECT_EQ(text ? *text : L"<none>", c.expected) << "case " << index;
+    }
+    if (c.value) {
+      EXPECT_EQ(c.value->get_RefsCount(), 1u) << "case " << index << ": the value is released";
+    }
+    ++index;
+  }
+  EXPECT_FALSE(fbl::gIsGlobalLockTaken);
+}
+
+TEST(ValueFormat, MappingTables) {
+  const std::pair<unsigned, int> types[] = {{0, 0}, {1, 0}, {2, 3}, {8, 9}, {14, 15}, {15, 0},
+                                            {16, 16}, {19, 19}, {30, 30}, {31, 0}, {1000, 0}};
+  for (const auto& [code, kind] : types) EXPECT_EQ(fbl::zsql::CursorTypeToFormatType(code), kind) << code;
+  const unsigned formats[] = {0, 2, 1, 3, 4, 8, 7, 9, 6, 11, 10, 11, 12, 13, 14};
+  for (unsigned kind = 0; kind < 15; ++kind) EXPECT_EQ(fbl::zsql::MapFormatKind(kind), formats[kind]) << kind;
+  EXPECT_EQ(fbl::zsql::MapFormatKind(15), 0u);
+  EXPECT_EQ(fbl::zsql::MapFormatKind(0xFFFFFFFFu), 0u);
+}
+
+TEST(ValueFormat, SceneProperties) {
+  auto flag = fbl::CreateValueBoolean();
+  flag->put_Boolean(true);
+  const LT::LSceneProperty fromBool = fbl::zsql::ValueToSceneProperty(flag);
+  EXPECT_EQ(fromBool.GetType(), LT::LSceneProperty::kInt);
+  EXPECT_EQ(fromBool.GetInt(), 1);
+  const LT::LSceneProperty fromLong = fbl::zsql::ValueToSceneProperty(Long(-7));
+  EXPECT_EQ(fromLong.GetType(), LT::LSceneProperty::kInt);
+  EXPECT_EQ(fromLong.GetInt(), -7);
+  const LT::LSceneProperty fromText = fbl::zsql::ValueToSceneProperty(Text(L"2,5"));
+  EXPECT_EQ(fromText.GetType(), LT::LSceneProperty::kDouble);
+  EXPECT_EQ(fromText.GetString(), L"2.5");
+  EXPECT_TRUE(fbl::zsql::ValueToSceneProperty(nullptr).IsEmpty());
+  EXPECT_EQ(flag->get_RefsCount(), 1u);
+  EXPECT_FALSE(fbl::gIsGlobalLockTaken);
+}
+
+}  // namespace
