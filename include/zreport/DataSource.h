@@ -4,7 +4,8 @@
 #include <string>
 
 #include "include/zreport/ReportLink.h"
-#include "platform/shared/ArrayOfSmartPtrs.h"
+#include "platform/shared/BindValues.h"
+#include "platform/shared/CursorOptions.h"
 #include "platform/shared/Export.h"
 #include "platform/shared/Unknown.h"
 #include "platform/shared/Value.h"
@@ -14,14 +15,6 @@ namespace fbl::zsql {
 // Interface ids answered by QueryInterface.
 constexpr uint32_t kIID_DataSource = 404;
 constexpr uint32_t kIID_DataSourceCursor = 405;
-
-// Cursor options travel by value; only the numbers are fixed.
-enum ECursorLocation : int32_t { kLocationClient = 1, kLocationServer = 2 };
-enum ELockType : int32_t { kLockNone = 1, kLockReadOnly = 2, kLockReadWrite = 3 };
-enum ECursorDirection : int32_t { kForwardOnly = 1, kRandomAccess = 2 };
-
-// Bind values of a query: element n belongs to the marker GetBindName(n). Elements may be null.
-using BindValues = ArrayOfSmartPtrs<smart_ptr<I_Value>>;
 
 class I_DataSourceCursor;
 

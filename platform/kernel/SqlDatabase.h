@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/kernel/BindArray.h"
+#include "platform/shared/BindValues.h"
 #include "platform/kernel/Cursor.h"
 #include "platform/kernel/Database.h"
 #include "platform/shared/CursorOptions.h"
@@ -21,9 +21,9 @@ class FBL_API I_SqlDatabase : public I_Unknown {
   // Runs a query and gives its records; null for a statement that gives no columns. The
   // options are kept by the cursor, which can move anywhere whatever was asked.
   virtual smart_ptr<I_Cursor> SqlSelect(const String& query, ECursorLocation location, ELockType lockType,
-                                        ECursorDirection direction, smart_ptr<BindArray> binds) = 0;
+                                        ECursorDirection direction, smart_ptr<BindValues> binds) = 0;
   // Runs a statement that gives no records; the number of rows it changed.
-  virtual uint32_t SqlExecute(const String& statement, smart_ptr<BindArray> binds) = 0;
+  virtual uint32_t SqlExecute(const String& statement, smart_ptr<BindValues> binds) = 0;
 };
 
 // Storage types: a database file on disk, or an in-memory database.

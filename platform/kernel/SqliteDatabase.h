@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/kernel/BindArray.h"
+#include "platform/shared/BindValues.h"
 #include "platform/shared/CursorOptions.h"
 #include "platform/shared/DiskLocation.h"
 #include "platform/shared/Export.h"
@@ -31,7 +31,7 @@ class FBL_API I_SqliteStatement : public I_Unknown {
  public:
   virtual void Reset() = 0;
   // Value n goes to marker "?n+1"; values beyond the statement's markers are not used.
-  virtual void BindValues(smart_ptr<fbl::BindArray> binds) = 0;
+  virtual void Bind(smart_ptr<BindValues> binds) = 0;
   // A cursor over the statement's rows; each step of it runs the statement on. Rows come in
   // order whatever the location.
   virtual smart_ptr<I_SqliteCursor> ExecuteForCursor(ECursorLocation location) = 0;

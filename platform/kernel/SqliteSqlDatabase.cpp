@@ -35,7 +35,7 @@ void SqliteSqlDatabase::OpenAt(bool create) {
   mHandle.Open(mResolve(*mLocation), create, kBusyMilliseconds);
 }
 
-StatementPtr SqliteSqlDatabase::PrepareBound(const String& sql, const BindArray* binds) const {
+StatementPtr SqliteSqlDatabase::PrepareBound(const String& sql, const zsql::BindValues* binds) const {
   StatementPtr statement = mHandle.Prepare(sql);
   const uint32_t count = binds ? binds->get_Count() : 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -49,12 +49,12 @@ StatementPtr SqliteSqlDatabase::PrepareBound(const String& sql, const BindArray*
 
 smart_ptr<zsql::I_Cursor> SqliteSqlDatabase::SqlSelect(const String& query, zsql::ECursorLocation,
                                                        zsql::ELockType, zsql::ECursorDirection,
-                                                       smart_ptr<BindArray> binds) {
+                                                       smart_ptr<zsql::BindValues> binds) {
   StatementPtr statement = PrepareBound(query, binds.get());
   return ReadResult(statement.get(), query);
 }
 
-uint32_t SqliteSqlDatabase::SqlExecute(const String& sql, smart_ptr<BindArray> binds) {
+uint32_t SqliteSqlDatabase::SqlExecute(const String& sql, smart_ptr<zsql::BindValues> binds) {
   StatementPtr statement = PrepareBound(sql, binds.get());
   const int64_t before = sqlite3_total_changes64(mHandle.get());
   while (StepRow(statement.get())) {

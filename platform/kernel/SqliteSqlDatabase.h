@@ -21,8 +21,8 @@ class SqliteSqlDatabase final : public Unknown_imp<zsql::I_SqlDatabase>, public 
   smart_ptr<I_Database> get_Database() const override;
   smart_ptr<zsql::I_Cursor> SqlSelect(const String& query, zsql::ECursorLocation location,
                                       zsql::ELockType lockType, zsql::ECursorDirection direction,
-                                      smart_ptr<BindArray> binds) override;
-  uint32_t SqlExecute(const String& statement, smart_ptr<BindArray> binds) override;
+                                      smart_ptr<zsql::BindValues> binds) override;
+  uint32_t SqlExecute(const String& statement, smart_ptr<zsql::BindValues> binds) override;
 
   void put_Location(smart_ptr<I_Location> location) override;
   smart_ptr<I_Location> get_Location() const override { return mLocation; }
@@ -38,7 +38,7 @@ class SqliteSqlDatabase final : public Unknown_imp<zsql::I_SqlDatabase>, public 
  private:
   void OpenAt(bool create);
   // Prepares a statement and binds ":n" markers by name.
-  StatementPtr PrepareBound(const String& sql, const BindArray* binds) const;
+  StatementPtr PrepareBound(const String& sql, const zsql::BindValues* binds) const;
 
   PathResolver mResolve;
   smart_ptr<I_Location> mLocation;

@@ -68,7 +68,7 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(s);
 }
 
-void SqliteStatement::BindValues(smart_ptr<BindArray> binds) {
+void SqliteStatement::Bind(smart_ptr<zsql::BindValues> binds) {
   sqlite3_stmt* s = Live();
   const uint32_t markers = static_cast<uint32_t>(sqlite3_bind_parameter_count(s));
   const uint32_t count = binds ? std::min(binds->get_Count(), markers) : 0;

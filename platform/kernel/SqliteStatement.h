@@ -14,7 +14,7 @@ class SqliteStatement final : public Unknown_imp<zsql::I_SqliteStatement> {
 
   void* QueryInterface(uint32_t) const override { return nullptr; }
   void Reset() override;
-  void BindValues(smart_ptr<BindArray> binds) override;
+  void Bind(smart_ptr<zsql::BindValues> binds) override;
   smart_ptr<zsql::I_SqliteCursor> ExecuteForCursor(zsql::ECursorLocation location) override;
   void ReleaseCursor(const smart_ptr<zsql::I_SqliteCursor>& cursor) override;
   smart_ptr<zsql::I_SqliteDatabase> get_Database() const override { return mDatabase; }

@@ -109,7 +109,7 @@ TEST_F(LocalServerTest, DatabasesAreFilesOfTheServerFolderReachedThroughAnOpenCo
   db->get_Database()->Open();
   EXPECT_EQ(db->get_Database()->get_Name().wstr(), L"sales");
   auto cursor = db->SqlSelect(L"SELECT a FROM t", fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly,
-                              fbl::zsql::kDirectionRandom, nullptr);
+                              fbl::zsql::kRandomAccess, nullptr);
   ASSERT_TRUE(cursor && cursor->FirstRecord());
   EXPECT_EQ(cursor->get_Field(1)->get_Value()->get_LLong(), 5);
 

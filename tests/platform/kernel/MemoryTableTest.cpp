@@ -22,7 +22,7 @@ class MemoryTable : public ::testing::Test {
   }
 
   smart_ptr<fbl::zsql::I_Cursor> Select(const wchar_t* sql) {
-    return db->SqlSelect(sql, fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kDirectionForward,
+    return db->SqlSelect(sql, fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kForwardOnly,
                          nullptr);
   }
 

@@ -20,12 +20,12 @@ smart_ptr<I_SqlDatabase> OpenFile(const std::filesystem::path& file) {
 }
 
 smart_ptr<I_Cursor> Select(const smart_ptr<I_SqlDatabase>& db, const wchar_t* sql,
-                           smart_ptr<fbl::BindArray> binds = nullptr) {
-  return db->SqlSelect(sql, fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kDirectionRandom, binds);
+                           smart_ptr<fbl::zsql::BindValues> binds = nullptr) {
+  return db->SqlSelect(sql, fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kRandomAccess, binds);
 }
 
-smart_ptr<fbl::BindArray> Binds(std::initializer_list<smart_ptr<fbl::I_Value>> values) {
-  smart_ptr<fbl::BindArray> binds(new fbl::BindArray);
+smart_ptr<fbl::zsql::BindValues> Binds(std::initializer_list<smart_ptr<fbl::I_Value>> values) {
+  smart_ptr<fbl::zsql::BindValues> binds(new fbl::zsql::BindValues);
   for (const auto& v : values) binds->AddItem(v);
   return binds;
 }

@@ -64,7 +64,7 @@ TEST_F(SqliteFile, StepsRowsWithDeclaredTypesAndStorageValues) {
 
 TEST_F(SqliteFile, QuestionMarkersBindByNumber) {
   auto statement = db->PrepareStatement(L"SELECT s FROM t WHERE n = ?2 OR s = ?1");
-  smart_ptr<fbl::BindArray> binds(new fbl::BindArray);
+  smart_ptr<fbl::zsql::BindValues> binds(new fbl::zsql::BindValues);
   auto text = smart_ptr<fbl::I_Value>(new fbl::Value_string);
   text->put_String(L"nothing");
   auto two = fbl::CreateValueLong();
@@ -73,7 +73,7 @@ TEST_F(SqliteFile, QuestionMarkersBindByNumber) {
   binds->AddItem(two);
   binds->AddItem(two);  // more values than markers: the rest is not used
   statement->Reset();
-  statement->BindValues(binds);
+  statement->Bind(binds);
   auto cursor = statement->ExecuteForCursor(fbl::zsql::kLocationClient);
   ASSERT_TRUE(cursor->Step());
   EXPECT_FALSE(cursor->get_Value(0));  // row 2 has no s
