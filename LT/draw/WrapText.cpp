@@ -1,0 +1,161 @@
+#include "LT/draw/WrapText.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cwctype>
+#include <optional>
+#include <vector>
+
+#include "LT/draw/CairoFont.h"
+#include "LT/text/Utf8.h"
+
+namespace LT {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+bool IsLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
+bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+bool IsOneOf(const wchar_t* set, wchar_t c) { return c != L'\0' && std::wcschr(set, c); }
+
+// Measures pieces of one text on a private 1 x 1 context.
+class PieceMeter {
+ public:
+  PieceMeter(const std::wstring& text, const LFont& font)
+      : mText(text), mSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)), mCr(cairo_create(mSurface)) {
+    SelectCairoFont(mCr, font);
+    ToUtf8WithOffsets(text, mBytes, mOffsets);
+  }
+  ~PieceMeter() {
+    cairo_destroy(mCr);
+    cairo_surface_destroy(mSurface);
+  }
+  PieceMeter(const PieceMeter&) = delete;
+  PieceMeter& operator=(const PieceMeter&) = delete;
+
+  // Width of the characters first..last inclusive. A line break that ends the piece is left
+  // out: cairo has no glyph for it and would measure a missing-glyph box.
+  int32_t Width(size_t first, size_t last) {
+    while (last > first && IsLineBreak(mText[last])) --last;
+    if (IsLineBreak(mText[last])) return 0;
+    mPiece.assign(mBytes.data() + mOffsets[first], mBytes.data() + mOffsets[last + 1]);
+    cairo_text_extents_t e;
+    cairo_text_extents(mCr, mPiece.c_str(), &e);
+    return static_cast<int32_t>(std::trunc(e.x_bearing + e.width + 0.5));
+  }
+
+ private:
+  const std::wstring& mText;
+  cairo_surface_t* mSurface;
+  cairo_t* mCr;
+  std::vector<char> mBytes;
+  std::vector<int32_t> mOffsets;  // one per character, then the total
+  std::string mPiece;
+};
+
+class Wrapper {
+ public:
+  Wrapper(const std::wstring& text, int32_t width, const LFont& font)
+      : mText(text), mCount(text.size()), mUsable(int64_t{width} - 2), mMeter(text, font) {}
+
+  std::vector<size_t> FindLineEnds();
+
+ private:
+  bool IsBreak(size_t i) const {
+    const wchar_t c = mText[i];
+    if (IsSpace(c) || IsOneOf(L"-+(){}<>", c)) return true;
+    return IsOneOf(L".,:;!?", c) && i + 1 < mCount && !IsSpace(mText[i + 1]);
+  }
+  bool IsLast(size_t i) const { return i + 1 >= mCount; }
+  std::optional<size_t> ForcedBreak(size_t lineStart, size_t shownStart, size_t i);
+
+  const std::wstring& mText;
+  const size_t mCount;
+  const int64_t mUsable;  // wide enough for any width less the margins
+  PieceMeter mMeter;
+};
+
+// A word too long for a line breaks at the first character where the line grows past the
+// usable width less a small margin (and past the width itself at the end of the text); blanks
+// after that point stay on the line. lineStart is where measuring starts (the character that
+// ended the previous line, or the first of the text or after a line feed); shownStart is where
+// the line as written starts.
+std::optional<size_t> Wrapper::ForcedBreak(size_t lineStart, size_t shownStart, size_t i) {
+  size_t j = lineStart + 2;
+  for (; j <= i; ++j) {
+    const int32_t m = mMeter.Width(lineStart, j - 1);
+    if (m > mUsable - 4 && (!IsLast(j) || m > mUsable)) break;
+  }
+  if (j > i) {
+    // Nothing crossed the margin before i, yet the line as written would not fit with i.
+    if (i < lineStart + 2 || mMeter.Width(shownStart, i) <= mUsable) return std::nullopt;
+    j = i;
+  }
+  // The character that crossed the margin can itself carry the line past the width: leave it
+  // for the next line, keeping two characters on a first line and one new on the others.
+  if (j - 1 > lineStart + 1 && mMeter.Width(shownStart, j - 1) > mUsable) --j;
+  while (j < mCount && IsBlank(mText[j])) ++j;
+  return j - 1;
+}
+
+std::vector<size_t> Wrapper::FindLineEnds() {
+  std::vector<size_t> ends;
+  size_t lineStart = 0, shownStart = 0;
+  std::optional<size_t> candidate;
+  for (size_t i = 0; i < mCount;) {
+    const bool isBreak = IsBreak(i);
+    if (!isBreak && !IsLast(i) && !IsBreak(i + 1)) {
+      ++i;
+      continue;
+    }
+    const int32_t m = mMeter.Width(lineStart, i);
+    std::optional<size_t> b;
+    if (m > mUsable && candidate) {
+      b = candidate;
+    } else if (!candidate && m > mUsable - 4 && i > 0 && (!IsLast(i) || m > mUsable)) {
+      b = ForcedBreak(lineStart, shownStart, i);
+    }
+    if (!b && mText[i] == L'\n') {  // the line ends here and stays as it is
+      lineStart = shownStart = i + 1;
+      candidate.reset();
+      ++i;
+      continue;
+    }
+    if (!b) {
+      if (isBreak) candidate = i;
+      ++i;
+      continue;
+    }
+    // A break on the first character of a line (a blank at the very start, or right after a
+    // line feed) would only add an empty line.
+    if (*b != lineStart) {
+      ends.push_back(*b);
+      shownStart = *b + 1;
+    }
+    lineStart = *b;
+    candidate.reset();
+    i = *b + 1;
+  }
+  return ends;
+}
+
+}  // namespace
+
+std::wstring WrapText(std::wstring text, int32_t width, const LFont& font) {
+  if (text.empty()) return text;
+  const std::vector<size_t> ends = Wrapper(text, width, font).FindLineEnds();
+  std::wstring out;
+  out.reserve(text.size() + ends.size());
+  size_t start = 0;
+  for (size_t b : ends) {
+    size_t stop = b + 1;
+    while (stop > start && IsBlank(text[stop - 1])) --stop;
+    out.append(text, start, stop - start);
+    out += L'\n';
+    start = b + 1;
+  }
+  out.append(text, start);
+  return out;
+}
+
+}  // namespace LT
