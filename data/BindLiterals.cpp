@@ -1,0 +1,157 @@
+#include "data/BindLiterals.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "data/ValueFormat.h"
+#include "platform/shared/EngineLock.h"
+
+namespace fbl::zsql {
+
+namespace {
+
+std::wstring Hex(const uint8_t* bytes, size_t count) {
+  static const wchar_t kDigits[] = L"0123456789ABCDEF";
+  std::wstring hex;
+  hex.reserve(count * 2);
+  for (size_t i = 0; i < count; ++i) {
+    hex.push_back(kDigits[bytes[i] >> 4]);
+    hex.push_back(kDigits[bytes[i] & 0xF]);
+  }
+  return hex;
+}
+
+std::wstring DoubledQuotes(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'\'') out.push_back(L'\'');
+    out.push_back(c);
+  }
+  return out;
+}
+
+class BackslashStyle final : public I_LiteralStyle {
+ public:
+  std::wstring QuoteText(const std::wstring& text) const override {
+    std::wstring out = L"'";
+    for (wchar_t c : text) {
+      switch (c) {
+        case L'\'': out += L"\\'"; break;
+        case L'"': out += L"\\\""; break;
+        case L'\\': out += L"\\\\"; break;
+        case L'\0': out += L"\\0"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        default: out.push_back(c);
+      }
+    }
+    return out + L"'";
+  }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"X'" + Hex(bytes, count) + L"'"; }
+};
+
+class StandardStyle final : public I_LiteralStyle {
+ public:
+  std::wstring QuoteText(const std::wstring& text) const override { return L"'" + DoubledQuotes(text) + L"'"; }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"X'" + Hex(bytes, count) + L"'"; }
+};
+
+class SqlServerStyle final : public I_LiteralStyle {
+ public:
+  // N'...' keeps characters that the database's code page lacks.
+  std::wstring QuoteText(const std::wstring& text) const override { return L"N'" + DoubledQuotes(text) + L"'"; }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"0x" + Hex(bytes, count); }
+};
+
+// Shortest text that reads back as the same double, '.' whatever the locale; SQL has no
+// literal for NaN or infinity, so those become NULL.
+std::wstring DoubleLiteral(double value) {
+  if (!std::isfinite(value)) return L"NULL";
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::wstring(buf, res.ptr);
+}
+
+std::wstring DateLiteral(int kind, const smart_ptr<I_Value>& value, const wchar_t* pattern, const I_LiteralStyle& style) {
+  const auto text = FormatValue(kind, value, pattern, 14, L"");
+  return style.QuoteText(text ? *text : std::wstring());
+}
+
+std::wstring Literal(const smart_ptr<I_Value>& value, const I_LiteralStyle& style) {
+  if (value->get_IsNull()) return L"NULL";
+  switch (value->get_Category()) {
+    case vcInteger: return std::to_wstring(value->get_LLong());
+    case vcBoolean: return value->get_Boolean() ? L"1" : L"0";
+    case vcReal: return DoubleLiteral(value->get_Double());
+    case vcBinary: return style.BytesLiteral(static_cast<const uint8_t*>(value->begin()), value->get_ByteLength());
+    case vcDate: return DateLiteral(16, value, L"YYYY-MM-dd", style);
+    case vcTime: return DateLiteral(17, value, L"HH:mm:ss", style);
+    case vcDateTime: return DateLiteral(18, value, L"YYYY-MM-dd HH:mm:ss", style);
+    default: return style.QuoteText(value->get_String(-1).wstr());  // texts, and kinds not known here
+  }
+}
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The end of the longest digit run after query[dollar] whose number is 1..count, with that
+// number; 0 when there is none ("$0", "$01", or a first digit above the count).
+size_t MarkerEnd(const std::wstring& query, size_t dollar, uint64_t count, uint64_t& number) {
+  size_t end = 0;
+  uint64_t n = 0;
+  for (size_t j = dollar + 1; j < query.size() && IsDigit(query[j]); ++j) {
+    if (j == dollar + 1 && query[j] == L'0') break;
+    n = n * 10 + static_cast<uint64_t>(query[j] - L'0');
+    if (n > count) break;
+    number = n;
+    end = j + 1;
+  }
+  return end;
+}
+
+}  // namespace
+
+const I_LiteralStyle& BackslashLiteralStyle() {
+  static const BackslashStyle style;
+  return style;
+}
+
+const I_LiteralStyle& StandardLiteralStyle() {
+  static const StandardStyle style;
+  return style;
+}
+
+const I_LiteralStyle& SqlServerLiteralStyle() {
+  static const SqlServerStyle style;
+  return style;
+}
+
+void PasteBindLiterals(std::wstring& query, smart_ptr<BindValues> binds, const I_LiteralStyle& style) {
+  {
+    StGlobalEngineLock lock;
+    if (binds && binds->get_Count() > 0) {
+      std::vector<std::optional<std::wstring>> literals(binds->get_Count());
+      for (uint32_t i = 0; i < binds->get_Count(); ++i) {
+        if (const smart_ptr<I_Value> value = binds->get_ItemAt(i)) literals[i] = Literal(value, style);
+      }
+      std::wstring out;
+      out.reserve(query.size());
+      for (size_t i = 0; i < query.size();) {
+        uint64_t number = 0;
+        const size_t end = query[i] == L'$' ? MarkerEnd(query, i, literals.size(), number) : 0;
+        // A marker whose element is null stays, digits and all.
+        if (end != 0 && literals[number - 1]) {
+          out += *literals[number - 1];
+          i = end;
+        } else {
+          out.push_back(query[i++]);
+        }
+      }
+      query = std::move(out);
+    }
+  }
+  binds.reset();
+}
+
+}  // namespace fbl::zsql
