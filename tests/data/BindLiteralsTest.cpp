@@ -11,6 +11,7 @@
 #include "data/BindLiterals.h"
 #include "platform/shared/DateValue.h"
 #include "platform/shared/EngineLock.h"
+#include "platform/shared/ValueBinary.h"
 #include "support/LocaleGuard.h"
 
 namespace {
@@ -18,29 +19,9 @@ namespace {
 using fbl::zsql::BindValues;
 using fbl::zsql::PasteBindLiterals;
 
-// A byte-string value: its bytes are its storage.
-class Bytes final : public fbl::Value_imp {
- public:
-  explicit Bytes(std::string bytes) : mBytes(std::move(bytes)) { mIsNull = false; }
-  uint32_t get_Type() const override { return fbl::kTypeBLOB; }
-  fbl::VALUE_CATEGORY get_Category() const override { return fbl::vcBinary; }
-  fbl::String get_String(int32_t) const override { return fbl::String(mBytes.c_str(), -1, "Latin-1"); }
-  void put_String(const fbl::String&) override {}
-  bool get_Boolean() const override { return false; }
-  void put_Boolean(bool) override {}
-  int32_t get_Long() const override { return 0; }
-  void put_Long(int32_t) override {}
-  int64_t get_LLong() const override { return 0; }
-  void put_LLong(int64_t) override {}
-  double get_Double() const override { return 0; }
-  void put_Double(double) override {}
-  uint32_t get_ByteLength() const override { return static_cast<uint32_t>(mBytes.size()); }
-  void* begin() override { return mBytes.data(); }
-  const void* begin() const override { return mBytes.data(); }
-
- private:
-  std::string mBytes;
-};
+fbl::smart_ptr<fbl::I_Value> Bytes(const std::string& bytes) {
+  return fbl::smart_ptr<fbl::I_Value>(new fbl::Value_binary(bytes.data(), static_cast<uint32_t>(bytes.size())));
+}
 
 fbl::smart_ptr<fbl::I_Value> Text(const std::wstring& text) {
   fbl::smart_ptr<fbl::I_Value> value(new fbl::Value_string);
@@ -90,9 +71,9 @@ TEST(BindLiterals, LiteralsByStyle) {
       {Parsed<fbl::Value_datetime>(L"2024-01-31 10:05:00"), L"'2024-01-31 10:05:00'", L"'2024-01-31 10:05:00'",
        L"N'2024-01-31 10:05:00'"},
       {Long(-42), L"-42", L"-42", L"-42"},
-      {fbl::smart_ptr<fbl::I_Value>(new Bytes(std::string("AB\0\xFF", 4))), L"X'414200FF'", L"X'414200FF'",
+      {Bytes(std::string("AB\0\xFF", 4)), L"X'414200FF'", L"X'414200FF'",
        L"0x414200FF"},
-      {fbl::smart_ptr<fbl::I_Value>(new Bytes("")), L"X''", L"X''", L"0x"},
+      {Bytes(""), L"X''", L"X''", L"0x"},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -159,7 +140,7 @@ TEST(BindLiterals, StandardLiteralsRoundTripThroughSqlite) {
   const std::string bytes("\0'\\\xFF;--", 7);
   const std::wstring texts[] = {L"O'Brien", L"a\\b", L"x\r\ny", L"''--;", L"\u00E9\U0001F600", L"it\\'s"};
   for (const std::wstring& text : texts) {
-    const std::string sql = LT::ToUtf8String(Paste(L"SELECT $1, $2", Binds({Text(text), new Bytes(bytes)})));
+    const std::string sql = LT::ToUtf8String(Paste(L"SELECT $1, $2", Binds({Text(text), Bytes(bytes)})));
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
