@@ -103,6 +103,10 @@ class LCairoDC : public I_LDC {
   void ApplyPen();
 
  protected:
+  void KeepPaperSize(const LSize& size) {
+    mPaperWidth = size.width;
+    mPaperHeight = size.height;
+  }
   // For derived contexts that make their surface after the base is built.
   void Adopt(cairo_surface_t* surface, cairo_t* context);
   // Destroys the context, then the surface when it is owned, and forgets both.

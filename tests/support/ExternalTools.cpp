@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace zrtest {
@@ -26,6 +27,21 @@ int RunCommand(const std::string& commandLine) {
   const int status = std::system(commandLine.c_str());
   if (status == -1 || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+std::string CommandOutput(const std::string& commandLine, int* status) {
+  std::string out;
+  FILE* pipe = popen(commandLine.c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int result = pclose(pipe);
+  if (status) *status = (result == -1 || !WIFEXITED(result)) ? -1 : WEXITSTATUS(result);
+  return out;
 }
 
 }  // namespace zrtest

@@ -8,6 +8,9 @@ namespace zrtest {
 bool HasTool(const std::string& name);
 // Runs a shell command line; its exit status (-1 when it could not run).
 int RunCommand(const std::string& commandLine);
+// Runs a shell command line and gives what it wrote to standard output; status receives
+// the exit status (-1 when it could not run).
+std::string CommandOutput(const std::string& commandLine, int* status = nullptr);
 // Single-quoted for the shell.
 std::string ShellQuote(const std::string& text);
 
