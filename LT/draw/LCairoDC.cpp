@@ -15,12 +15,6 @@ constexpr double kRadiansPerDegree = 0.017453293;
 // cairo takes a singular matrix as a permanent error.
 bool UsableFactor(double f) { return std::isfinite(f) && f != 0.0; }
 
-cairo_status_t AppendChunk(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 cairo_surface_t* NewImageSurface(int32_t width, int32_t height) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
@@ -135,12 +129,18 @@ void LCairoDC::Clip(int32_t x, int32_t y, int32_t w, int32_t h) {
   cairo_clip(mCr);
 }
 
+cairo_status_t LCairoDC::WritePNGChunk(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+  bytes->insert(bytes->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
 void LCairoDC::WritePNG(uint8_t*& data, uint32_t& size) const {
   data = nullptr;
   size = 0;
   if (!mSurface) return;
   std::vector<uint8_t> bytes;
-  if (cairo_surface_write_to_png_stream(mSurface, AppendChunk, &bytes) != CAIRO_STATUS_SUCCESS || bytes.empty()) {
+  if (cairo_surface_write_to_png_stream(mSurface, WritePNGChunk, &bytes) != CAIRO_STATUS_SUCCESS || bytes.empty()) {
     return;
   }
   data = static_cast<uint8_t*>(std::malloc(bytes.size()));

@@ -86,6 +86,8 @@ class LCairoDC : public I_LDC {
   // The picture as PNG in one block from malloc that the caller frees; null and 0 when there
   // is nothing to encode or encoding fails.
   void WritePNG(uint8_t*& data, uint32_t& size) const;
+  // The PNG writer: appends each chunk to the std::vector<uint8_t> given as closure.
+  static cairo_status_t WritePNGChunk(void* closure, const unsigned char* data, unsigned int length);
   // Replaces rotation and scale by the scale alone; a zero or non-finite factor is ignored.
   void SetAbsoluteScale(double x, double y);
   // Ends the document: the cairo context and the owned surface are destroyed (a stream
