@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/kernel/ColumnTypes.h"
+#include "platform/shared/DateValue.h"
 #include "platform/shared/ValueBinary.h"
 
 namespace fbl::kernel {
@@ -27,6 +28,16 @@ smart_ptr<I_Value> WholeNumberFor(uint32_t code, int64_t v) {
     case kTypeShort: return Fits<int16_t>(v) ? CreateValueShort() : nullptr;
     case kTypeLong: return Fits<int32_t>(v) ? CreateValueLong() : nullptr;
     case kTypeLLong: return CreateValueLLong();
+    default: return nullptr;
+  }
+}
+
+// A date, time or date-time value for a field of `code`; null for other codes.
+smart_ptr<I_Value> DateValueFor(uint32_t code) {
+  switch (code) {
+    case kTypeDate: return smart_ptr<I_Value>(new Value_date);
+    case kTypeTime: return smart_ptr<I_Value>(new Value_time);
+    case kTypeDateTime: return smart_ptr<I_Value>(new Value_datetime);
     default: return nullptr;
   }
 }
@@ -64,6 +75,7 @@ smart_ptr<I_Value> NullValueFor(uint32_t code) {
   if (IsByteCode(code)) return smart_ptr<I_Value>(new Value_binary);
   if (IsRealCode(code)) return CreateValueDouble();
   if (auto whole = WholeNumberFor(code, 0)) return whole;
+  if (auto date = DateValueFor(code)) return date;
   return smart_ptr<I_Value>(new Value_string);
 }
 
@@ -154,6 +166,13 @@ smart_ptr<I_Value> MakeValue(const Cell& cell, uint32_t code) {
     auto value = CreateValueDouble();
     value->put_Double(cell.storage == SQLITE_FLOAT ? cell.real : static_cast<double>(cell.integer));
     return value;
+  }
+  if (cell.storage == SQLITE_TEXT) {
+    // Dates are stored as ISO text; a text that is no date stays text.
+    if (auto date = DateValueFor(code)) {
+      date->put_String(TextOf(cell));
+      if (!date->get_IsNull()) return date;
+    }
   }
   if (code == kTypeBoolean && cell.storage == SQLITE_FLOAT) {
     auto value = CreateValueBoolean();

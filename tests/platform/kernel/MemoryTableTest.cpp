@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/SqlDatabase.h"
+#include "platform/shared/DateValue.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/ValueBinary.h"
 #include "support/TempDir.h"
@@ -68,6 +69,34 @@ TEST_F(MemoryTable, FieldsWithAnyNameAndTheirRecords) {
   EXPECT_EQ(cursor->get_Field(1)->get_Value()->get_LLong(), 1);
   EXPECT_TRUE(cursor->get_Field(2)->get_Value()->get_IsNull());
   EXPECT_TRUE(cursor->get_Field(3)->get_Value()->get_IsNull());
+}
+
+TEST_F(MemoryTable, DatesTravelAsIsoTextAndOtherTextStaysText) {
+  auto when = table->CreateField(L"when", fbl::kTypeDate, 0, nullptr);
+  smart_ptr<fbl::I_Value> date(new fbl::Value_date);
+  date->put_String(L"2024-02-29");
+  ASSERT_FALSE(date->get_IsNull());
+  for (const wchar_t* text : {L"", L"soon"}) {
+    table->SetBlank(2);
+    if (*text) {
+      smart_ptr<fbl::I_Value> other(new fbl::Value_string);
+      other->put_String(text);
+      when->put_Value(other);
+    } else {
+      when->put_Value(date);
+    }
+    table->AddRecord();
+  }
+  auto cursor = Select(L"SELECT \"when\" FROM \"#tmp_expression_table\"");
+  ASSERT_TRUE(cursor->FirstRecord());
+  EXPECT_EQ(cursor->get_Field(1)->get_Type(), fbl::kTypeDate);
+  auto first = cursor->get_Field(1)->get_Value();
+  EXPECT_EQ(first->get_Type(), fbl::kTypeDate);
+  EXPECT_EQ(first->get_String().wstr(), L"2024-02-29");
+  ASSERT_TRUE(cursor->NextRecord());
+  auto second = cursor->get_Field(1)->get_Value();
+  EXPECT_EQ(second->get_Type(), fbl::kTypeString);
+  EXPECT_EQ(second->get_String().wstr(), L"soon");
 }
 
 TEST_F(MemoryTable, FieldNamesThatDifferOnlyInCaseClash) {

@@ -87,7 +87,7 @@ TEST_F(LocalFile, FieldTypesFollowDeclaredTypesAndValuesKeepTheirData) {
       {L"n", fbl::kTypeLLong, fbl::kTypeLLong, L"3"},  // SQLite integers have 64 bits
       {L"f", fbl::kTypeBoolean, fbl::kTypeBoolean, L"1"},
       {L"d", fbl::kTypeDouble, fbl::kTypeDouble, L"2.5"},
-      {L"dt", fbl::kTypeDate, fbl::kTypeString, L"2024-05-06"},
+      {L"dt", fbl::kTypeDate, fbl::kTypeDate, L"2024-05-06"},
       {L"s", fbl::kTypeText, fbl::kTypeString, L"abc"},
       {L"v", fbl::kTypeVarChar, fbl::kTypeString, L"007"},
       {L"x", fbl::kTypeBLOB, fbl::kTypeFixedBinary, L"00ff"},
@@ -112,6 +112,7 @@ TEST_F(LocalFile, FieldTypesFollowDeclaredTypesAndValuesKeepTheirData) {
   ASSERT_TRUE(cursor->NextRecord());
   EXPECT_EQ(cursor->get_Field(1)->get_Value()->get_LLong(), 1099511627776LL);
   EXPECT_EQ(cursor->get_Field(3)->get_Value()->get_String().wstr(), L"many");
+  EXPECT_EQ(cursor->get_Field(6)->get_Value()->get_Type(), fbl::kTypeDate);  // NULL of its column's kind
   auto nullText = cursor->get_Field(7)->get_Value();
   ASSERT_TRUE(nullText);
   EXPECT_TRUE(nullText->get_IsNull());
