@@ -16,7 +16,7 @@ class FBL_API I_Field : public I_Unknown {
   virtual uint32_t get_Type() const = 0;
   // The value in the current record; null when there is no current record.
   virtual smart_ptr<I_Value> get_Value() const = 0;
-  virtual void put_Value(smart_ptr<I_Value> value) = 0;
+  virtual void put_Value(smart_ptr<const I_Value> value) = 0;
   // Makes the value empty (NULL). The arguments say how in kernels with several kinds of
   // emptiness; here there is one.
   virtual void SetBlank(int32_t how, int32_t scope) = 0;

@@ -9,8 +9,8 @@ namespace fbl {
 // the callers' protocol intact for a kernel that does.
 class FBL_API StEnableKernel {
  public:
-  StEnableKernel() = default;
-  ~StEnableKernel() = default;
+  StEnableKernel();
+  ~StEnableKernel();
   StEnableKernel(const StEnableKernel&) = delete;
   StEnableKernel& operator=(const StEnableKernel&) = delete;
 };

@@ -46,7 +46,7 @@ class ResultField final : public Unknown_imp<I_Field>, public I_FldBlob {
     const Cell* cell = mRows->Current(mColumn);
     return cell ? MakeValue(*cell, get_Type()) : nullptr;
   }
-  void put_Value(smart_ptr<I_Value>) override { ThrowReadOnly(); }
+  void put_Value(smart_ptr<const I_Value>) override { ThrowReadOnly(); }
   void SetBlank(int32_t, int32_t) override { ThrowReadOnly(); }
 
   uint32_t get_DataSize() const override {

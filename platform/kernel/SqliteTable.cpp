@@ -25,7 +25,7 @@ class TableField final : public Unknown_imp<I_Field>, public I_FldBlob {
   uint32_t get_Type() const override { return mType; }
   smart_ptr<I_Value> get_Value() const override { return MakeValue(cell(), mType); }
   // The value is read now: changing it afterwards does not change the record.
-  void put_Value(smart_ptr<I_Value> value) override { cell() = CellOfValue(value.get()); }
+  void put_Value(smart_ptr<const I_Value> value) override { cell() = CellOfValue(value.get()); }
   void SetBlank(int32_t, int32_t) override { cell() = Cell(); }
 
   uint32_t get_DataSize() const override { return static_cast<uint32_t>(cell().bytes.size()); }

@@ -1,0 +1,35 @@
+#include "include/zreport/DataSourceFactories.h"
+
+#include "data/ZSQLiteConnector.h"
+#include "data/ZorvaneConnector.h"
+
+namespace fbl::zsql {
+
+smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& host, const std::wstring& user,
+                                                  const std::wstring& password, const std::wstring& database,
+                                                  uint16_t port, uint16_t timeout, const char* options, bool useSSL) {
+  return smart_ptr<I_DataSource>(
+      new ZCON_DataSource_Zorvane(host, user, password, database, port, timeout, options, useSSL));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& path) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_Zorvane(path));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_Zorvane(smart_ptr<I_SqlDatabase> database) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_Zorvane(std::move(database)));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_zSQLite_local(const std::wstring& path) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_zSQLite(path));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstring& host, const std::wstring& user,
+                                                         const std::wstring& password, const std::wstring& database,
+                                                         uint16_t port, uint16_t timeout, const char* options,
+                                                         bool useSSL) {
+  return smart_ptr<I_DataSource>(
+      new ZCON_DataSource_zSQLite(host, user, password, database, port, timeout, options, useSSL));
+}
+
+}  // namespace fbl::zsql

@@ -1,0 +1,186 @@
+#include "data/ZSQLiteConnector.h"
+
+#include <cwctype>
+#include <unordered_map>
+
+#include "LT/text/Utf8.h"
+#include "data/KernelFailureLog.h"
+#include "platform/shared/Exceptions.h"
+#include "platform/shared/ValueBinary.h"
+
+namespace fbl::zsql {
+namespace {
+
+constexpr uint32_t kClientCacheSize = 0xA00000;
+constexpr uint32_t kMissingFile = 365826;
+// Busy retries and the wait between them when another writer holds the file.
+constexpr uint32_t kBusyRetries = 10;
+constexpr uint32_t kBusyWaitMs = 50;
+
+const std::wstring kTypeNameBLOB = L"BLOB";
+const std::wstring kTypeNameInteger = L"Integer";
+const std::wstring kTypeNameNumeric = L"Numeric";
+const std::wstring kTypeNameReal = L"Real";
+const std::wstring kTypeNameText = L"Text";
+
+const std::unordered_map<std::wstring, uint32_t> kCodeByTypeName = {
+    {L"BLOB", kTypeBLOB},     {L"Boolean", kTypeBoolean}, {L"Date", kTypeDate},
+    {L"DateTime", kTypeDateTime}, {L"Double", kTypeDouble}, {L"Integer", kTypeLong},
+    {L"Numeric", kTypeText},  {L"Real", kTypeDouble},     {L"Text", kTypeText},
+};
+
+const std::unordered_map<std::wstring, std::wstring>& ExactTypeNames() {
+  static const std::unordered_map<std::wstring, std::wstring> names = {
+      {L"blob", L"BLOB"},         {L"boolean", L"Boolean"}, {L"date", L"Date"},
+      {L"datetime", L"DateTime"}, {L"double", L"Double"},   {L"integer", L"Integer"},
+      {L"numeric", L"Numeric"},   {L"real", L"Real"},       {L"text", L"Text"},
+  };
+  return names;
+}
+
+bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+
+// SQLite's column-affinity rules, after the exact names.
+const std::wstring& TypeNameOf(const std::wstring& declared) {
+  std::wstring lower(declared);
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  const auto& exact = ExactTypeNames();
+  if (auto found = exact.find(lower); found != exact.end()) return found->second;
+  if (Contains(lower, L"int")) return kTypeNameInteger;
+  if (Contains(lower, L"char") || Contains(lower, L"clob") || Contains(lower, L"text")) return kTypeNameText;
+  if (Contains(lower, L"blob") || lower.empty()) return kTypeNameBLOB;
+  if (Contains(lower, L"real") || Contains(lower, L"floa") || Contains(lower, L"doub")) return kTypeNameReal;
+  return kTypeNameNumeric;
+}
+
+void CloseQuietly(const smart_ptr<I_SqliteDatabase>& database, const smart_ptr<I_Connection>& connection) {
+  try {
+    if (database) database->Close();
+    if (connection) connection->Close(true);
+  } catch (const xException&) {
+    // Nothing is left to report to at this point.
+  }
+}
+
+}  // namespace
+
+uint32_t CodeOfSqliteDeclaredType(const std::wstring& declared) {
+  const auto found = kCodeByTypeName.find(TypeNameOf(declared));
+  return found == kCodeByTypeName.end() ? kTypeText : found->second;
+}
+
+ZCON_DataSource_zSQLite::ZCON_DataSource_zSQLite(const std::wstring& host, const std::wstring& user,
+                                                 const std::wstring& password, const std::wstring& database,
+                                                 uint16_t port, uint16_t timeout, const char* options, bool useSSL) {
+  zclient::ZorvaneInitC(kClientCacheSize);
+  mConnection = zclient::CreateConnection(host, user, password, "UTF-16", port, timeout, options);
+  if (!mConnection) return;
+  if (useSSL) mConnection->UseSSL();
+  if (!options) {
+    mConnection->StartClientCheck();
+    mConnection->PutClientCheckAnswer(zclient::ClientCheckAnswer(mConnection->get_ClientCheckNumber()).c_str());
+  }
+  mConnection->Open();
+  try {
+    mDatabase = zclient::CreateSqliteDatabase(mConnection, CreateDiskLocation(LT::ToUtf8String(database).c_str()),
+                                              kBusyRetries, kBusyWaitMs);
+    if (mDatabase) mDatabase->Open();
+  } catch (...) {
+    // The destructor will not run: leave no connection open behind.
+    CloseQuietly(nullptr, mConnection);
+    throw;
+  }
+}
+
+ZCON_DataSource_zSQLite::ZCON_DataSource_zSQLite(const std::wstring& path) {
+  smart_ptr<I_Disk_Location> location = CreateDiskLocation(LT::ToUtf8String(path).c_str());
+  if (!location || !location->get_Exists()) throw xOSFileError(kMissingFile, String(path));
+  mDatabase = CreateSqliteDatabase(location, kBusyRetries, kBusyWaitMs);
+  mDatabase->Open();
+}
+
+ZCON_DataSource_zSQLite::~ZCON_DataSource_zSQLite() { CloseQuietly(mDatabase, mConnection); }
+
+const std::wstring& ZCON_DataSource_zSQLite::get_DatabaseName() const {
+  if (mName.empty() && mDatabase) mName = mDatabase->get_Name().wstr();
+  return mName;
+}
+
+smart_ptr<I_DataSourceCursor> ZCON_DataSource_zSQLite::SqlSelect(const std::wstring& query, ECursorLocation location,
+                                                                 ELockType, ECursorDirection,
+                                                                 smart_ptr<BindValues> binds) {
+  if (!mDatabase) return nullptr;
+  smart_ptr<I_SqliteStatement> statement;
+  smart_ptr<I_SqliteCursor> cursor;
+  try {
+    statement = mDatabase->PrepareStatement(String(query));
+    statement->Reset();
+    statement->Bind(binds);
+    cursor = statement->ExecuteForCursor(location);
+    if (!cursor) {
+      mDatabase->ReleaseStatement(statement);
+      return nullptr;
+    }
+    return smart_ptr<I_DataSourceCursor>(new ZCON_DataSource_zSQLiteCursor(smart_ptr<I_DataSource>(this), cursor));
+  } catch (const xException& error) {
+    if (statement) {
+      if (cursor) statement->ReleaseCursor(cursor);
+      mDatabase->ReleaseStatement(statement);
+    }
+    LogKernelFailure(GetParentReport(), query, binds, error);
+    throw;
+  } catch (...) {
+    if (I_ReportLink* report = GetParentReport()) report->LogError(L"Unknown error");
+    throw;
+  }
+}
+
+ZCON_DataSource_zSQLiteCursor::ZCON_DataSource_zSQLiteCursor(smart_ptr<I_DataSource> dataSource,
+                                                             smart_ptr<I_SqliteCursor> cursor)
+    : ZCON_DataSource_Cursor(std::move(dataSource), cursor->get_Statement()->get_Query().wstr()),
+      mSqliteCursor(std::move(cursor)) {
+  CacheData();
+}
+
+ZCON_DataSource_zSQLiteCursor::~ZCON_DataSource_zSQLiteCursor() {
+  if (smart_ptr<I_SqliteStatement> statement = mSqliteCursor->get_Statement()) {
+    statement->ReleaseCursor(mSqliteCursor);
+    statement->get_Database()->ReleaseStatement(statement);
+  }
+}
+
+void ZCON_DataSource_zSQLiteCursor::CacheData() {
+  mRecordCount = 0;
+  const uint32_t count = mSqliteCursor->get_ColumnCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    AddColumn(mSqliteCursor->get_ColumnName(i).wstr(),
+              CodeOfSqliteDeclaredType(mSqliteCursor->get_ColumnDeclType(i).wstr()));
+  }
+  CacheRecords();
+}
+
+void ZCON_DataSource_zSQLiteCursor::CacheRecords() {
+  const smart_ptr<I_Value> placeholder(new Value_string(16));
+  while (mSqliteCursor->Step()) {
+    ++mRecordCount;
+    for (uint32_t c = 0; c < mColumns.size(); ++c) {
+      Column& column = mColumns[c];
+      smart_ptr<I_Value> value = mSqliteCursor->get_Value(c);
+      const bool bytes = value && value->get_Type() == kTypeFixedBinary;
+      const auto* binary =
+          bytes ? static_cast<const I_ValueBinary*>(value->QueryInterface(I_ValueBinary::kInterfaceId)) : nullptr;
+      if (binary) {
+        // Rows before the column's first bytes, and rows without bytes after it, keep an empty
+        // entry, so entry n always belongs to record n.
+        column.mRawRows.resize(mRecordCount - 1);
+        std::vector<char>& row = column.mRawRows.emplace_back(value->get_ByteLength());
+        binary->CopyBytesOut(row.data(), static_cast<uint32_t>(row.size()));
+      } else if (!column.mRawRows.empty()) {
+        column.mRawRows.emplace_back();
+      }
+      column.mValues.push_back(bytes ? placeholder : value);
+    }
+  }
+}
+
+}  // namespace fbl::zsql

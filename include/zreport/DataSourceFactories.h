@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "include/zreport/DataSource.h"
+#include "platform/kernel/SqlDatabase.h"
+#include "platform/shared/Export.h"
+
+namespace fbl::zsql {
+
+// Each factory makes a new data source with a connection of its own and returns it with the
+// first reference. A failing constructor's error passes to the caller unchanged.
+
+// The native engine: a database on a server, a local database file, or a database the caller
+// has made (opened if it is closed).
+FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& host, const std::wstring& user,
+                                                          const std::wstring& password, const std::wstring& database,
+                                                          uint16_t port, uint16_t timeout, const char* options,
+                                                          bool useSSL);
+FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& path);
+FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(smart_ptr<I_SqlDatabase> database);
+
+// The SQLite-based engine: a local database file, or a database on a zSQLite server.
+FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_local(const std::wstring& path);
+FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstring& host, const std::wstring& user,
+                                                                 const std::wstring& password,
+                                                                 const std::wstring& database, uint16_t port,
+                                                                 uint16_t timeout, const char* options, bool useSSL);
+
+}  // namespace fbl::zsql
