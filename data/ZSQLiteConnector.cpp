@@ -53,6 +53,11 @@ const std::wstring& TypeNameOf(const std::wstring& declared) {
   return kTypeNameNumeric;
 }
 
+std::wstring QueryOf(const smart_ptr<I_SqliteCursor>& cursor) {
+  smart_ptr<I_SqliteStatement> statement = cursor ? cursor->get_Statement() : nullptr;
+  return statement ? statement->get_Query().wstr() : std::wstring();
+}
+
 void CloseQuietly(const smart_ptr<I_SqliteDatabase>& database, const smart_ptr<I_Connection>& connection) {
   try {
     if (database) database->Close();
@@ -137,13 +142,12 @@ smart_ptr<I_DataSourceCursor> ZCON_DataSource_zSQLite::SqlSelect(const std::wstr
 
 ZCON_DataSource_zSQLiteCursor::ZCON_DataSource_zSQLiteCursor(smart_ptr<I_DataSource> dataSource,
                                                              smart_ptr<I_SqliteCursor> cursor)
-    : ZCON_DataSource_Cursor(std::move(dataSource), cursor->get_Statement()->get_Query().wstr()),
-      mSqliteCursor(std::move(cursor)) {
-  CacheData();
+    : ZCON_DataSource_Cursor(std::move(dataSource), QueryOf(cursor)), mSqliteCursor(std::move(cursor)) {
+  if (mSqliteCursor) CacheData();
 }
 
 ZCON_DataSource_zSQLiteCursor::~ZCON_DataSource_zSQLiteCursor() {
-  if (smart_ptr<I_SqliteStatement> statement = mSqliteCursor->get_Statement()) {
+  if (smart_ptr<I_SqliteStatement> statement = mSqliteCursor ? mSqliteCursor->get_Statement() : nullptr) {
     statement->ReleaseCursor(mSqliteCursor);
     statement->get_Database()->ReleaseStatement(statement);
   }
