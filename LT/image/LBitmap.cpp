@@ -1,11 +1,13 @@
 #include "LT/image/LBitmap.h"
 
+#include "LT/image/SvgDrawing.h"
 #include "LT/io/Base64.h"
 
 namespace LT {
 
 LBitmapData::~LBitmapData() {
   if (surface) cairo_surface_destroy(surface);
+  nsvgDelete(vector);
 }
 
 LBitmap::LBitmap() : mData(std::make_shared<LBitmapData>()) {}
@@ -41,9 +43,16 @@ int LBitmap::GetWidth() const { return mData->surface ? cairo_image_surface_get_
 int LBitmap::GetHeight() const { return mData->surface ? cairo_image_surface_get_height(mData->surface) : 0; }
 
 void LBitmap::Paint(cairo_t* cr, int x, int y) const {
-  if (!cr || !mData->surface) return;
-  cairo_set_source_surface(cr, mData->surface, x, y);
-  cairo_paint(cr);
+  if (!cr) return;
+  if (mData->vector) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    RenderSVG(cr, mData->vector);
+    cairo_restore(cr);
+  } else if (mData->surface) {
+    cairo_set_source_surface(cr, mData->surface, x, y);
+    cairo_paint(cr);
+  }
 }
 
 void LBitmap::Detach() {

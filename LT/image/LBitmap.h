@@ -69,7 +69,13 @@ class LBitmap {
   void Detach();
 
  private:
+  friend LBitmap LoadSVG(std::string text);
+
   std::shared_ptr<LBitmapData> mData;
 };
+
+// Parses an SVG document and rasters it at its own size (capped, so a huge declared size
+// gives a smaller raster; the vector image still paints at its own size).
+LBitmap LoadSVG(std::string text);
 
 }  // namespace LT

@@ -45,6 +45,13 @@ cairo_surface_t* DecodePNG(const uint8_t* bytes, size_t count) {
   return s;
 }
 
+bool HoldsSvgTag(const uint8_t* bytes, uint32_t count) {
+  for (uint32_t i = 0; i + 4 <= count; ++i) {
+    if (std::memcmp(bytes + i, "<svg", 4) == 0) return true;
+  }
+  return false;
+}
+
 bool IsPNG(const uint8_t* bytes, uint32_t count) {
   return count >= 5 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
 }
@@ -59,6 +66,9 @@ bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count) {
     mData->surface = DecodePNG(bytes, count);
   } else if (bytes[0] == 0xFF) {
     mData->surface = count <= INT32_MAX ? DecodeJPEG(bytes, static_cast<int>(count)) : nullptr;
+  } else if (HoldsSvgTag(bytes, count)) {
+    // The whole block, anything in front of the tag included, is the document.
+    *this = LoadSVG(std::string(reinterpret_cast<const char*>(bytes), count));
   }
   return mData->surface != nullptr;
 }

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "LT/image/LBitmap.h"
+#include "LT/image/SvgRaster.h"
+#include "platform/nanosvg/NanoSvg.h"
 
 namespace LT {
 namespace {
@@ -30,7 +32,12 @@ LBitmap LBitmap::Scaled(int width, int height, bool fast) const {
   if (width == GetWidth() && height == GetHeight()) return *this;
   LBitmap target(Side(width), Side(height), cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32);
   if (!target.mData->surface) return target;
-  Resample(source, target.mData->surface, fast);
+  if (mData->vector) {
+    // Drawn afresh at the new size rather than resampled.
+    RasterSVG(mData->vector, target.mData->surface);
+  } else {
+    Resample(source, target.mData->surface, fast);
+  }
   return target;
 }
 

@@ -221,7 +221,7 @@ TEST(JpegDecode, MutatedFilesFailCleanly) {
   };
   std::mt19937 rng(1234);
   int decoded = 0;
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < 4000; ++round) {
     std::vector<uint8_t> bytes = seeds[static_cast<size_t>(round) % seeds.size()];
     const int edits = 1 + static_cast<int>(rng() % 8);
     for (int e = 0; e < edits && bytes.size() > 3; ++e) {
