@@ -6,6 +6,7 @@
 #include "LT/image/PictureLimits.h"
 #include "LT/io/Base64.h"
 #include "LT/io/LFile.h"
+#include "LT/net/DownloadURL.h"
 
 namespace LT {
 namespace {
@@ -74,18 +75,18 @@ bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count) {
 }
 
 bool LBitmap::LoadFromFile(const std::wstring& path) {
-  Detach();
+  std::vector<uint8_t> bytes;
   LFile file(path, L"rb");
   if (file.IsOpen()) {
-    const std::vector<uint8_t> bytes = file.Read(LFile::kRest);
-    if (bytes.size() > UINT32_MAX) {
-      mData = std::make_shared<LBitmapData>();
-      return false;
-    }
-    return LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    bytes = file.Read(LFile::kRest);
+  } else if (!DownloadURL(bytes, path, L"", L"", L"")) {
+    bytes.clear();  // what arrived before the failure is no picture
   }
-  mData = std::make_shared<LBitmapData>();
-  return false;
+  if (bytes.empty() || bytes.size() > UINT32_MAX) {
+    mData = std::make_shared<LBitmapData>();
+    return false;
+  }
+  return LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 bool LBitmap::LoadFromBase64(const std::wstring& text) {

@@ -7,6 +7,7 @@
 #include "LT/io/Base64.h"
 #include "LT/text/Utf8.h"
 #include "PictureFixtures.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -110,6 +111,21 @@ TEST(LBitmapLoad, MissingFileGivesFalse) {
   LBitmap b(3, 3, false);
   EXPECT_FALSE(b.LoadFromFile(LT::FromUtf8(dir.file("none.png").string())));
   EXPECT_EQ(b.GetSurface(), nullptr);
+}
+
+TEST(LBitmapLoad, PathThatIsNoFileIsFetchedAsUrl) {
+  zrtest::SurfacePtr s = zrtest::MakeTestSurface(6, 4);
+  const std::vector<uint8_t> png = zrtest::EncodePng(s.get());
+  using Server = zrtest::LoopbackHttpServer;
+  Server server({{"/a.png", {200, std::string(png.begin(), png.end()), {}, Server::Mode::kAnswer}},
+                 {"/gone.png", {404, std::string(png.begin(), png.end()), {}, Server::Mode::kAnswer}}});
+  LBitmap b;
+  EXPECT_TRUE(b.LoadFromFile(LT::FromUtf8(server.Url("/a.png"))));
+  EXPECT_EQ(b.GetWidth(), 6);
+  EXPECT_FALSE(b.LoadFromFile(LT::FromUtf8(server.Url("/gone.png"))));  // the body of a 404 is no picture
+  EXPECT_EQ(b.GetSurface(), nullptr);
+  EXPECT_FALSE(b.LoadFromFile(L"no-such-picture.png"));  // neither a file nor a web address
+  EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 TEST(LBitmapLoad, LoadingLeavesOtherHandlesAlone) {
