@@ -185,12 +185,13 @@ TEST(ParseRecordScript, EveryPrefixOfAScriptParses) {
   recorder.AddObject(1, 2, 3, 4, L"frame");
   recorder.FillPolygon({{1, 2}, {3, 4}, {5, 6}});
   const std::wstring& text = recorder.Script;
-  LT::LCairoDC canvas(20, 20);
   for (size_t n = 0; n <= text.size(); ++n) {
     LT::LRecordScript script;
     LT::ParseRecordScript(script, text.substr(0, n));
     LT::LRecordDC target;
     LT::ReplayRecordScript(script, target, 1, ~0ull);
+    // A context of its own each time: the scales of the prefixes would multiply up.
+    LT::LCairoDC canvas(20, 20);
     LT::ReplayRecordScript(script, canvas, -1, 0);
     LT::FreeRecordScript(script);
     EXPECT_TRUE(script.items.empty());
