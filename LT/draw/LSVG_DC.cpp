@@ -1,0 +1,44 @@
+#include "LT/draw/LSVG_DC.h"
+
+#include <cairo-svg.h>
+
+#include "LT/draw/LPostscriptDC.h"
+#include "LT/draw/SvgPageJoin.h"
+
+namespace LT {
+
+LSVG_DC::LSVG_DC(int32_t width, int32_t height) : LCairoDC(nullptr, nullptr, width, height) { StartPage(nullptr); }
+
+LSVG_DC::~LSVG_DC() { ReleaseCairo(); }
+
+void LSVG_DC::StartPage(const cairo_matrix_t* transform) {
+  const LSize paper = GetPaperSize();
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(LPostscriptDC::WriteStream, &mPage, paper.width,
+                                                                 paper.height);
+  cairo_t* cr = cairo_create(surface);
+  if (transform) cairo_set_matrix(cr, transform);
+  Adopt(surface, cr);
+}
+
+void LSVG_DC::NewPage() {
+  cairo_t* cr = GetContext();
+  if (!cr) return;
+  cairo_matrix_t transform;
+  cairo_get_matrix(cr, &transform);
+  ReleaseCairo();  // cairo writes the page's document as its surface goes
+  mPages.push_back(std::move(mPage));
+  mPage.clear();
+  StartPage(&transform);
+}
+
+void LSVG_DC::Finish() {
+  if (!GetContext()) return;
+  LCairoDC::Finish();
+  mPages.push_back(std::move(mPage));
+  mPage.clear();
+  const LSize paper = GetPaperSize();
+  mOutput = JoinSvgPages(mPages, paper.width, paper.height);
+  mPages.clear();
+}
+
+}  // namespace LT
