@@ -19,6 +19,15 @@ std::string ShellQuote(const std::string& text) {
   return out + "'";
 }
 
+std::string ReportField(const std::string& report, const std::string& label) {
+  const size_t at = report.find(label);
+  if (at == std::string::npos) return "";
+  const size_t start = report.find_first_not_of(' ', at + label.size());
+  if (start == std::string::npos) return "";
+  const size_t end = report.find('\n', start);
+  return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 bool HasTool(const std::string& name) {
   return RunCommand("command -v " + ShellQuote(name) + " >/dev/null 2>&1") == 0;
 }

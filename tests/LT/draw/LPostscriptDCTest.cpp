@@ -14,14 +14,6 @@ using zrtest::ShellQuote;
 
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The value pdfinfo prints after a label, without the blanks that align it.
-std::string InfoField(const std::string& info, const std::string& label) {
-  const size_t at = info.find(label);
-  if (at == std::string::npos) return "";
-  const size_t start = info.find_first_not_of(' ', at + label.size());
-  return info.substr(start, info.find('\n', start) - start);
-}
-
 // Page i (from 0) gets a red box i * 20 points further right.
 void DrawPages(LT::I_LDC& dc, int pages) {
   dc.SetBrush(LT::LBrush(LT::GetRedColor()));
@@ -81,9 +73,9 @@ TEST(LPostscriptDC, GhostscriptReadsThePagesBack) {
   zrtest::WriteFile(ps, Text(dc.Output()));
   ASSERT_EQ(zrtest::RunCommand("ps2pdf " + ShellQuote(ps) + " " + ShellQuote(pdf)), 0);
   const std::string info = CommandOutput("pdfinfo -f 1 -l 3 " + ShellQuote(pdf));
-  EXPECT_EQ(InfoField(info, "Pages:"), "3");
-  EXPECT_EQ(InfoField(info, "Page    1 size:"), "200 x 100 pts");
-  EXPECT_EQ(InfoField(info, "Page    3 size:"), "300 x 150 pts");
+  EXPECT_EQ(zrtest::ReportField(info, "Pages:"), "3");
+  EXPECT_EQ(zrtest::ReportField(info, "Page    1 size:"), "200 x 100 pts");
+  EXPECT_EQ(zrtest::ReportField(info, "Page    3 size:"), "300 x 150 pts");
 
   // Page 2 at 72 dpi: the box spans x 30..45 and y 10..25, red on white.
   const std::string ppm = dir.file("page2.ppm").string();

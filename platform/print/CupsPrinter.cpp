@@ -1,0 +1,107 @@
+#include "platform/print/CupsPrinter.h"
+
+#include <cairo-pdf.h>
+#include <cups/cups.h>
+
+#include <algorithm>
+
+namespace fbl::print {
+namespace {
+
+constexpr PrinterPage kA4 = {595, 842, 0, 0};
+
+// Hundredths of a millimetre to points.
+int32_t Points(int hundredthsOfMm) { return static_cast<int32_t>(hundredthsOfMm * 72.0 / 2540.0 + 0.5); }
+
+// Owns what cupsGetNamedDest hands out.
+struct Dest {
+  cups_dest_t* dest;
+  explicit Dest(const std::string& name) : dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr)) {}
+  ~Dest() {
+    if (dest) cupsFreeDests(1, dest);
+  }
+  Dest(const Dest&) = delete;
+  Dest& operator=(const Dest&) = delete;
+};
+
+PrinterPage DefaultPage(cups_dest_t* dest) {
+  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+  if (!info) return kA4;
+  cups_size_t size = {};
+  const bool known = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
+  cupsFreeDestInfo(info);
+  if (!known || size.width <= 0 || size.length <= 0) return kA4;
+  return PrinterPage{Points(size.width), Points(size.length), 0, 0};
+}
+
+}  // namespace
+
+std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const std::string& title,
+                                               const std::map<std::string, std::string>& options,
+                                               std::string& error) {
+  error.clear();
+  const Dest dest(queue);
+  if (!dest.dest) {
+    error = "No printer \"" + queue + "\": " + cupsLastErrorString();
+    return nullptr;
+  }
+  return std::unique_ptr<CupsPrinter>(new CupsPrinter(queue, title, options, DefaultPage(dest.dest)));
+}
+
+CupsPrinter::CupsPrinter(std::string queue, std::string title, std::map<std::string, std::string> options,
+                         PrinterPage page)
+    : mQueue(std::move(queue)), mTitle(std::move(title)), mOptions(std::move(options)), mPage(page) {}
+
+CupsPrinter::~CupsPrinter() = default;
+
+cairo_status_t CupsPrinter::Write(void* closure, const unsigned char* data, unsigned int length) {
+  auto* document = static_cast<std::vector<unsigned char>*>(closure);
+  if (data && length) document->insert(document->end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_surface_t* CupsPrinter::CreateSurface(double width, double height) {
+  mDocument.clear();
+  return cairo_pdf_surface_create_for_stream(Write, &mDocument, width, height);
+}
+
+bool CupsPrinter::Fail(const std::string& what) {
+  mError = what + ": " + cupsLastErrorString();
+  if (mJobId > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, mQueue.c_str(), mJobId, 0);
+  mJobId = 0;
+  return false;
+}
+
+bool CupsPrinter::EndDocument() {
+  mError.clear();
+  if (mDocument.empty()) {
+    mError = "Nothing was drawn for the printer";
+    return false;
+  }
+  cups_option_t* options = nullptr;
+  int count = 0;
+  for (const auto& [name, value] : mOptions) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+  mJobId = cupsCreateJob(CUPS_HTTP_DEFAULT, mQueue.c_str(), mTitle.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  if (mJobId <= 0) return Fail("The printer refused the job");
+
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, mQueue.c_str(), mJobId, mTitle.c_str(), CUPS_FORMAT_PDF, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    return Fail("The printer refused the document");
+  }
+  constexpr size_t kChunk = 64 * 1024;
+  for (size_t at = 0; at < mDocument.size(); at += kChunk) {
+    const size_t n = std::min(kChunk, mDocument.size() - at);
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(mDocument.data() + at), n) !=
+        HTTP_STATUS_CONTINUE) {
+      cupsFinishDocument(CUPS_HTTP_DEFAULT, mQueue.c_str());
+      return Fail("Sending the document to the printer failed");
+    }
+  }
+  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, mQueue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    return Fail("The printer did not take the document");
+  }
+  return true;
+}
+
+}  // namespace fbl::print

@@ -1,0 +1,40 @@
+#include "platform/print/Printers.h"
+
+#include <cups/cups.h>
+
+#include <cstring>
+
+#include "platform/shared/Utf8Codec.h"
+
+namespace fbl {
+namespace {
+
+std::wstring Wide(const char* utf8) {
+  std::wstring out;
+  if (utf8) utf8::Decode(utf8, std::strlen(utf8), out);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::wstring> GetPrintersNames() {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  std::vector<std::wstring> names;
+  for (int i = 0; i < count; ++i) {
+    // Instances are option sets of a queue, not printers of their own.
+    if (!dests[i].instance) names.push_back(Wide(dests[i].name));
+  }
+  cupsFreeDests(count, dests);
+  return names;
+}
+
+std::wstring GetDefaultSystemPrinter() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!dest) return std::wstring();
+  std::wstring name = Wide(dest->name);
+  cupsFreeDests(1, dest);
+  return name;
+}
+
+}  // namespace fbl
