@@ -1,0 +1,80 @@
+#include "controls/FieldBinding.h"
+
+#include "LT/text/TextUtils.h"
+#include "data/ValueFormat.h"
+#include "platform/shared/EngineLock.h"
+
+namespace {
+
+// Value kinds of floating-point numbers, whose plain text is shown trimmed.
+bool IsFloatingKind(int kind) { return kind >= 13 && kind <= 15; }
+
+}  // namespace
+
+std::wstring LockedValueText(const fbl::I_Value& value) {
+  StGlobalEngineLock lock;
+  return fbl::zsql::ToWString(value.get_String(-1));
+}
+
+fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> ZControl_FieldBase_Data::ResolveColumn(I_ControlReport& owner) {
+  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = owner.get_Cursor();
+  if (!cursor) return nullptr;
+  if (mColumnIndex < 0) {
+    if (mFieldName.empty()) return nullptr;
+    mColumnIndex = cursor->get_ColumnIndex(mFieldName);
+    if (mColumnIndex < 0) return nullptr;
+  }
+  return cursor;
+}
+
+fbl::smart_ptr<const fbl::I_Value> ZControl_FieldBase_Data::ReadFieldValue(I_ControlReport& owner) {
+  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = ResolveColumn(owner);
+  return cursor ? cursor->get_ColumnValue(static_cast<uint32_t>(mColumnIndex)) : nullptr;
+}
+
+int ZControl_FieldBase_Data::ReadFieldValueKind(I_ControlReport& owner) {
+  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = ResolveColumn(owner);
+  return cursor ? fbl::zsql::CursorTypeToFormatType(cursor->get_ColumnType(static_cast<uint32_t>(mColumnIndex))) : 0;
+}
+
+void ZControl_FieldBase_Data::FetchInto(I_ControlReport& owner, ZControlInstance* p) {
+  if (!p || p->displayText) return;
+  const fbl::smart_ptr<const fbl::I_Value> value = ReadFieldValue(owner);
+  std::wstring text = value ? LockedValueText(*value) : std::wstring();
+  p->sourceText = std::make_unique<std::wstring>(text);
+  LT::ReplaceChar(text, L'\t', L' ');
+  p->displayText = std::make_unique<std::wstring>(std::move(text));
+}
+
+std::unique_ptr<std::wstring> ZControl_FieldBase_Data::FormatText(I_ControlReport& owner, ZControl& control,
+                                                                  std::unique_ptr<std::wstring>& source) {
+  const fbl::smart_ptr<const fbl::I_Value> value = ReadFieldValue(owner);
+  if (!value) return std::make_unique<std::wstring>();
+  std::wstring text = LockedValueText(*value);
+  source = std::make_unique<std::wstring>(text);
+
+  const int valueKind = ReadFieldValueKind(owner);
+  const std::wstring& pattern = control.get_Pattern();
+  const int formatKind = control.get_Kind();
+  if (!pattern.empty() || formatKind != 0) {
+    if (auto formatted = fbl::zsql::FormatValue(valueKind, value, pattern, formatKind, control.get_LocaleName())) {
+      LT::ReplaceChar(*formatted, L'\t', L' ');
+      return formatted;
+    }
+  }
+  if (IsFloatingKind(valueKind)) {
+    fbl::String trimmed(std::move(text));
+    return std::make_unique<std::wstring>(std::move(trimmed.trim().wstr()));
+  }
+  LT::ReplaceChar(text, L'\t', L' ');
+  return std::make_unique<std::wstring>(std::move(text));
+}
+
+bool ZControl_FieldBase_Data::ReadFieldNumber(I_ControlReport& owner, double& number) {
+  const fbl::smart_ptr<const fbl::I_Value> value = ReadFieldValue(owner);
+  if (!value) return false;
+  StGlobalEngineLock lock;
+  if (value->get_IsNull()) return false;
+  number = value->get_Double();
+  return true;
+}

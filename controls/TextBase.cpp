@@ -1,0 +1,71 @@
+#include "controls/TextBase.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "LT/draw/TextMeasure.h"
+#include "LT/draw/WrapText.h"
+
+namespace {
+
+int32_t Saturate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+const std::wstring& EmptyText() {
+  static const std::wstring kEmpty;
+  return kEmpty;
+}
+
+}  // namespace
+
+const std::wstring& ZControl_TextBase::GetText(ZControlInstance* p) {
+  return p && p->displayText ? *p->displayText : EmptyText();
+}
+
+bool ZControl_TextBase::IsEmpty(ZControlInstance* p) { return !p || EvaluateText(p).empty(); }
+
+void ZControl_TextBase::PrepareInstance(ZControlInstance* p) {
+  ZControl::PrepareInstance(p);
+  get_RecordHeight(p);
+  IsEmpty(p);
+}
+
+bool ZControl_TextBase::GetRuleValue(ZControlInstance* p, double& value) {
+  if (!p) return false;
+  EvaluateText(p);
+  return ZControl::GetRuleValue(p, value);
+}
+
+int32_t ZControl_TextBase::MeasureTextHeight(const std::wstring& text, ZControlInstance* p) {
+  if (text.empty()) return 0;
+  const int64_t units = static_cast<int64_t>(get_Owner()->get_UnitsPerMillimetreX());
+  return Saturate(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units);
+}
+
+int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
+  if (!p) return get_Size().height;
+  if (p->height >= 0) return p->height;
+  if (mFixedHeight >= 0) {
+    p->height = mFixedHeight;
+    return p->height;
+  }
+  const int32_t designed = get_Size().height;
+  if (get_CanGrow() && p->placed) {
+    int64_t width = int64_t{get_Size().width} - get_Left() - get_Right() - 1;
+    const int64_t frame = int64_t{get_BorderSize()} + 1;
+    if (get_Border() & 1) width -= frame;
+    if (get_Border() & 4) width -= frame;
+    const std::wstring* text = &EvaluateText(p);
+    if (width > 0 && get_WrapText()) {
+      p->wrappedText = std::make_unique<std::wstring>(LT::WrapText(*text, Saturate(width), get_Font(p)));
+      text = p->wrappedText.get();
+    }
+    p->height = Saturate(int64_t{std::max(designed, MeasureTextHeight(*text, p))} + get_Top() + get_Bottom());
+  } else {
+    p->height = designed;
+  }
+  if (IsEvaluatedPerRecord() && IsFontConstant() && !get_CanGrow()) mFixedHeight = p->height;
+  return p->height;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "controls/WebBase.h"
+
+// The base of controls that show a computed text: the per-record text protocol and the
+// height of a text that may grow. Once the height is found not to vary from record to
+// record (no growth, no bold or italic rule, a text computed per record) it is kept for
+// every later record.
+class ZControl_TextBase : public ZControl_WebBase {
+ public:
+  using ZControl_WebBase::ZControl_WebBase;
+
+  int get_RecordHeight(ZControlInstance* p) override;
+  // True when the record's text is empty.
+  bool IsEmpty(ZControlInstance* p) override;
+  void PrepareInstance(ZControlInstance* p) override;
+  // The record's text, computed first, read as a number.
+  bool GetRuleValue(ZControlInstance* p, double& value) override;
+
+  // Whether the text is computed when the record is prepared (else when it is drawn).
+  virtual bool IsEvaluatedPerRecord() { return true; }
+  // The record's display text, or the empty text.
+  virtual const std::wstring& GetText(ZControlInstance* p);
+  // Computes the record's text into the instance and returns it.
+  virtual const std::wstring& EvaluateText(ZControlInstance* p) = 0;
+
+ protected:
+  // Called when the text's source changes, so the kept height is measured again.
+  void ForgetFixedHeight() { mFixedHeight = -1; }
+  // 0 for an empty text.
+  int32_t MeasureTextHeight(const std::wstring& text, ZControlInstance* p);
+
+ private:
+  int32_t mFixedHeight = -1;
+};
