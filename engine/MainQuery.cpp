@@ -1,0 +1,151 @@
+#include "engine/MainQuery.h"
+
+#include <memory>
+
+#include "LT/text/Utf8.h"
+#include "data/ExpressionEngineCursor.h"
+#include "engine/GroupFields.h"
+#include "engine/ParameterBinds.h"
+#include "engine/QueryText.h"
+#include "engine/Report.h"
+#include "include/zreport/QueryLog.h"
+#include "platform/shared/Exceptions.h"
+
+namespace {
+
+using fbl::smart_ptr;
+using fbl::zsql::I_DataSource;
+using fbl::zsql::I_DataSourceCursor;
+
+bool HasComputedColumns(const ZReport& report) { return !report.query.computedColumns.empty(); }
+
+bool BandFlag(const ZReport& report, std::wstring_view name) {
+  const LT::LSceneProperty* property = report.BandProperty(name);
+  return property && property->GetBool();
+}
+
+void SubstituteParameters(std::wstring& text, const ZParameterMap& parameters, I_ValueWriter& writer) {
+  for (const auto& [name, parameter] : parameters) {
+    ReplaceParameter(text, name, parameter.value, parameter.kind, false, writer);
+  }
+}
+
+// "SELECT * ,e AS InternalReportField0 ... FROM ( q) as foo ORDER BY ...", or the query itself
+// when the report computes and sorts nothing.
+std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, bool withComputedColumns) {
+  const ZQueryState& query = report.query;
+  if (!HasComputedColumns(report) && query.orderBy.empty()) return substituted;
+  std::wstring text = L"SELECT * ";
+  if (withComputedColumns) {
+    for (const auto& [name, expression] : query.computedColumns) {
+      if (!name.empty() && !expression.empty()) text += L"," + expression + L" AS " + name;
+    }
+  }
+  text += L" FROM ( " + substituted + L") as foo";
+  if (!query.orderBy.empty()) text += L" ORDER BY " + query.orderBy;
+  return text;
+}
+
+// The computed columns are left to the local engine: the source cannot evaluate them, and the
+// report asks for local evaluation.
+bool EvaluatesLocally(const ZReport& report, const I_DataSource& source) {
+  if (!HasComputedColumns(report) || source.get_ExpressionEngineZorvane()) return false;
+  const LT::LSceneProperty* engine = report.BandProperty(L"expression_engine");
+  return engine && engine->GetInt() == 1;
+}
+
+void WarnUnsetParameters(ZReport& report, const std::wstring& text) {
+  for (const std::wstring& name : CollectParameterReferences(text)) {
+    report.AddLogMessage(ZReport::kLogWarning, L"Parameter '" + name + L"' is not set!");
+  }
+}
+
+}  // namespace
+
+void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, smart_ptr<I_DataSourceCursor> cursor) {
+  cursor.reset();  // only an explicit column list would read it, which no connector here needs
+  const smart_ptr<I_DataSource> source = report.get_DataSource();
+  // Without a data source nothing runs; the text is still built for the warnings.
+  ZLiteralWriter literals(fbl::zsql::StandardLiteralStyle());
+  std::unique_ptr<ZBindWriter> bindWriter = source ? std::make_unique<ZBindWriter>(*source, binds) : nullptr;
+  I_ValueWriter& writer = bindWriter ? static_cast<I_ValueWriter&>(*bindWriter) : literals;
+
+  ZQueryState& query = report.query;
+  std::wstring substituted = StripTrailingSqlNoise(query.mainQuery);
+  for (const ZReport* r = &report; r; r = r->get_Parent()) SubstituteParameters(substituted, r->query.parameters, writer);
+  substituted = ApplyBindingParameters(substituted, query.parameterText, writer);
+
+  // The computed columns' own references get the report's own parameters.
+  std::wstring full = WrapQuery(report, substituted, true);
+  if (HasComputedColumns(report) || !query.orderBy.empty()) SubstituteParameters(full, query.parameters, writer);
+  const bool local = source && EvaluatesLocally(report, *source);
+  std::wstring text = local ? WrapQuery(report, substituted, false) : full;
+  const smart_ptr<fbl::zsql::BindValues> runBinds = bindWriter ? bindWriter->Finish(text) : binds;
+
+  if (query.cursor && query.cursor->get_Query() == text && query.cursorBinds == DescribeBinds(runBinds)) return;
+  WarnUnsetParameters(report, full);
+
+  const bool hadCursor = static_cast<bool>(query.cursor);
+  if (source) {
+    fbl::zsql::ECursorLocation location = query.location;
+    fbl::zsql::ELockType lockType = query.lockType;
+    fbl::zsql::ECursorDirection direction = query.direction;
+    if (const smart_ptr<I_DataSourceCursor>& rootCursor = report.get_Root()->query.cursor) {
+      location = rootCursor->get_CursorLocation();
+      lockType = rootCursor->get_CursorLockType();
+      direction = rootCursor->get_CursorDirection();
+    }
+    query.cursor = source->SqlSelect(text, location, lockType, direction, runBinds);
+    query.cursorBinds = DescribeBinds(runBinds);
+    if (local) {
+      if (smart_ptr<I_DataSourceCursor> wrapped = CreateReportExpressionCursor(report)) {
+        query.cursor = std::move(wrapped);
+      } else {
+        report.LogError(L"Cannot prepare Zorvane Reports engine to evaluate expressions");
+      }
+    }
+  }
+  if (hadCursor) {
+    RebindGroupColumns(report);
+  } else {
+    BindGroupFields(report);
+  }
+}
+
+smart_ptr<I_DataSourceCursor> CreateReportExpressionCursor(ZReport& report) {
+  return fbl::zsql::CreateExpressionEngineCursor(smart_ptr<fbl::I_Unknown>(report.get_Project()),
+                                                 report.query.cursor, report.query.computedColumns);
+}
+
+void RebindGroupColumns(ZReport& report) {
+  const smart_ptr<I_DataSourceCursor>& cursor = report.query.cursor;
+  if (!cursor) return;
+  for (ZGroupRecord& group : report.query.groups) group.column = cursor->get_ColumnIndex(group.field);
+}
+
+void GenerateXmpMetadata(ZReport& report) {
+  const smart_ptr<I_DataSourceCursor>& cursor = report.query.cursor;
+  if (!cursor || !BandFlag(report, L"xmp_data")) return;
+  std::map<std::string, std::string>& metadata = report.query.xmpMetadata;
+  metadata["query"] = LT::ToUtf8String(report.query.mainQuery);
+  std::wstring text = report.query.mainQuery + L" FOR XML AUTO";
+  if (BandFlag(report, L"xmp_cdata")) text += L" USE CDATA";
+  const smart_ptr<I_DataSource> source = cursor->get_DataSource();
+  if (!source) return;
+  smart_ptr<I_DataSourceCursor> result;
+  try {
+    result = source->SqlSelect(text, fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kRandomAccess,
+                               nullptr);
+  } catch (const fbl::xException&) {
+    fbl::zsql::LogQueryInfo(&report, text, nullptr);
+    report.LogError(L"Cannot execute internal query to generate metadata!");
+    return;
+  } catch (...) {
+    return;  // anything else only means there is no metadata
+  }
+  if (!result || result->get_ColumnCount() == 0) return;
+  result->FirstRecord();
+  if (const std::wstring data = result->get_ColumnValueString(0); !data.empty()) {
+    metadata["data"] = LT::ToUtf8String(data);
+  }
+}

@@ -1,0 +1,188 @@
+#include <mutex>
+
+#include "LT/text/NumberText.h"
+#include "engine/Report.h"
+#include "platform/shared/Exceptions.h"
+
+namespace {
+
+constexpr uint32_t kErrorZoom = 611587;
+constexpr uint32_t kErrorPreviewWidth = 611588;
+constexpr uint32_t kErrorPreviewHeight = 611589;
+constexpr int32_t kMaxPreviewSide = 32768;
+constexpr int32_t kMaxPreviewZoom = 400;
+constexpr int32_t kMaxPrintZoom = 1600;
+
+using Guard = std::lock_guard<fbl::Thread_Mutex_Win>;
+
+// `value` times `numerator` / `denominator`, truncated; `fallback` when the denominator is 0.
+int32_t Proportion(int32_t value, int64_t numerator, int64_t denominator, int32_t fallback) {
+  if (denominator == 0) return fallback;
+  return ScaleToDevice(static_cast<double>(numerator), static_cast<double>(value) / static_cast<double>(denominator));
+}
+
+}  // namespace
+
+void ZReport::get_PaperSize(int64_t& width, int64_t& height) {
+  Guard guard(mMutex);
+  if (pageSetup.scaleX != 0.0) width = DeviceToMillimetres(pageSetup.paperWidth, pageSetup.scaleX);
+  if (pageSetup.scaleY != 0.0) height = DeviceToMillimetres(pageSetup.paperHeight, pageSetup.scaleY);
+}
+
+void ZReport::put_PaperSize(int32_t width, int32_t height) {
+  Guard guard(mMutex);
+  const int64_t newWidth = ScaleToDevice(width, pageSetup.scaleX);
+  const int64_t newHeight = ScaleToDevice(height, pageSetup.scaleY);
+  if (newWidth == pageSetup.paperWidth && newHeight == pageSetup.paperHeight) return;
+  pageSetup.paperWidth = newWidth;
+  pageSetup.paperHeight = newHeight;
+  pageSetup.PreviewFromZoom();
+  dirty = true;
+}
+
+int32_t ZReport::get_PreviewHeight() {
+  Guard guard(mMutex);
+  return pageSetup.previewHeight;
+}
+
+// The width follows the height in the paper's proportions; a paper without height keeps it.
+void ZReport::put_PreviewHeight(int32_t height) {
+  Guard guard(mMutex);
+  if (height < 1 || height > kMaxPreviewSide) {
+    std::wstring text = L"Invalid preview height - ";
+    LT::AppendInt(text, height);
+    LogError(text);
+    throw fbl::xReportError(kErrorPreviewHeight);
+  }
+  int64_t paperWidth = 0;
+  int64_t paperHeight = 0;
+  pageSetup.GetOrientedSize(paperWidth, paperHeight);
+  pageSetup.previewHeight = height;
+  pageSetup.previewWidth = Proportion(height, paperWidth, paperHeight, pageSetup.previewWidth);
+  pageSetup.ZoomFromPreview();
+}
+
+int32_t ZReport::get_PreviewWidth() {
+  Guard guard(mMutex);
+  return pageSetup.previewWidth;
+}
+
+void ZReport::put_PreviewWidth(int32_t width) {
+  Guard guard(mMutex);
+  if (width < 1 || width > kMaxPreviewSide) {
+    std::wstring text = L"Invalid preview width - ";
+    LT::AppendInt(text, width);
+    LogError(text);
+    throw fbl::xReportError(kErrorPreviewWidth);
+  }
+  int64_t paperWidth = 0;
+  int64_t paperHeight = 0;
+  pageSetup.GetOrientedSize(paperWidth, paperHeight);
+  pageSetup.previewWidth = width;
+  pageSetup.previewHeight = Proportion(width, paperHeight, paperWidth, pageSetup.previewHeight);
+  pageSetup.ZoomFromPreview();
+}
+
+int32_t ZReport::get_PreviewZoom() {
+  Guard guard(mMutex);
+  return pageSetup.previewZoom;
+}
+
+void ZReport::put_PreviewZoom(int32_t zoom) {
+  Guard guard(mMutex);
+  if (zoom < 1 || zoom > kMaxPreviewZoom) {
+    std::wstring text = L"Invalid zoom value - ";
+    LT::AppendInt(text, zoom);
+    LogError(text);
+    throw fbl::xReportError(kErrorZoom);
+  }
+  pageSetup.previewZoom = zoom;
+  pageSetup.PreviewFromZoom();
+}
+
+int32_t ZReport::get_PrintZoom() {
+  Guard guard(mMutex);
+  return ScaleToDevice(pageSetup.printZoom, 100.0);
+}
+
+void ZReport::put_PrintZoom(int32_t zoom) {
+  Guard guard(mMutex);
+  if (zoom < 1 || zoom > kMaxPrintZoom) {
+    std::wstring text = L"Invalid zoom value - ";
+    LT::AppendInt(text, zoom);
+    LogError(text);
+    throw fbl::xReportError(kErrorZoom);
+  }
+  pageSetup.printZoom = zoom / 100.0;
+}
+
+bool ZReport::get_PaperOrientationLandscape() {
+  Guard guard(mMutex);
+  return pageSetup.orientation == ZPageSetup::kLandscape;
+}
+
+void ZReport::put_PaperOrientationLandscape(uint32_t orientation) {
+  Guard guard(mMutex);
+  SetOrientation(orientation);
+}
+
+void ZReport::SetOrientation(uint32_t orientation) {
+  if (orientation > ZPageSetup::kLandscape) {
+    LogError(L"Invalid paper orientation");
+    return;
+  }
+  if (static_cast<int32_t>(orientation) == pageSetup.orientation) return;
+  pageSetup.orientation = static_cast<int32_t>(orientation);
+  pageSetup.PreviewFromZoom();
+  dirty = true;
+}
+
+int32_t ZReport::get_TopMargin() {
+  Guard guard(mMutex);
+  return DeviceToMillimetres(pageSetup.topMargin, pageSetup.scaleY);
+}
+
+void ZReport::put_TopMargin(uint32_t margin) {
+  Guard guard(mMutex);
+  dirty = true;
+  pageSetup.topMargin = ScaleToDevice(margin, pageSetup.scaleY);
+}
+
+int32_t ZReport::get_BottomMargin() {
+  Guard guard(mMutex);
+  return DeviceToMillimetres(pageSetup.bottomMargin, pageSetup.scaleY);
+}
+
+void ZReport::put_BottomMargin(uint32_t margin) {
+  Guard guard(mMutex);
+  dirty = true;
+  pageSetup.bottomMargin = ScaleToDevice(margin, pageSetup.scaleY);
+}
+
+int32_t ZReport::get_LeftMargin() {
+  Guard guard(mMutex);
+  return DeviceToMillimetres(pageSetup.leftMargin, pageSetup.scaleX);
+}
+
+void ZReport::put_LeftMargin(uint32_t margin) {
+  Guard guard(mMutex);
+  dirty = true;
+  pageSetup.leftMargin = ScaleToDevice(margin, pageSetup.scaleX);
+}
+
+int32_t ZReport::get_RightMargin() {
+  Guard guard(mMutex);
+  return DeviceToMillimetres(pageSetup.rightMargin, pageSetup.scaleX);
+}
+
+void ZReport::put_RightMargin(uint32_t margin) {
+  Guard guard(mMutex);
+  dirty = true;
+  pageSetup.rightMargin = ScaleToDevice(margin, pageSetup.scaleX);
+}
+
+void ZReport::ApplyPageDefaults() {
+  put_PaperSize(210, 297);
+  SetOrientation(ZPageSetup::kPortrait);
+  put_PreviewZoom(100);
+}

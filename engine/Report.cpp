@@ -1,0 +1,281 @@
+#include "engine/Report.h"
+
+#include <cstdlib>
+
+#include "LT/io/LFile.h"
+#include "LT/text/Utf8.h"
+#include "LT/tree/LContainer.h"
+#include "engine/DataBinding.h"
+#include "engine/DefinitionLoader.h"
+#include "engine/MainQuery.h"
+#include "engine/QueryText.h"
+#include "platform/shared/Exceptions.h"
+#include "platform/shared/InterfaceTable.h"
+
+namespace {
+
+constexpr uint32_t kErrorNoCursor = 610304;
+constexpr uint32_t kErrorReportFile = 611590;
+constexpr uint32_t kErrorEmptyQuery = 611603;
+
+const wchar_t* const kNoCursor = L"Please put not NULL cursor to constructor";
+
+// A nested report's log lines are indented eight blanks deeper than its parent's, at most
+// three levels deep.
+std::wstring NestedIndent(const std::wstring& parentIndent) {
+  return parentIndent.size() < 24 ? std::wstring(8, L' ') + parentIndent : parentIndent;
+}
+
+// The top-level "queryID" of a definition; empty when the text is not a well-formed tree.
+std::wstring QueryIdOf(const std::wstring& definition) {
+  LT::LContainer tree;
+  if (!tree.LoadXml(definition)) return std::wstring();
+  return tree.GetString(L"/queryID");
+}
+
+}  // namespace
+
+ZReport::ZReport(Project* project, DataSource source, const std::wstring& queryText,
+                 fbl::zsql::ECursorLocation location, fbl::zsql::ELockType lockType,
+                 fbl::zsql::ECursorDirection direction, Binds binds, std::wstring&& definition)
+    : fbl::ForeignPlugin_imp(static_cast<fbl::zsql::I_ZReportEx*>(this)) {
+  Start(project);
+  query.dataSource = source;
+  query.binds = std::move(binds);
+  query.dirty = true;
+  query.location = location;
+  query.lockType = lockType;
+  query.direction = direction;
+  query.mainQuery = StripTrailingSqlNoise(queryText);
+  if (query.mainQuery.empty()) throw fbl::xReportError(kErrorEmptyQuery);
+  LinkDataSource(std::move(source));
+  ApplyPageDefaults();
+  LoadSourceDefinition(std::move(definition));
+}
+
+ZReport::ZReport(Project* project, DataSource source, fbl::zsql::ECursorLocation location,
+                 fbl::zsql::ELockType lockType, fbl::zsql::ECursorDirection direction, Binds binds,
+                 std::wstring&& definition)
+    : fbl::ForeignPlugin_imp(static_cast<fbl::zsql::I_ZReportEx*>(this)) {
+  Start(project);
+  query.dataSource = source;
+  query.binds = std::move(binds);
+  query.dirty = true;
+  query.location = location;
+  query.lockType = lockType;
+  query.direction = direction;
+  if (project) {
+    if (const std::wstring id = QueryIdOf(definition); !id.empty()) {
+      std::wstring dataSourceName;
+      ReadDataBinding(project->get_ItemData(id).wstr(), dataSourceName, query.mainQuery, query.parameterText,
+                      nullptr);
+      if (query.mainQuery.empty()) throw fbl::xReportError(kErrorEmptyQuery);
+    }
+  }
+  query.mainQuery = StripTrailingSqlNoise(query.mainQuery);
+  LinkDataSource(std::move(source));
+  ApplyPageDefaults();
+  LoadSourceDefinition(std::move(definition));
+}
+
+ZReport::ZReport(Project* project, Cursor cursor, std::wstring&& definition, ZReport* parent)
+    : fbl::ForeignPlugin_imp(static_cast<fbl::zsql::I_ZReportEx*>(this)) {
+  Start(project);
+  if (parent) {
+    mRoot = parent->mRoot;
+    mParent = parent;
+    mLogIndent = NestedIndent(parent->mLogIndent);
+  }
+  if (!cursor && !parent) {
+    LogError(kNoCursor);
+    throw fbl::xReportError(kErrorNoCursor);
+  }
+  StoreCursor(std::move(cursor));
+  if (!parent) LinkDataSource(get_DataSource());
+  ApplyPageDefaults();
+  if (definition.empty()) {
+    LogError(parent ? L"Internal error - no data for subreport" : kNoCursor);
+    return;
+  }
+  LoadDefinition(std::move(definition));
+}
+
+ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Location> location)
+    : fbl::ForeignPlugin_imp(static_cast<fbl::zsql::I_ZReportEx*>(this)) {
+  Start(project);
+  if (!cursor) {
+    LogError(kNoCursor);
+    throw fbl::xReportError(kErrorNoCursor);
+  }
+  if (!location) {
+    LogError(L"Please put not NULL location to constructor");
+    throw fbl::xReportError(kErrorReportFile);
+  }
+  StoreCursor(std::move(cursor));
+  LinkDataSource(get_DataSource());
+  ApplyPageDefaults();
+  const std::wstring& path = location->get_Path().wstr();
+  if (!location->get_Exists()) {
+    LogError(L"Report file \"" + path + L"\" not found");
+    throw fbl::xReportError(kErrorReportFile, fbl::String(path));
+  }
+  LT::LFile file(path, L"rb");
+  const std::vector<uint8_t> bytes = file.Read(LT::LFile::kRest);
+  std::wstring definition = LT::FromUtf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  LoadDefinition(std::move(definition));
+}
+
+ZReport::~ZReport() {
+  mParentLink.Clear();
+  query.computedColumns.clear();
+  data.reset();
+  FreeHandedOutBlocks();
+}
+
+void ZReport::Start(Project* project) {
+  mProject = project;
+  mProjectInMemory = project && project->get_IsRAM();
+}
+
+void ZReport::StoreCursor(Cursor cursor) {
+  query.cursor = std::move(cursor);
+  if (query.cursor) query.mainQuery = StripTrailingSqlNoise(query.cursor->get_Query());
+}
+
+void ZReport::LinkDataSource(DataSource source) { mParentLink.Set(std::move(source), this); }
+
+// A top report keeps the warnings of its own loading whatever its logging says: the host
+// cannot switch logging on before the factory returns.
+void ZReport::LoadDefinition(std::wstring&& definition) {
+  mLoading = !mParent;
+  LoadFromContainer(*this, std::move(definition));
+  mLoading = false;
+}
+
+void ZReport::LoadSourceDefinition(std::wstring&& definition) {
+  if (definition.empty()) {
+    LogError(L"Unable to construct report from empty data");
+    return;
+  }
+  LoadDefinition(std::move(definition));
+}
+
+const LT::LSceneProperty* ZReport::BandProperty(std::wstring_view) const { return nullptr; }
+
+void* ZReport::QueryInterface(uint32_t id) const {
+  static const fbl::INTERFACE_ITEM table[] = {
+      {fbl::zsql::kIID_ZReport, fbl::InterfaceOffset<fbl::zsql::I_ZReportEx>(this)},
+      {fbl::zsql::kIID_ForeignPlugin, fbl::InterfaceOffset<fbl::I_ForeignPlugin>(this)},
+      {0, 0}};
+  return fbl::InterfaceTableQueryInterface(this, table, id);
+}
+
+ZReport::Cursor ZReport::get_Cursor() {
+  if (query.dirty && query.dataSource) {
+    query.dirty = false;
+    try {
+      BuildMainQuery(*this, query.binds, nullptr);
+    } catch (...) {
+      query.dirty = true;  // the next caller tries again instead of using the old cursor
+      throw;
+    }
+  }
+  return query.cursor;
+}
+
+ZReport::DataSource ZReport::get_DataSource() {
+  const ZQueryState& root = mRoot->query;
+  if (root.dataSource) return root.dataSource;
+  return root.cursor ? root.cursor->get_DataSource() : nullptr;
+}
+
+int32_t ZReport::get_PageNumber() {
+  if (drawnPage != -1) return drawnPage;
+  size_t count = mRoot->pages.size();
+  if (mMultiPageOwner) count += mMultiPageOwner->pages.size();
+  return static_cast<int32_t>(count);
+}
+
+fbl::String ZReport::get_DesignPaperFormat() {
+  StGlobalEngineLock lock;
+  const LT::LSceneProperty* paper = BandProperty(L"paper");
+  if (!paper || paper->GetString().empty()) return fbl::String(L"A4");
+  return fbl::String(paper->GetString());
+}
+
+uint32_t ZReport::get_PageCount() {
+  StGlobalEngineUnlock unlock;
+  if (dirty) PreprocessAllPages();
+  return static_cast<uint32_t>(pages.size());
+}
+
+void ZReport::PreprocessAllPages() { LogError(L"Page generation is not available yet"); }
+
+void ZReport::SetParameterValue(const fbl::String& name, const fbl::String& value) {
+  StGlobalEngineUnlock unlock;
+  const auto declared = query.parameters.find(name.wstr());
+  SetParameter(name, value, declared == query.parameters.end() ? ZParameter::kText : declared->second.kind);
+}
+
+void ZReport::put_ShowLayout(bool show) {
+  if (show == showLayout) return;
+  showLayout = show;
+  dirty = true;
+}
+
+void ZReport::UseFixedEnvironment() {
+  fixedEnvironment = true;
+  dirty = true;
+}
+
+void ZReport::ThrowNotAvailable(const wchar_t* feature) {
+  const std::wstring text = std::wstring(feature) + L" is not available yet";
+  LogError(text);
+  throw fbl::xReportError(0, fbl::String(text));
+}
+
+void* ZReport::PrintToBitmap(uint32_t) { ThrowNotAvailable(L"Printing to a bitmap"); }
+
+std::vector<fbl::String> ZReport::get_LocalPrinters() { return {}; }
+
+std::vector<fbl::String> ZReport::get_ServerPrinters() { return get_LocalPrinters(); }
+
+void ZReport::PrintToBuffer(void*& block, uint32_t& size, uint32_t, uint32_t, uint32_t) {
+  block = nullptr;
+  size = 0;
+  ThrowNotAvailable(L"Printing to memory");
+}
+
+void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location>, uint32_t, uint32_t, uint32_t) {
+  ThrowNotAvailable(L"Printing to disk");
+}
+
+void ZReport::PrintToLocalPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
+  ThrowNotAvailable(L"Printing");
+}
+
+void ZReport::PrintToServerPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
+  ThrowNotAvailable(L"Printing");
+}
+
+std::wstring ZReport::RegenerateFixed() { ThrowNotAvailable(L"Regeneration"); }
+
+fbl::String ZReport::EvaluateScript(const fbl::String&) {
+  LogError(L"Scripts are not available yet");
+  return fbl::String();
+}
+
+std::wstring ZReport::ExpandText(const std::wstring& text) {
+  LogError(L"Text macros are not available yet");
+  return text;
+}
+
+void ZReport::ReleaseBuffer(void* block) {
+  std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
+  if (mHandedOutBlocks.erase(block) != 0) std::free(block);
+}
+
+void ZReport::FreeHandedOutBlocks() {
+  for (const auto& [block, kind] : mHandedOutBlocks) std::free(block);
+  mHandedOutBlocks.clear();
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LT/props/LSceneProperty.h"
+#include "engine/PageSetup.h"
+#include "engine/ParentReportLink.h"
+#include "engine/QueryState.h"
+#include "engine/ReportSettings.h"
+#include "include/zreport/Report.h"
+#include "include/zreport/ReportLink.h"
+#include "platform/shared/EngineLock.h"
+#include "platform/shared/ForeignPlugin.h"
+
+class ZReportPage;  // a generated page; page generation makes and releases them
+struct ZReportData;
+
+// The report object: one loaded definition bound to its project and its data, with its page
+// set-up, parameters, query, log and the blocks it handed out. The engine's parts work on
+// its state directly; the host sees only I_ZReportEx, data sources only I_ReportLink.
+class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
+                      public fbl::ForeignPlugin_imp,
+                      public fbl::zsql::I_ReportLink {
+ public:
+  using Project = fbl::zsql::I_ZProjectEx;
+  using DataSource = fbl::smart_ptr<fbl::zsql::I_DataSource>;
+  using Cursor = fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>;
+  using Binds = fbl::smart_ptr<fbl::zsql::BindValues>;
+
+  // Over a data source with a query of the creator's: a project's report builders, and the
+  // page reports of label definitions.
+  ZReport(Project* project, DataSource source, const std::wstring& query, fbl::zsql::ECursorLocation location,
+          fbl::zsql::ELockType lockType, fbl::zsql::ECursorDirection direction, Binds binds,
+          std::wstring&& definition);
+  // Over a data source; a query item of the project named by the definition gives the query.
+  ZReport(Project* project, DataSource source, fbl::zsql::ECursorLocation location, fbl::zsql::ELockType lockType,
+          fbl::zsql::ECursorDirection direction, Binds binds, std::wstring&& definition);
+  // Over a cursor; a nested report (sub-report, table) passes its parent.
+  ZReport(Project* project, Cursor cursor, std::wstring&& definition, ZReport* parent);
+  // Over a cursor, with the definition read from a file.
+  ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Location> location);
+  ~ZReport() override;
+  ZReport(const ZReport&) = delete;
+  ZReport& operator=(const ZReport&) = delete;
+
+  // fbl::I_Unknown (the plug-in part leads here too).
+  using fbl::Unknown_imp<fbl::zsql::I_ZReportEx>::AddRef;
+  using fbl::Unknown_imp<fbl::zsql::I_ZReportEx>::Release;
+  using fbl::Unknown_imp<fbl::zsql::I_ZReportEx>::get_RefsCount;
+  void* QueryInterface(uint32_t id) const override;
+
+  // fbl::zsql::I_ZReportEx
+  fbl::String get_DesignPaperFormat() override;
+  uint32_t get_PageCount() override;
+  void get_PaperSize(int64_t& width, int64_t& height) override;
+  void put_PaperSize(int32_t width, int32_t height) override;
+  int32_t get_PreviewHeight() override;
+  void put_PreviewHeight(int32_t height) override;
+  int32_t get_PreviewWidth() override;
+  void put_PreviewWidth(int32_t width) override;
+  int32_t get_PreviewZoom() override;
+  void put_PreviewZoom(int32_t zoom) override;
+  int32_t get_PrintZoom() override;
+  void put_PrintZoom(int32_t zoom) override;
+  void SetParameterValue(const fbl::String& name, const fbl::String& value) override;
+  void put_ShowLayout(bool show) override;
+  void put_LogEnabled(bool enabled) override;
+  void* PrintToBitmap(uint32_t page) override;
+  std::vector<fbl::String> get_LocalPrinters() override;
+  std::vector<fbl::String> get_ServerPrinters() override;
+  void PrintToBuffer(void*& block, uint32_t& size, uint32_t type, uint32_t start, uint32_t end) override;
+  void PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_t type, uint32_t start,
+                   uint32_t end) override;
+  void ReleaseBuffer(void* block) override;
+  void PrintToLocalPrinter(const fbl::String& printer, const fbl::String& options, uint32_t start,
+                           uint32_t end) override;
+  void PrintToServerPrinter(const fbl::String& printer, const fbl::String& options, uint32_t start,
+                            uint32_t end) override;
+  fbl::String EvaluateScript(const fbl::String& text) override;
+  bool get_PaperOrientationLandscape() override;
+  void put_PaperOrientationLandscape(uint32_t orientation) override;
+  int32_t get_TopMargin() override;
+  void put_TopMargin(uint32_t margin) override;
+  int32_t get_BottomMargin() override;
+  void put_BottomMargin(uint32_t margin) override;
+  int32_t get_LeftMargin() override;
+  void put_LeftMargin(uint32_t margin) override;
+  int32_t get_RightMargin() override;
+  void put_RightMargin(uint32_t margin) override;
+  fbl::String TakeLogs() override;
+  bool get_IsRAM() override { return mProjectInMemory; }
+  std::wstring RegenerateFixed() override;
+  std::wstring ExpandText(const std::wstring& text) override;
+  void LogError(const std::wstring& text) override;
+  void UseFixedEnvironment() override;
+
+  // fbl::zsql::I_ReportLink: level flags below.
+  void AddLogMessage(uint32_t level, const std::wstring& text) override;
+
+  // Log levels beyond I_ReportLink's: always kept without the '!', and no page prefix.
+  static constexpr uint32_t kLogAlways = 0x200;
+  static constexpr uint32_t kLogNoPage = 0x400;
+
+  // Relations.
+  Project* get_Project() const { return mProject; }
+  ZReport* get_Root() const { return mRoot; }
+  ZReport* get_Parent() const { return mParent; }
+  ZReport* get_MultiPageOwner() const { return mMultiPageOwner; }
+  void SetMultiPageOwner(ZReport* owner) { mMultiPageOwner = owner; }
+  // Makes this report the data source's parent again, after a page report took it over.
+  void RelinkDataSource() { mParentLink.Relink(); }
+
+  // The main cursor with a new reference; a dirty query is built and run first.
+  Cursor get_Cursor();
+  // The root report's data source, else that of the root's cursor; null when neither exists.
+  DataSource get_DataSource();
+  // The page being drawn, else the pages generated so far (a multi-page owner's first).
+  int32_t get_PageNumber();
+
+  // Stores the parameter; the query becomes dirty when its text refers to the name.
+  void SetParameter(const fbl::String& name, const fbl::String& value, uint32_t kind);
+  // The orientation change of put_PaperOrientationLandscape.
+  void SetOrientation(uint32_t orientation);
+  // A report's paper before its definition is read: A4 portrait at zoom 100.
+  void ApplyPageDefaults();
+  void MarkDirty() { dirty = true; }
+  // A property of the report band; null without a band or without the property.
+  const LT::LSceneProperty* BandProperty(std::wstring_view name) const;
+
+  // The state the engine's parts share. Page set-up goes through the operations above.
+  ZPageSetup pageSetup;
+  ZReportSettings settings;
+  ZWatermark watermark;
+  ZQueryState query;
+  std::map<std::wstring, std::wstring> subReportDefinitions;  // by report ID; the root's is used
+  std::shared_ptr<ZReportData> data;
+  bool dirty = true;  // the pages must be generated again
+  bool showLayout = false;
+  bool fixedEnvironment = false;
+  // Generation fills these.
+  std::vector<ZReportPage*> pages;
+  ZReportPage* currentPage = nullptr;
+  int32_t drawnPage = -1;  // the page being drawn, 1-based; -1 until one is drawn
+
+ private:
+  // What every constructor does first.
+  void Start(Project* project);
+  void StoreCursor(Cursor cursor);
+  void LinkDataSource(DataSource source);
+  void LoadDefinition(std::wstring&& definition);
+  // The data-source constructors' load: an empty definition is logged and loads nothing.
+  void LoadSourceDefinition(std::wstring&& definition);
+  // Warnings and information are kept.
+  bool IsLogging() const { return mLogEnabled || mLoading; }
+  // The report that keeps this report's log: the multi-page owner, else the root.
+  ZReport* get_LogKeeper();
+  void AppendPagePrefix(std::wstring& entry, const ZReport& keeper);
+  void PreprocessAllPages();
+  // Logs that a feature of a later stage is missing and raises the error.
+  [[noreturn]] void ThrowNotAvailable(const wchar_t* feature);
+  void FreeHandedOutBlocks();
+
+  mutable fbl::Thread_Mutex_Win mMutex;  // page set-up, the log and the handed-out blocks
+  Project* mProject = nullptr;
+  ZReport* mRoot = this;
+  ZReport* mParent = nullptr;
+  ZReport* mMultiPageOwner = nullptr;
+  bool mProjectInMemory = false;
+
+  bool mLogEnabled = false;
+  bool mLoading = false;  // a top report is loading its definition
+  std::wstring mLogIndent;
+  std::wstring mLogText;              // used on the log keeper
+  const ZReport* mLastLogWriter = nullptr;
+
+  std::map<void*, uint32_t> mHandedOutBlocks;  // block -> kind
+  ZParentReportLink mParentLink;               // last: cleared before anything else goes
+};

@@ -1,0 +1,53 @@
+#include <mutex>
+
+#include "LT/text/NumberText.h"
+#include "engine/Report.h"
+
+// One line per entry: '!' for errors, '?' for warnings, the writer's indentation, the page
+// prefix, the text. A header names the writer whenever the writer changes.
+void ZReport::AddLogMessage(uint32_t level, const std::wstring& text) {
+  if (!IsLogging() && (level & (kLogError | kLogAlways)) == 0) return;
+  ZReport& keeper = *get_LogKeeper();
+  std::lock_guard<fbl::Thread_Mutex_Win> guard(keeper.mMutex);
+  std::wstring& log = keeper.mLogText;
+  if (const LT::LSceneProperty* name = BandProperty(L"name"); keeper.mLastLogWriter != this && name) {
+    keeper.mLastLogWriter = this;
+    log += mLogIndent + L"====== " + name->GetString() + L" ======\n";
+  }
+  if (level & kLogError) log += L'!';
+  if (level & kLogWarning) log += L'?';
+  log += mLogIndent;
+  if ((level & kLogNoPage) == 0) AppendPagePrefix(log, keeper);
+  log += text;
+  log += L'\n';
+}
+
+void ZReport::LogError(const std::wstring& text) { AddLogMessage(kLogError, text); }
+
+void ZReport::put_LogEnabled(bool enabled) { mLogEnabled = enabled; }
+
+fbl::String ZReport::TakeLogs() {
+  StGlobalEngineLock lock;
+  std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
+  return fbl::String(std::exchange(mLogText, std::wstring()));
+}
+
+ZReport* ZReport::get_LogKeeper() { return mMultiPageOwner ? mMultiPageOwner : mRoot; }
+
+// While pages are generated the entry names the page it concerns (the current page counts
+// before it joins the list); before any generation it is page 1.
+void ZReport::AppendPagePrefix(std::wstring& entry, const ZReport& keeper) {
+  int64_t page = 0;
+  if (mRoot->currentPage) {
+    const auto count = static_cast<int64_t>(keeper.pages.size());
+    const bool listed = !keeper.pages.empty() && keeper.pages.back() == mRoot->currentPage;
+    page = keeper.drawnPage != -1 ? keeper.drawnPage : (listed ? count : count + 1);
+  } else if (pages.empty()) {
+    page = 1;
+  } else {
+    return;
+  }
+  entry += L"Page ";
+  LT::AppendInt(entry, page);
+  entry += L": ";
+}

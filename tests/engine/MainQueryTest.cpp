@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/MainQuery.h"
+#include "engine/ParameterBinds.h"
+#include "platform/shared/Exceptions.h"
+#include "support/Reports.h"
+#include "support/SalesDatabase.h"
+
+namespace {
+
+using namespace fbl::zsql;
+using fbl::smart_ptr;
+
+class MainQuery : public ::testing::Test {
+ protected:
+  // A report over the data source with the creator's query, as a project builds one.
+  std::unique_ptr<ZReport> Make(const std::wstring& query, smart_ptr<I_DataSource> over = nullptr,
+                                smart_ptr<BindValues> binds = nullptr) {
+    return std::make_unique<ZReport>(nullptr, over ? over : source, query, kLocationClient, kLockReadOnly,
+                                     kRandomAccess, std::move(binds), std::wstring(L"<properties/>"));
+  }
+  static smart_ptr<I_DataSourceCursor> Run(ZReport& report) {
+    BuildMainQuery(report, report.query.binds, nullptr);
+    return report.query.cursor;
+  }
+
+  zrtest::SalesDatabase db;
+  smart_ptr<I_DataSource> source = db.OpenSQLite();
+};
+
+TEST_F(MainQuery, WrapsComputedColumnsAndSorting) {
+  const std::wstring base = L"SELECT * FROM sales WHERE amount > 50";
+  struct Case {
+    const char* what;
+    bool computed, sorted;
+    std::wstring sql;
+  } cases[] = {
+      {"neither", false, false, base},
+      {"computed only", true, false,
+       L"SELECT * ,amount * 2 AS InternalReportField0 FROM ( " + base + L") as foo"},
+      {"sort only", false, true, L"SELECT *  FROM ( " + base + L") as foo ORDER BY \"region\",\"item\" DESC"},
+      {"both", true, true,
+       L"SELECT * ,amount * 2 AS InternalReportField0 FROM ( " + base +
+           L") as foo ORDER BY \"region\",\"item\" DESC"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ZReport> report = Make(base + L";  -- the big ones");
+    if (c.computed) report->query.computedColumns[L"InternalReportField0"] = L"amount * 2";
+    if (c.sorted) report->query.orderBy = L"\"region\",\"item\" DESC";
+    smart_ptr<I_DataSourceCursor> cursor = Run(*report);
+    ASSERT_TRUE(cursor) << c.what;
+    EXPECT_EQ(cursor->get_Query(), c.sql) << c.what;
+    EXPECT_EQ(cursor->get_RecordCount(), 4u) << c.what;
+    if (c.computed) {
+      EXPECT_EQ(cursor->get_ColumnName(cursor->get_ColumnCount() - 1), L"InternalReportField0");
+    }
+    if (c.sorted) {
+      EXPECT_EQ(zrtest::Column(*cursor, L"item"), (std::vector<std::wstring>{L"Pears", L"Apples", L"Plums", L"Dates"}));
+    }
+  }
+}
+
+TEST_F(MainQuery, ValueParametersTravelAsBindValues) {
+  std::unique_ptr<ZReport> report = Make(L"SELECT item FROM sales WHERE region = $P(r) AND amount > $P(min = 0)");
+  report->query.parameters[L"r"] = ZParameter{ZParameter::kText, L"West"};
+  report->query.parameters[L"min"] = ZParameter{ZParameter::kInteger, L"50"};
+  smart_ptr<I_DataSourceCursor> cursor = Run(*report);
+  // Markers are numbered in text order, whatever order the names come in.
+  EXPECT_EQ(cursor->get_Query(), L"SELECT item FROM sales WHERE region = ?1 AND amount > ?2");
+  EXPECT_EQ(zrtest::Column(*cursor, L"item"), (std::vector<std::wstring>{L"Plums", L"Dates"}));
+
+  // A value never becomes SQL text, so no value can change what the query does.
+  report->query.parameters[L"r"].value = L"x' OR '1'='1";
+  cursor = Run(*report);
+  EXPECT_EQ(cursor->get_RecordCount(), 0u);
+  report->query.parameters[L"r"].value = L"O'Brien\\";
+  EXPECT_EQ(Run(*report)->get_RecordCount(), 0u);
+}
+
+TEST_F(MainQuery, RawParametersDefaultsAndGivenBinds) {
+  smart_ptr<BindValues> given(new BindValues);
+  smart_ptr<fbl::I_Value> limit = fbl::CreateValueLong();
+  limit->put_Long(40);
+  given->AddItem(limit);
+  std::unique_ptr<ZReport> report =
+      Make(L"SELECT $P!(col) FROM sales WHERE amount > ?1 AND region = $P(r = North) AND $P!(cond = 1)",
+           source, given);
+  report->query.parameters[L"col"] = ZParameter{ZParameter::kText, L"item"};
+  smart_ptr<I_DataSourceCursor> cursor = Run(*report);
+  EXPECT_EQ(cursor->get_Query(), L"SELECT item FROM sales WHERE amount > ?1 AND region = ?2 AND 1");
+  EXPECT_EQ(zrtest::Column(*cursor, L"item"), (std::vector<std::wstring>{L"Figs"}));
+
+  // The native engine's markers.
+  std::unique_ptr<ZReport> native = Make(L"SELECT item FROM sales WHERE region = $P(r = North)", db.OpenNative());
+  EXPECT_EQ(Run(*native)->get_Query(), L"SELECT item FROM sales WHERE region = :1");
+}
+
+TEST_F(MainQuery, RunsAgainOnlyWhenTextOrValuesChange) {
+  std::unique_ptr<ZReport> report = Make(L"SELECT item FROM sales WHERE region = $P(r)");
+  report->SetParameter(L"r", L"East", ZParameter::kText);
+  EXPECT_TRUE(report->query.dirty);
+  smart_ptr<I_DataSourceCursor> first = report->get_Cursor();
+  EXPECT_FALSE(report->query.dirty);
+  EXPECT_EQ(Run(*report), first) << "the same text and values: no new run";
+
+  report->SetParameter(L"r", L"North", ZParameter::kText);
+  EXPECT_TRUE(report->query.dirty);
+  smart_ptr<I_DataSourceCursor> second = report->get_Cursor();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(zrtest::Column(*second, L"item"), (std::vector<std::wstring>{L"Figs"}));
+
+  report->SetParameter(L"other", L"1", ZParameter::kText);
+  EXPECT_FALSE(report->query.dirty) << "the query does not mention it";
+}
+
+TEST_F(MainQuery, FailingQueryKeepsThePreviousCursor) {
+  std::unique_ptr<ZReport> report = Make(L"SELECT * FROM sales");
+  smart_ptr<I_DataSourceCursor> cursor = report->get_Cursor();
+  ASSERT_TRUE(cursor);
+  report->query.mainQuery = L"SELECT nothing FROM nowhere";
+  report->query.dirty = true;
+  EXPECT_THROW(report->get_Cursor(), fbl::xException);
+  EXPECT_EQ(report->query.cursor, cursor);
+  EXPECT_TRUE(report->query.dirty) << "the next use tries again";
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_NE(log.find(L"SELECT nothing FROM nowhere"), std::wstring::npos) << "the data source logged it";
+}
+
+TEST_F(MainQuery, ComputedColumnsSeeOnlyTheReportsOwnParameters) {
+  std::unique_ptr<ZReport> top = Make(L"SELECT * FROM sales");
+  top->query.parameters[L"factor"] = ZParameter{ZParameter::kInteger, L"3"};
+  ZReport nested(nullptr, top->get_Cursor(), std::wstring(L"<properties/>"), top.get());
+  nested.query.mainQuery = L"SELECT amount FROM sales WHERE amount > $P(factor) * 20";
+  nested.query.computedColumns[L"InternalReportField0"] = L"amount * $P(factor)";
+  smart_ptr<I_DataSourceCursor> cursor = Run(nested);
+  EXPECT_EQ(cursor->get_Query(),
+            L"SELECT * ,amount * $P(factor) AS InternalReportField0 FROM ( SELECT amount FROM sales WHERE amount > "
+            L"?1 * 20) as foo");
+  EXPECT_EQ(top->TakeLogs().wstr(), L"") << "nested logging is off";
+  nested.put_LogEnabled(true);
+  nested.query.parameters[L"x"] = ZParameter{};  // a new text forces a new run
+  nested.query.mainQuery += L" AND 1 = 1";
+  Run(nested);
+  EXPECT_EQ(top->TakeLogs().wstr(), L"?        Page 1: Parameter 'factor' is not set!\n");
+}
+
+TEST(ParameterBinds, TypedValues) {
+  struct Case {
+    uint32_t kind;
+    const wchar_t* value;
+    uint32_t type;
+    const wchar_t* text;
+  } cases[] = {
+      {ZParameter::kInteger, L"-12", fbl::kTypeLLong, L"-12"},
+      {ZParameter::kInteger, L"99999999999999999999", fbl::kTypeString, L"99999999999999999999"},
+      {ZParameter::kInteger, L"x", fbl::kTypeString, L"x"},
+      {ZParameter::kDecimal, L"2.5", fbl::kTypeDouble, L"2.5"},
+      {ZParameter::kBoolean, L"true", fbl::kTypeBoolean, L"1"},
+      {ZParameter::kText, L"12", fbl::kTypeString, L"12"},
+      {9, L"12", fbl::kTypeString, L"12"},
+  };
+  for (const Case& c : cases) {
+    smart_ptr<fbl::I_Value> value = MakeParameterValue(c.kind, c.value);
+    EXPECT_EQ(value->get_Type(), c.type) << c.value;
+    EXPECT_EQ(value->get_String().wstr(), c.text) << c.value;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "engine/QueryText.h"
+
+namespace {
+
+struct StripCase {
+  const wchar_t* text;
+  const wchar_t* cleaned;
+};
+
+TEST(QueryText, StripsTrailingNoiseOnly) {
+  const StripCase cases[] = {
+      {L"SELECT 1", L"SELECT 1"},
+      {L"SELECT 1; -- done", L"SELECT 1"},
+      {L"SELECT 1 /* note */;", L"SELECT 1"},
+      {L"SELECT 'a--b'", L"SELECT 'a--b'"},
+      {L";;  \t\r\n", L""},
+      {L"x */", L""},  // a closing mark with no opening one takes everything
+      {L"SELECT 1 -- a\n -- b\n", L"SELECT 1"},  // cut again until nothing trails
+      {L"SELECT 1;\n-- first\n/* second */ ;", L"SELECT 1"},
+      {L"SELECT a -- one\nFROM t", L"SELECT a -- one\nFROM t"},
+      {L"SELECT \"x--y\" FROM t", L"SELECT \"x--y\" FROM t"},
+      {L"SELECT 'it''s' -- fine", L"SELECT 'it''s'"},
+      {L"SELECT '-- open", L"SELECT '-- open"},  // an unclosed quote hides what follows it
+  };
+  for (const StripCase& c : cases) EXPECT_EQ(StripTrailingSqlNoise(c.text), c.cleaned) << c.text;
+}
+
+// A comment on the last line that holds an odd apostrophe must go, or the wrapping of the
+// query would end up inside the comment.
+TEST(QueryText, LastLineCommentWithApostropheIsStripped) {
+  EXPECT_EQ(StripTrailingSqlNoise(L"SELECT region FROM sales -- it's the main one"), L"SELECT region FROM sales");
+  EXPECT_EQ(StripTrailingSqlNoise(L"SELECT 'a' FROM t\n-- don't; keep'"), L"SELECT 'a' FROM t");
+  EXPECT_EQ(StripTrailingSqlNoise(L"SELECT 1 /* it's */ -- x"), L"SELECT 1");
+}
+
+}  // namespace
