@@ -45,6 +45,8 @@ class LBitmap {
   int GetHeight() const;
   // The raster surface, or null; owned by the bitmap.
   cairo_surface_t* GetSurface() const { return mData->surface; }
+  // The document text of an SVG picture; empty for other pictures.
+  const std::string& GetSource() const { return mData->source; }
 
   // PNG, JPEG or SVG told apart by their first bytes. Bad input gives false and no picture.
   bool LoadFromMemory(const uint8_t* bytes, uint32_t count);
