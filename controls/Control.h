@@ -20,6 +20,7 @@ namespace LT {
 class I_LDC;
 }
 
+struct ZAreaRecord;
 struct ZSummaryDescriptor;
 
 // A control's properties by name; the standard wide-string order.
@@ -137,6 +138,9 @@ class ZControl : public LT::I_LControl {
   void SetPrintIfScript(ZScriptValue script);
   int32_t get_SummaryIndex() const { return mSummaryIndex; }
   void SetSummaryIndex(int32_t index) { mSummaryIndex = index; }
+  // The band that holds the control; null for a control outside every band.
+  ZAreaRecord* get_Area() const { return mArea; }
+  void SetArea(ZAreaRecord* area) { mArea = area; }
 
   I_ControlReport* get_Owner() const { return mOwner; }
 
@@ -217,5 +221,6 @@ class ZControl : public LT::I_LControl {
 
   I_ControlReport* mOwner;
   int32_t mSummaryIndex = -1;
+  ZAreaRecord* mArea = nullptr;
   std::vector<ZConditionalFormat> mRules;
 };

@@ -1,7 +1,15 @@
 #include "engine/DefinitionLoader.h"
 
 #include "LT/tree/LContainer.h"
+#include "engine/AreaTree.h"
+#include "engine/ControlFactory.h"
+#include "engine/GroupFields.h"
+#include "engine/MainQuery.h"
+#include "engine/PageReports.h"
 #include "engine/Report.h"
+#include "engine/ReportFonts.h"
+#include "engine/ReportParameters.h"
+#include "engine/SettingsLoader.h"
 #include "platform/shared/Exceptions.h"
 
 namespace {
@@ -17,6 +25,14 @@ void ParseDefinition(const std::wstring& definition, LT::LContainer& tree) {
   if (result) return;
   throw fbl::xReportError(kErrorMalformedDefinition,
                           fbl::String(L"The report definition is malformed: " + result.Describe()));
+}
+
+ZColumnNames CursorColumns(const ZReport& report) {
+  ZColumnNames names;
+  if (const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>& cursor = report.query.cursor) {
+    for (uint32_t i = 0; i < cursor->get_ColumnCount(); ++i) names.push_back(cursor->get_ColumnName(i));
+  }
+  return names;
 }
 
 // Keeps the first text seen for each report ID; the root's map serves every nested report.
@@ -39,6 +55,21 @@ void ReadFormat(ZReport& report, const LT::LContainer& tree) {
   }
 }
 
+// A report made over a cursor learns its sorted and computed query at once.
+bool NeedsQueryAtLoad(const ZReport& report) {
+  const ZQueryState& query = report.query;
+  return report.get_Root() == &report && query.cursor && (!query.computedColumns.empty() || !query.orderBy.empty());
+}
+
+// The steps that touch no kernel object run with the engine lock released.
+void BuildBands(ZReport& report) {
+  StGlobalEngineUnlock unlock;
+  BuildAreaTree(report);
+  BindGroupFields(report);
+  LoadReportFonts(report);
+  ReadBandFlags(report);
+}
+
 }  // namespace
 
 void LoadFromContainer(ZReport& report, std::wstring&& definition) {
@@ -48,6 +79,16 @@ void LoadFromContainer(ZReport& report, std::wstring&& definition) {
   if (const std::wstring& id = tree.GetString(L"/ReportID"); !id.empty()) {
     report.subReportDefinitions.try_emplace(id, std::move(definition));
   }
+  const ZColumnNames columns = CursorColumns(report);
   ReadSubReportDefinitions(report, tree);
   ReadFormat(report, tree);
+  LoadControls(report, tree, columns);
+  GenerateXmpMetadata(report);
+  ReadReportSettings(report);
+  ReadGroupFields(report);
+  ReadSortFields(report);
+  ReadParameterDeclarations(report);
+  LoadPageReports(report, tree);
+  if (NeedsQueryAtLoad(report)) BuildMainQuery(report, nullptr, nullptr);
+  BuildBands(report);
 }

@@ -30,18 +30,21 @@ void SubstituteParameters(std::wstring& text, const ZParameterMap& parameters, I
   }
 }
 
-// "SELECT * ,e AS InternalReportField0 ... FROM ( q) as foo ORDER BY ...", or the query itself
-// when the report computes and sorts nothing.
+// "SELECT * ,e AS InternalReportField0 ... FROM ( q) as foo ORDER BY ...", without the items
+// "SELECT * FROM ( q) as foo ...", or the query itself when the report computes and sorts
+// nothing.
 std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, bool withComputedColumns) {
   const ZQueryState& query = report.query;
   if (!HasComputedColumns(report) && query.orderBy.empty()) return substituted;
-  std::wstring text = L"SELECT * ";
+  std::wstring text = L"SELECT * FROM ( ";
   if (withComputedColumns) {
+    text = L"SELECT * ";
     for (const auto& [name, expression] : query.computedColumns) {
       if (!name.empty() && !expression.empty()) text += L"," + expression + L" AS " + name;
     }
+    text += L" FROM ( ";
   }
-  text += L" FROM ( " + substituted + L") as foo";
+  text += substituted + L") as foo";
   if (!query.orderBy.empty()) text += L" ORDER BY " + query.orderBy;
   return text;
 }

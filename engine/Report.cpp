@@ -9,6 +9,7 @@
 #include "engine/DefinitionLoader.h"
 #include "engine/MainQuery.h"
 #include "engine/QueryText.h"
+#include "engine/ReportData.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/InterfaceTable.h"
 
@@ -133,6 +134,7 @@ ZReport::~ZReport() {
 }
 
 void ZReport::Start(Project* project) {
+  data = std::make_shared<ZReportData>();
   mProject = project;
   mProjectInMemory = project && project->get_IsRAM();
 }
@@ -160,7 +162,6 @@ void ZReport::LoadSourceDefinition(std::wstring&& definition) {
   LoadDefinition(std::move(definition));
 }
 
-const LT::LSceneProperty* ZReport::BandProperty(std::wstring_view) const { return nullptr; }
 
 void* ZReport::QueryInterface(uint32_t id) const {
   static const fbl::INTERFACE_ITEM table[] = {

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "LT/image/LBitmap.h"
 #include "LT/props/LSceneProperty.h"
+#include "controls/ControlReport.h"
+#include "controls/SummaryDescriptor.h"
 #include "engine/PageSetup.h"
 #include "engine/ParentReportLink.h"
 #include "engine/QueryState.h"
 #include "engine/ReportSettings.h"
 #include "include/zreport/Report.h"
-#include "include/zreport/ReportLink.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/ForeignPlugin.h"
 
@@ -21,10 +23,11 @@ struct ZReportData;
 
 // The report object: one loaded definition bound to its project and its data, with its page
 // set-up, parameters, query, log and the blocks it handed out. The engine's parts work on
-// its state directly; the host sees only I_ZReportEx, data sources only I_ReportLink.
+// its state directly; the host sees only I_ZReportEx, controls I_ControlReport and data
+// sources its log (I_ReportLink).
 class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
                       public fbl::ForeignPlugin_imp,
-                      public fbl::zsql::I_ReportLink {
+                      public I_ControlReport {
  public:
   using Project = fbl::zsql::I_ZProjectEx;
   using DataSource = fbl::smart_ptr<fbl::zsql::I_DataSource>;
@@ -104,6 +107,8 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // Log levels beyond I_ReportLink's: always kept without the '!', and no page prefix.
   static constexpr uint32_t kLogAlways = 0x200;
   static constexpr uint32_t kLogNoPage = 0x400;
+  // Warnings and information are kept: logging is on, or a top report loads.
+  bool IsLogging() const { return mLogEnabled || mLoading; }
 
   // Relations.
   Project* get_Project() const { return mProject; }
@@ -114,12 +119,31 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // Makes this report the data source's parent again, after a page report took it over.
   void RelinkDataSource() { mParentLink.Relink(); }
 
+  // I_ControlReport
+  void MarkDirty() override { dirty = true; }
+  I_ControlReport* get_RootReport() override { return mRoot; }
+  // The report band's "name"; empty without one.
+  const std::wstring& get_Name() override;
   // The main cursor with a new reference; a dirty query is built and run first.
-  Cursor get_Cursor();
+  Cursor get_Cursor() override;
   // The root report's data source, else that of the root's cursor; null when neither exists.
-  DataSource get_DataSource();
+  DataSource get_DataSource() override;
+  // The top report's: "en-US" in the fixed environment, else the project's locale.
+  const std::wstring& get_LocaleName() override;
+  fbl::smart_ptr<fbl::I_Value> get_GenerationDate() override;
+  fbl::smart_ptr<fbl::I_Value> get_GenerationDateTime() override;
+  fbl::smart_ptr<fbl::I_Value> get_GenerationTime() override;
+  std::vector<ZPropertyField> ParseMacros(const std::wstring& text) override;
+  std::wstring ExpandMacros(const std::vector<ZPropertyField>& macros) override;
   // The page being drawn, else the pages generated so far (a multi-page owner's first).
-  int32_t get_PageNumber();
+  int32_t get_PageNumber() override;
+  double get_UnitsPerMillimetreX() override { return pageSetup.scaleX; }
+  double get_UnitsPerMillimetreY() override { return pageSetup.scaleY; }
+  LT::LBitmapCache* get_BitmapCache() override { return nullptr; }
+  ZSummaryDescriptor* get_Summary(int32_t index) override;
+  const LT::LBitmap* get_CheckmarkPicture() override;
+  const LT::LBitmap* get_CheckmarkEmptyPicture() override;
+  I_ControlScript* get_ScriptContext() override;
 
   // Stores the parameter; the query becomes dirty when its text refers to the name.
   void SetParameter(const fbl::String& name, const fbl::String& value, uint32_t kind);
@@ -127,9 +151,12 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void SetOrientation(uint32_t orientation);
   // A report's paper before its definition is read: A4 portrait at zoom 100.
   void ApplyPageDefaults();
-  void MarkDirty() { dirty = true; }
   // A property of the report band; null without a band or without the property.
   const LT::LSceneProperty* BandProperty(std::wstring_view name) const;
+  bool HasReportBand() const;
+  // The log text, taken out; and text added to it (the log of a page report moves here).
+  std::wstring TakeLogText();
+  void AppendLogText(const std::wstring& text);
 
   // The state the engine's parts share. Page set-up goes through the operations above.
   ZPageSetup pageSetup;
@@ -137,7 +164,7 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   ZWatermark watermark;
   ZQueryState query;
   std::map<std::wstring, std::wstring> subReportDefinitions;  // by report ID; the root's is used
-  std::shared_ptr<ZReportData> data;
+  std::vector<std::unique_ptr<ZSummaryDescriptor>> summaries;  // in control order
   bool dirty = true;  // the pages must be generated again
   bool showLayout = false;
   bool fixedEnvironment = false;
@@ -154,8 +181,6 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void LoadDefinition(std::wstring&& definition);
   // The data-source constructors' load: an empty definition is logged and loads nothing.
   void LoadSourceDefinition(std::wstring&& definition);
-  // Warnings and information are kept.
-  bool IsLogging() const { return mLogEnabled || mLoading; }
   // The report that keeps this report's log: the multi-page owner, else the root.
   ZReport* get_LogKeeper();
   void AppendPagePrefix(std::wstring& entry, const ZReport& keeper);
@@ -163,6 +188,7 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // Logs that a feature of a later stage is missing and raises the error.
   [[noreturn]] void ThrowNotAvailable(const wchar_t* feature);
   void FreeHandedOutBlocks();
+  void LoadCheckmarkPictures();
 
   mutable fbl::Thread_Mutex_Win mMutex;  // page set-up, the log and the handed-out blocks
   Project* mProject = nullptr;
@@ -177,6 +203,18 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   std::wstring mLogText;              // used on the log keeper
   const ZReport* mLastLogWriter = nullptr;
 
+  std::wstring mLocaleName;
+  bool mLocaleComputed = false;
+  bool mScriptsMissingLogged = false;
+  bool mCheckmarksLoaded = false;
+  LT::LBitmap mCheckmark;
+  LT::LBitmap mCheckmarkEmpty;
   std::map<void*, uint32_t> mHandedOutBlocks;  // block -> kind
-  ZParentReportLink mParentLink;               // last: cleared before anything else goes
+
+ public:
+  // Late in the order, so the controls go before the state they use.
+  std::shared_ptr<ZReportData> data;
+
+ private:
+  ZParentReportLink mParentLink;  // last: cleared before anything else goes
 };

@@ -10,9 +10,9 @@ void ZReport::AddLogMessage(uint32_t level, const std::wstring& text) {
   ZReport& keeper = *get_LogKeeper();
   std::lock_guard<fbl::Thread_Mutex_Win> guard(keeper.mMutex);
   std::wstring& log = keeper.mLogText;
-  if (const LT::LSceneProperty* name = BandProperty(L"name"); keeper.mLastLogWriter != this && name) {
+  if (HasReportBand() && keeper.mLastLogWriter != this) {
     keeper.mLastLogWriter = this;
-    log += mLogIndent + L"====== " + name->GetString() + L" ======\n";
+    log += mLogIndent + L"====== " + get_Name() + L" ======\n";
   }
   if (level & kLogError) log += L'!';
   if (level & kLogWarning) log += L'?';
@@ -28,8 +28,17 @@ void ZReport::put_LogEnabled(bool enabled) { mLogEnabled = enabled; }
 
 fbl::String ZReport::TakeLogs() {
   StGlobalEngineLock lock;
+  return fbl::String(TakeLogText());
+}
+
+std::wstring ZReport::TakeLogText() {
   std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
-  return fbl::String(std::exchange(mLogText, std::wstring()));
+  return std::exchange(mLogText, std::wstring());
+}
+
+void ZReport::AppendLogText(const std::wstring& text) {
+  std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
+  mLogText += text;
 }
 
 ZReport* ZReport::get_LogKeeper() { return mMultiPageOwner ? mMultiPageOwner : mRoot; }

@@ -1,0 +1,10 @@
+#pragma once
+
+class ZReport;
+
+// Makes one band record per band strip, in control order, with the controls that follow the
+// strip; a second band of a kind that a report has once stops the walk. Controls of the page
+// footers are evaluated when their page closes.
+void BuildAreaTree(ZReport& report);
+// Which pages carry the page header and footer, from those bands.
+void ReadBandFlags(ZReport& report);

@@ -1,0 +1,85 @@
+#include "LT/io/Base64.h"
+#include "engine/Report.h"
+#include "engine/ReportData.h"
+
+// What controls ask of their report, beyond the log and the query.
+
+const LT::LSceneProperty* ZReport::BandProperty(std::wstring_view name) const {
+  return HasReportBand() ? data->reportBand->FindProperty(name) : nullptr;
+}
+
+bool ZReport::HasReportBand() const { return data && data->reportBand; }
+
+const std::wstring& ZReport::get_Name() {
+  static const std::wstring kNone;
+  const LT::LSceneProperty* name = BandProperty(L"name");
+  return name ? name->GetString() : kNone;
+}
+
+const std::wstring& ZReport::get_LocaleName() {
+  ZReport& top = *mRoot;
+  if (!top.mLocaleComputed) {
+    top.mLocaleName = top.fixedEnvironment ? L"en-US" : top.mProject ? top.mProject->get_Locale().wstr() : L"";
+    top.mLocaleComputed = true;
+  }
+  return top.mLocaleName;
+}
+
+// The clock of a generation comes with page generation; until then there is no such value.
+fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationDate() { return nullptr; }
+fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationDateTime() { return nullptr; }
+fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationTime() { return nullptr; }
+
+// Macros are not read yet: a text stays as it is written.
+std::vector<ZPropertyField> ZReport::ParseMacros(const std::wstring& text) {
+  if (text.empty()) return {};
+  return {ZPropertyField{ZPropertyField::kLiteral, text, L""}};
+}
+
+std::wstring ZReport::ExpandMacros(const std::vector<ZPropertyField>& macros) {
+  std::wstring text;
+  for (const ZPropertyField& item : macros) {
+    if (item.kind == ZPropertyField::kLiteral) text += item.name;
+  }
+  return text;
+}
+
+ZSummaryDescriptor* ZReport::get_Summary(int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < summaries.size() ? summaries[index].get() : nullptr;
+}
+
+const LT::LBitmap* ZReport::get_CheckmarkPicture() {
+  LoadCheckmarkPictures();
+  return mCheckmark.GetWidth() > 0 ? &mCheckmark : nullptr;
+}
+
+const LT::LBitmap* ZReport::get_CheckmarkEmptyPicture() {
+  LoadCheckmarkPictures();
+  return mCheckmarkEmpty.GetWidth() > 0 ? &mCheckmarkEmpty : nullptr;
+}
+
+// Both pictures at once, on the first question for either. A text that holds no picture is
+// logged, and the control draws its own.
+void ZReport::LoadCheckmarkPictures() {
+  if (mCheckmarksLoaded) return;
+  mCheckmarksLoaded = true;
+  const auto load = [this](std::wstring_view name, LT::LBitmap& picture) {
+    const LT::LSceneProperty* text = BandProperty(name);
+    const std::vector<uint8_t> bytes = text ? LT::Base64Decode(text->GetString()) : std::vector<uint8_t>();
+    if (bytes.empty()) return;
+    picture = LT::LBitmap(bytes);
+    if (picture.GetWidth() == 0) LogError(L"The picture of \"" + std::wstring(name) + L"\" cannot be read");
+  };
+  load(L"checkmark", mCheckmark);
+  load(L"checkmark_empty", mCheckmarkEmpty);
+}
+
+// Scripts come with the script context; until then a script is no script, and the report
+// says so once.
+I_ControlScript* ZReport::get_ScriptContext() {
+  if (!mRoot->mScriptsMissingLogged) {
+    mRoot->mScriptsMissingLogged = true;
+    LogError(L"Scripts are not available yet");
+  }
+  return nullptr;
+}
