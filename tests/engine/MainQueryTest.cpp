@@ -113,6 +113,13 @@ TEST_F(MainQuery, RunsAgainOnlyWhenTextOrValuesChange) {
 
   report->SetParameter(L"other", L"1", ZParameter::kText);
   EXPECT_FALSE(report->query.dirty) << "the query does not mention it";
+
+  // A name in quotes is a reference too.
+  std::unique_ptr<ZReport> quoted = Make(L"SELECT item FROM sales WHERE region = $P('r')");
+  quoted->get_Cursor();
+  quoted->SetParameter(L"r", L"North", ZParameter::kText);
+  EXPECT_TRUE(quoted->query.dirty);
+  EXPECT_EQ(zrtest::Column(*quoted->get_Cursor(), L"item"), (std::vector<std::wstring>{L"Figs"}));
 }
 
 TEST_F(MainQuery, FailingQueryKeepsThePreviousCursor) {
