@@ -311,6 +311,20 @@ TEST_F(DefinitionLoader, LocalEvaluationOfComputedColumns) {
   EXPECT_EQ(alone->TakeLogs().wstr(), L"======  ======\n!Page 1: Cannot prepare Zorvane Reports engine to evaluate expressions\n");
 }
 
+// SQLite has no FOR XML: the metadata keeps the query alone, and the failure is logged.
+TEST_F(DefinitionLoader, DocumentMetadataFromTheQuery) {
+  ReportPtr report = WithBand({{L"xmp_data", L"1"}, {L"xmp_cdata", L"true"}, {L"paper", L"A3"}});
+  const auto& metadata = Engine(report).query.xmpMetadata;
+  EXPECT_EQ(metadata.at("query"), "SELECT region, item, amount, paid FROM sales");
+  EXPECT_FALSE(metadata.contains("data"));
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_NE(log.find(L"!Page 1: SELECT region, item, amount, paid FROM sales FOR XML AUTO USE CDATA\n"),
+            std::wstring::npos);
+  EXPECT_NE(log.find(L"!Page 1: Cannot execute internal query to generate metadata!\n"), std::wstring::npos);
+  EXPECT_EQ(report->get_DesignPaperFormat().wstr(), L"A3");
+  EXPECT_TRUE(Engine(WithBand({})).query.xmpMetadata.empty());
+}
+
 TEST_F(DefinitionLoader, CheckmarkPictures) {
   // A 1 x 1 PNG, and a text that is no picture.
   ReportPtr report = WithBand({{L"checkmark", L"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/DefinitionBuilder.h"
 #include "support/Reports.h"
 #include "support/SalesDatabase.h"
 
@@ -65,6 +66,27 @@ TEST_F(ReportLog, LoadWarningsAreKept) {
   EXPECT_EQ(report->TakeLogs().wstr(), L"");
   EXPECT_EQ(Engine(report).settings.formatVersion, 5);
   EXPECT_EQ(Make(L"<properties/>")->TakeLogs().wstr(), L"") << "format 0";
+}
+
+// A header names the writer whenever the writer changes, indented like the writer's lines.
+TEST_F(ReportLog, HeadersNameTheWriter) {
+  const auto band = [](const wchar_t* name) {
+    return zrtest::DefinitionBuilder().Control(L"C0", L"report", {{L"name", name}}).Xml();
+  };
+  ReportPtr top = Make(band(L"Top"));
+  ZReport nested(nullptr, zrtest::Select(*source, L"SELECT * FROM sales"), band(L"Sub"), &Engine(top));
+  ReportPtr anonymous = Make(zrtest::DefinitionBuilder().Control(L"C0", L"report", {}).Xml());
+  top->LogError(L"one");
+  top->LogError(L"two");
+  nested.LogError(L"three");
+  top->LogError(L"four");
+  EXPECT_EQ(top->TakeLogs().wstr(), L"====== Top ======\n!Page 1: one\n!Page 1: two\n"
+                                    L"        ====== Sub ======\n!        Page 1: three\n"
+                                    L"====== Top ======\n!Page 1: four\n");
+  top->LogError(L"five");
+  EXPECT_EQ(top->TakeLogs().wstr(), L"!Page 1: five\n") << "taking the log keeps the last writer";
+  anonymous->LogError(L"x");
+  EXPECT_EQ(anonymous->TakeLogs().wstr(), L"======  ======\n!Page 1: x\n");
 }
 
 }  // namespace
