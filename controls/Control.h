@@ -148,6 +148,8 @@ class ZControl : public LT::I_LControl {
   // Valid only for the part that every ZControlInstance carries.
   static ZControlInstance* ToInstance(LT::LControlInstance* p) { return static_cast<ZControlInstance*>(p); }
   void MarkReportDirty() { mOwner->MarkDirty(); }
+  // The instance's height once it is computed, else the designed height.
+  int InstanceOrDesignedHeight(ZControlInstance* p) { return p && p->height >= 0 ? p->height : get_Size().height; }
   // The control's "name" text.
   const std::wstring& GetName() const;
   // Compiles under the control's name; an uninitialized value when scripts cannot run.

@@ -5,6 +5,7 @@
 
 #include "LT/draw/TextMeasure.h"
 #include "LT/draw/WrapText.h"
+#include "controls/ControlFrame.h"
 
 namespace {
 
@@ -44,6 +45,14 @@ int32_t ZControl_TextBase::MeasureTextHeight(const std::wstring& text, ZControlI
   return Saturate(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units);
 }
 
+int32_t ZControl_TextBase::WrapWidth() {
+  int64_t width = int64_t{get_Size().width} - get_Left() - get_Right() - 1;
+  const int64_t frame = int64_t{get_BorderSize()} + 1;
+  if (get_Border() & kFrameLeft) width -= frame;
+  if (get_Border() & kFrameRight) width -= frame;
+  return Saturate(width);
+}
+
 int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
   if (!p) return get_Size().height;
   if (p->height >= 0) return p->height;
@@ -53,13 +62,10 @@ int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
   }
   const int32_t designed = get_Size().height;
   if (get_CanGrow() && p->placed) {
-    int64_t width = int64_t{get_Size().width} - get_Left() - get_Right() - 1;
-    const int64_t frame = int64_t{get_BorderSize()} + 1;
-    if (get_Border() & 1) width -= frame;
-    if (get_Border() & 4) width -= frame;
+    const int32_t width = WrapWidth();
     const std::wstring* text = &EvaluateText(p);
     if (width > 0 && get_WrapText()) {
-      p->wrappedText = std::make_unique<std::wstring>(LT::WrapText(*text, Saturate(width), get_Font(p)));
+      p->wrappedText = std::make_unique<std::wstring>(LT::WrapText(*text, width, get_Font(p)));
       text = p->wrappedText.get();
     }
     p->height = Saturate(int64_t{std::max(designed, MeasureTextHeight(*text, p))} + get_Top() + get_Bottom());
@@ -68,4 +74,13 @@ int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
   }
   if (IsEvaluatedPerRecord() && IsFontConstant() && !get_CanGrow()) mFixedHeight = p->height;
   return p->height;
+}
+
+std::wstring ZControl_TextBase::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
+  const int32_t width = WrapWidth();
+  if (width <= 0 || !get_WrapText()) return DrawControlText(*this, dc, rect, GetText(p), p);
+  // The text wrapped while the height was measured is the one to draw; a text computed only
+  // now (a page total) is wrapped at the same width.
+  if (IsEvaluatedPerRecord() && p && p->wrappedText) return DrawControlText(*this, dc, rect, *p->wrappedText, p);
+  return DrawControlText(*this, dc, rect, LT::WrapText(GetText(p), width, get_Font(p)), p);
 }

@@ -17,6 +17,8 @@ class ZControl_TextBase : public ZControl_WebBase {
   // True when the record's text is empty.
   bool IsEmpty(ZControlInstance* p) override;
   void PrepareInstance(ZControlInstance* p) override;
+  // The record's text, wrapped as it was measured, in the control's frame.
+  std::wstring Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) override;
   // The record's text, computed first, read as a number.
   bool GetRuleValue(ZControlInstance* p, double& value) override;
 
@@ -32,6 +34,9 @@ class ZControl_TextBase : public ZControl_WebBase {
   void ForgetFixedHeight() { mFixedHeight = -1; }
   // 0 for an empty text.
   int32_t MeasureTextHeight(const std::wstring& text, ZControlInstance* p);
+  // The width texts are wrapped to, for measuring and drawing alike: inside the frame's
+  // left and right sides and the inner margins, less one unit.
+  int32_t WrapWidth();
 
  private:
   int32_t mFixedHeight = -1;

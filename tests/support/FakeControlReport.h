@@ -41,12 +41,12 @@ class FakeControlReport final : public I_ControlReport {
   int32_t get_PageNumber() override { return page; }
   double get_UnitsPerMillimetreX() override { return 4.0; }
   double get_UnitsPerMillimetreY() override { return 4.0; }
-  LT::LBitmapCache* get_BitmapCache() override { return nullptr; }
+  LT::LBitmapCache* get_BitmapCache() override { return bitmapCache; }
   ZSummaryDescriptor* get_Summary(int32_t index) override {
     return index >= 0 && static_cast<size_t>(index) < summaries.size() ? summaries[index].get() : nullptr;
   }
-  const LT::LBitmap* get_CheckmarkPicture() override { return nullptr; }
-  const LT::LBitmap* get_CheckmarkEmptyPicture() override { return nullptr; }
+  const LT::LBitmap* get_CheckmarkPicture() override { return checkmark; }
+  const LT::LBitmap* get_CheckmarkEmptyPicture() override { return checkmarkEmpty; }
   I_ControlScript* get_ScriptContext() override { return scriptsEnabled ? &script : nullptr; }
 
   // Log texts, errors and others alike.
@@ -67,6 +67,9 @@ class FakeControlReport final : public I_ControlReport {
   int32_t page = 1;
   int32_t pageTotal = 1;
   std::vector<std::unique_ptr<ZSummaryDescriptor>> summaries;
+  LT::LBitmapCache* bitmapCache = nullptr;
+  const LT::LBitmap* checkmark = nullptr;
+  const LT::LBitmap* checkmarkEmpty = nullptr;
   FakeScript script;
   bool scriptsEnabled = true;
 };

@@ -25,6 +25,11 @@ class MemoryCursor final : public fbl::zsql::ZCON_DataSource_Cursor {
     ++mRecordCount;
     return *this;
   }
+  // The bytes of a column for the next record of that column's byte rows.
+  MemoryCursor& Bytes(uint32_t column, std::vector<char> bytes) {
+    mColumns[column].mRawRows.push_back(std::move(bytes));
+    return *this;
+  }
 };
 
 inline fbl::smart_ptr<fbl::I_Value> TextValue(const std::wstring& text) {

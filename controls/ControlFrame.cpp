@@ -1,0 +1,104 @@
+#include "controls/ControlFrame.h"
+
+#include <algorithm>
+
+#include "LT/props/PropertyKeys.h"
+
+namespace {
+
+bool Framed(int32_t border, EFrameSide side) { return (border & side) != 0; }
+
+const LT::LBrush& BackgroundBrush(ZControl& control, ZControlInstance* p, LT::LBrush& made) {
+  if (control.get_Transparent(p)) return LT::GetEmptyBrush();
+  made = LT::LBrush(control.get_BackColor(p));
+  return made;
+}
+
+void FillFrameBands(LT::I_LDC& dc, const LT::LRect& r, int32_t border, int32_t b) {
+  const bool left = Framed(border, kFrameLeft), right = Framed(border, kFrameRight);
+  if (left) dc.FillRect(r.x, r.y, b, r.height);
+  if (right) dc.FillRect(r.x + r.width - b, r.y, b, r.height);
+  const int32_t x0 = r.x + (left ? b : 0);
+  const int32_t width = r.width - (left ? b : 0) - (right ? b : 0);
+  if (Framed(border, kFrameTop)) dc.FillRect(x0, r.y, width, b);
+  if (Framed(border, kFrameBottom)) dc.FillRect(x0, r.y + r.height - b, width, b);
+}
+
+void DrawFrameLines(LT::I_LDC& dc, const LT::LRect& r, int32_t border, int32_t b) {
+  const bool left = Framed(border, kFrameLeft), right = Framed(border, kFrameRight);
+  const int32_t x = r.x, y = r.y, w = r.width, h = r.height;
+  if (left) dc.DrawLine(x, y, x, y + h - b);
+  if (right) dc.DrawLine(x + w - b, y, x + w - b, y + h - b);
+  // The horizontal lines stop short of the vertical ones they meet.
+  const int32_t topEnd = left && right ? x + w - 2 * b : (left || right) ? x + w - b : x + w;
+  const int32_t bottomStart = left ? x + b : x;
+  const int32_t bottomEnd = left && right ? x + w - 2 * b : x + w - b;
+  if (Framed(border, kFrameTop)) dc.DrawLine(x, y, topEnd, y);
+  if (Framed(border, kFrameBottom)) dc.DrawLine(bottomStart, y + h - b, bottomEnd, y + h - b);
+}
+
+}  // namespace
+
+int32_t ClampExtent(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, -kMaxDrawingExtent, kMaxDrawingExtent));
+}
+
+LT::LRect ClampRect(const LT::LRect& rect) {
+  return LT::LRect(ClampExtent(rect.x), ClampExtent(rect.y), ClampExtent(rect.width), ClampExtent(rect.height));
+}
+
+int32_t FrameThickness(ZControl& control) { return ClampExtent(int64_t{control.get_BorderSize()} + 1); }
+
+LT::LRect InsetByFrame(ZControl& control, const LT::LRect& rect) {
+  LT::LRect r = ClampRect(rect);
+  const int32_t border = control.get_Border();
+  const int32_t b = FrameThickness(control);
+  if (Framed(border, kFrameLeft)) r.x += b, r.width -= b;
+  if (Framed(border, kFrameRight)) r.width -= b;
+  if (Framed(border, kFrameTop)) r.y += b, r.height -= b;
+  if (Framed(border, kFrameBottom)) r.height -= b;
+  return r;
+}
+
+LT::LRect InsetByMargins(ZControl& control, const LT::LRect& rect) {
+  const LT::LRect r = ClampRect(rect);
+  const int32_t left = ClampExtent(control.get_Left()), top = ClampExtent(control.get_Top());
+  const int32_t right = ClampExtent(control.get_Right()), bottom = ClampExtent(control.get_Bottom());
+  return LT::LRect(r.x + left, r.y + top, r.width - left - right, r.height - top - bottom);
+}
+
+bool BorderSwitchedOff(const ZControl& control) {
+  const LT::LSceneProperty* found = control.FindProperty(LT::key::draw_border);
+  return found && !found->GetBool();
+}
+
+void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
+  const LT::LRect r = ClampRect(rect);
+  const int32_t border = control.get_Border();
+  const int32_t style = control.get_BorderStyle();
+  const int32_t b = FrameThickness(control);
+
+  LT::LBrush made;
+  dc.SetBrush(BackgroundBrush(control, p, made));
+  dc.FillRect(style == LT::LPen::kSolid ? InsetByFrame(control, r) : r);
+
+  if ((border & (kFrameLeft | kFrameTop | kFrameRight | kFrameBottom)) == 0) return;
+  if (style == LT::LPen::kSolid) {
+    dc.SetBrush(LT::LBrush(control.get_BorderColor()));
+    FillFrameBands(dc, r, border, b);
+  } else {
+    dc.SetPen(LT::LPen(control.get_BorderColor(), b, style));
+    DrawFrameLines(dc, r, border, b);
+  }
+}
+
+std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, const std::wstring& text,
+                             ZControlInstance* p) {
+  DrawControlFrame(control, dc, rect, p);
+  const LT::LRect textRect = InsetByMargins(control, InsetByFrame(control, rect));
+  dc.SetTextColor(control.get_ForeColor(p));
+  dc.SetFont(control.get_Font(p));
+  const float spacing = static_cast<float>(control.get_LinesInterval());
+  if (!dc.DrawLabel(text, textRect, control.get_Alignment(), spacing)) return L"text too big";
+  return {};
+}

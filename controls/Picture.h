@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LT/image/LBitmap.h"
+#include "controls/ControlKinds.h"
+#include "controls/PictureDrawing.h"
+#include "controls/WebBase.h"
+
+// A picture from "picture": a file ("%FILE=" and the path), a column of pictures ("%FIELD="
+// and the column), a column of picture addresses ("%URL_FIELD=" and the column), or the
+// Base64 text of a picture itself. Files and addresses go through the report's picture
+// cache; a file or Base64 picture is obtained once per control, a column's once per record.
+// A picture that cannot be had is empty, which makes the control empty.
+class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Picture {
+ public:
+  enum SourceKind : int32_t { kColumnPictures = 0, kFile = 1, kColumnAddresses = 2, kPictureText = 3 };
+
+  ZControl_Picture(I_ControlReport* owner, ZPropertyMap&& properties);
+
+  int get_Type() const override { return kKindPicture; }
+  int get_RecordHeight(ZControlInstance* p) override { return InstanceOrDesignedHeight(p); }
+  bool IsEmpty(ZControlInstance* p) override;
+  void PrepareInstance(ZControlInstance* p) override;
+  // Reads "picture" again into the source kind and source.
+  void Load() override;
+  std::wstring Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) override;
+  void SetProperty(const std::wstring& name, const LT::LSceneProperty& value) override;
+  // 0 when the key is absent.
+  int get_Left() override;
+  int get_Right() override;
+
+  LT::LBitmap GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) override;
+
+  SourceKind get_SourceKind() const { return mSourceKind; }
+  const std::wstring& get_Source() const { return mSource; }
+
+ private:
+  // The record's picture, loaded on first use.
+  const LT::LBitmap& FetchPicture(ZControlInstance* p);
+  const LT::LBitmap& ControlPicture();
+  const LT::LBitmap& ColumnAddressPicture(ZControlInstance& p);
+  const LT::LBitmap& ColumnPicture(ZControlInstance& p);
+
+  bool mLoaded = false;
+  LT::LBitmap mPicture;
+  std::wstring mSource;
+  SourceKind mSourceKind = kPictureText;
+};
+
+// A picture through the report's cache, or loaded directly when the report has none.
+LT::LBitmap LoadCachedPicture(I_ControlReport& owner, const std::wstring& source);

@@ -1,0 +1,94 @@
+#include "controls/PictureDrawing.h"
+
+#include <cmath>
+
+#include "LT/draw/I_LDC.h"
+#include "LT/image/PictureLimits.h"
+#include "LT/props/PropertyKeys.h"
+#include "controls/ControlFrame.h"
+
+namespace key = LT::key;
+
+namespace {
+
+bool IsProportional(const ZControl& control) {
+  const LT::LSceneProperty* found = control.FindProperty(key::proportional);
+  return !found || found->GetBool();
+}
+
+int32_t Truncate(double value) { return ClampExtent(static_cast<int64_t>(std::trunc(value))); }
+
+// Where the picture's top-left corner goes in the content rectangle, for a picture shown
+// bw / sx by bh / sy units large.
+LT::LPoint Align(const ZControl& control, const LT::LRect& c, double shownWidth, double shownHeight) {
+  LT::LPoint at(c.x, c.y);
+  const LT::LSceneProperty* vertical = control.FindProperty(key::align_vertical);
+  const int32_t v = vertical ? vertical->GetInt() : 1;
+  if (v == 1) at.y = Truncate((c.height - shownHeight) / 2 + c.y);
+  if (v == 2) at.y = Truncate(c.height - shownHeight + c.y);
+  const int32_t h = control.GetIntProperty(key::align_horizontal, 0);
+  if (h == 1) at.x = Truncate((c.width - shownWidth) / 2 + c.x);
+  if (h == 2) at.x = Truncate(c.width - shownWidth + c.x);
+  return at;
+}
+
+void DrawPlaceholder(LT::I_LDC& dc, const LT::LRect& r) {
+  static const LT::LFont kFont(L"Arial", 11, false, false);
+  static const std::wstring kText = L"None";
+  dc.SetPen(LT::LPen(LT::LColor(192, 192, 192), 1, LT::LPen::kSolid));
+  dc.DrawRect(r.x, r.y, r.width, r.height);
+  dc.SetFont(kFont);
+  dc.SetTextColor(LT::GetBlackColor());
+  dc.DrawLabel(kText, r, LT::I_LDC::kCenter | LT::I_LDC::kMiddle, 1.05f);
+}
+
+}  // namespace
+
+LT::LBitmap zsControlBase_Picture::Fit(const ZControl& control, LT::LBitmap picture, int width, int height) {
+  // A size no picture may have leaves the picture as it is.
+  if (width <= 0 || height <= 0 || !LT::FitsPixelLimit(width, height, LT::kMaxDecodedPixels)) return picture;
+  if (IsProportional(control)) {
+    picture.FitProportional(width, height, true);
+  } else {
+    picture.Resize(width, height, false);
+  }
+  return picture;
+}
+
+std::wstring zsControlBase_Picture::Draw(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect,
+                                         ZControlInstance* p) {
+  const LT::LRect r = ClampRect(rect);
+  DrawControlFrame(control, dc, r, p);
+  const LT::LRect inner = InsetByFrame(control, r);
+  dc.Clip(inner);
+  const LT::LRect content = InsetByMargins(control, inner);
+
+  const LT::LBitmap picture = GetBitmap(p, 0, 0, false);
+  const int bw = picture.GetWidth(), bh = picture.GetHeight();
+  if (picture.GetSurface() && bw > 0 && bh > 0) {
+    double sx = 1.0, sy = 1.0;
+    const LT::LSceneProperty* scale = control.FindProperty(key::scale);
+    if (scale && scale->GetBool() && content.width != 0 && content.height != 0) {
+      sx = static_cast<double>(bw) / content.width;
+      sy = static_cast<double>(bh) / content.height;
+      if (IsProportional(control)) sx = sy = std::max(sx, sy);
+    }
+    if (sx <= 0.0 || sy <= 0.0) {
+      // A content rectangle of negative size: the picture is not turned over into it.
+      dc.DrawImage(picture, content.x, content.y);
+    } else {
+      const LT::LPoint at = Align(control, content, bw / sx, bh / sy);
+      if (sx == 1.0 && sy == 1.0) {
+        dc.DrawImage(picture, at.x, at.y);
+      } else {
+        dc.SetScale(1.0 / sx, 1.0 / sy);
+        dc.DrawImage(picture, Truncate(at.x * sx), Truncate(at.y * sy));
+        dc.SetScale(sx, sy);
+      }
+    }
+  } else {
+    DrawPlaceholder(dc, r);
+  }
+  dc.Unclip();
+  return {};
+}

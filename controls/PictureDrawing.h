@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "LT/image/LBitmap.h"
+#include "controls/Control.h"
+
+// The drawing side of the picture controls: where a record's picture comes from is the
+// control's, how it is placed in the frame is shared here.
+class zsControlBase_Picture {
+ public:
+  virtual ~zsControlBase_Picture() = default;
+
+  // The record's picture: as it is, or resampled to the size when `fit` is set. Empty
+  // without an instance.
+  virtual LT::LBitmap GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) = 0;
+
+  // The frame, then the picture inside the frame and the inner margins, clipped to the
+  // frame: at its own size or, with "scale", fitted (in proportion unless "proportional" is
+  // false), aligned by "align_horizontal" and "align_vertical". Without a picture a silver
+  // outline and "None".
+  std::wstring Draw(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p);
+
+ protected:
+  // A copy of the picture resampled to the size: in proportion with fast filtering, or,
+  // when "proportional" is present and false, stretched with the best filtering.
+  static LT::LBitmap Fit(const ZControl& control, LT::LBitmap picture, int width, int height);
+};
