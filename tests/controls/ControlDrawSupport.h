@@ -48,6 +48,15 @@ inline std::vector<std::wstring> DrawnRecords(ZControl& control, ZControlInstanc
   return Records(dc.Script);
 }
 
+// A recording context that writes pictures by their size ("image 3 4 40x20"), not their pixels.
+class PictureSizeDC final : public LT::LRecordDC {
+ public:
+  void DrawImage(const LT::LBitmap& picture, int32_t x, int32_t y) override {
+    Script += L"/image\n" + std::to_wstring(x) + L"\n" + std::to_wstring(y) + L"\n" +
+              std::to_wstring(picture.GetWidth()) + L"x" + std::to_wstring(picture.GetHeight()) + L"\n";
+  }
+};
+
 // 0xAARRGGBB of an image surface's pixel (premultiplied, as cairo keeps it).
 inline uint32_t Pixel(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);

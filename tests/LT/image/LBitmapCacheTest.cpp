@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LT/image/LBitmapCache.h"
+#include "LT/text/Utf8.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using LT::LBitmap;
+using LT::LBitmapCache;
+
+std::wstring PngBase64(int width, int height) {
+  LBitmap picture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), true);
+  std::wstring text;
+  picture.ToBase64PNG(text);
+  return text;
+}
+
+std::wstring Wide(const std::filesystem::path& path) { return LT::FromUtf8(path.string()); }
+
+TEST(LBitmapCache, FilesAndDataUrlsAreLoadedOnceAndShared) {
+  zrtest::TempDir dir;
+  std::vector<uint8_t> png;
+  LBitmap(7, 5, true).SaveToMemory(LBitmap::kFormatPNG, png);
+  zrtest::WriteFile(dir.file("a.png"), std::string(png.begin(), png.end()));
+
+  LBitmapCache cache;
+  const LBitmap first = cache.GetBitmap(Wide(dir.file("a.png")));
+  EXPECT_EQ(first.GetWidth(), 7);
+  std::filesystem::remove(dir.file("a.png"));
+  const LBitmap again = cache.GetBitmap(Wide(dir.file("a.png")));
+  EXPECT_EQ(again.GetSurface(), first.GetSurface());  // the same pixels, not a second load
+
+  const LBitmap data = cache.GetBitmap(L"data:image/png;base64," + PngBase64(3, 2));
+  EXPECT_EQ(data.GetWidth(), 3);
+  EXPECT_EQ(data.GetHeight(), 2);
+  EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST(LBitmapCache, FailuresAreKeptSoTheyAreNotTriedAgain) {
+  zrtest::TempDir dir;
+  const std::wstring path = Wide(dir.file("later.png"));
+  LBitmapCache cache;
+  EXPECT_EQ(cache.GetBitmap(path).GetSurface(), nullptr);
+  std::vector<uint8_t> png;
+  LBitmap(4, 4, true).SaveToMemory(LBitmap::kFormatPNG, png);
+  zrtest::WriteFile(dir.file("later.png"), std::string(png.begin(), png.end()));
+  EXPECT_EQ(cache.GetBitmap(path).GetSurface(), nullptr);
+  EXPECT_EQ(LBitmapCache::Load(path).GetWidth(), 4);  // the file is there now
+
+  // "data:" without a comma is a path; garbage after the comma is no picture.
+  EXPECT_EQ(cache.GetBitmap(L"data:nothing").GetSurface(), nullptr);
+  EXPECT_EQ(cache.GetBitmap(L"data:image/png;base64,!!!!").GetSurface(), nullptr);
+}
+
+TEST(LBitmapCache, DistinctSourcesDoNotGrowItWithoutBound) {
+  LBitmapCache cache(8, uint64_t{1} << 20);
+  for (int i = 0; i < 1000; ++i) cache.GetBitmap(L"/no/such/folder/picture" + std::to_wstring(i) + L".png");
+  EXPECT_EQ(cache.size(), 8u);
+
+  // The byte total counts pixels: ten 256 x 256 pictures (256 KiB each) do not fit in 1 MiB.
+  const std::wstring big = L"data:," + PngBase64(256, 256);
+  for (int i = 0; i < 10; ++i) cache.GetBitmap(big + std::wstring(static_cast<size_t>(i), L' '));
+  EXPECT_LE(cache.bytes(), uint64_t{1} << 20);
+  EXPECT_EQ(cache.size(), 3u);
+
+  // What was used last stays; the oldest goes first.
+  LBitmapCache small(2, uint64_t{1} << 30);
+  const LBitmap a = small.GetBitmap(L"data:," + PngBase64(1, 1));
+  small.GetBitmap(L"data:," + PngBase64(2, 2));
+  EXPECT_EQ(small.GetBitmap(L"data:," + PngBase64(1, 1)).GetSurface(), a.GetSurface());
+  small.GetBitmap(L"data:," + PngBase64(3, 3));
+  EXPECT_EQ(small.GetBitmap(L"data:," + PngBase64(1, 1)).GetSurface(), a.GetSurface());
+  EXPECT_EQ(small.size(), 2u);
+}
+
+}  // namespace
