@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LT/draw/TextMeasure.h"
+#include "controls/ControlDrawSupport.h"
 #include "controls/ControlTestSupport.h"
 #include "controls/TextBase.h"
 
@@ -20,6 +21,26 @@ class LabelText final : public ZControl_TextBase {
   }
   int evaluations = 0;
 };
+
+// A text computed when the page is drawn, as a page total is.
+class DrawTimeText final : public ZControl_TextBase {
+ public:
+  using ZControl_TextBase::ZControl_TextBase;
+  int get_Type() const override { return 8008; }
+  bool IsEvaluatedPerRecord() override { return false; }
+  const std::wstring& GetText(ZControlInstance*) override { return get_Label(); }
+  const std::wstring& EvaluateText(ZControlInstance*) override { return get_Label(); }
+};
+
+// The text of the last label record, line feeds restored.
+std::wstring DrawnLabel(const std::vector<std::wstring>& records) {
+  const std::wstring& label = records.back();
+  size_t at = 0;
+  for (int field = 0; field < 7; ++field) at = label.find(L' ', at) + 1;
+  std::wstring text = label.substr(at);
+  for (wchar_t& c : text) c = c == wchar_t{31} ? L'\n' : c;
+  return text;
+}
 
 TEST(WebBase, AttributeTextFromIdAndAttributes) {
   struct Case {
@@ -108,6 +129,46 @@ TEST_F(TextHeight, PrepareMeasuresAndTellsEmptiness) {
   EXPECT_EQ(p->height, 30);
   EXPECT_FALSE(p->print);  // an empty text is not printed
   EXPECT_EQ(control.GetText(p.get()), L"");
+}
+
+// Thick left and right frame sides: the drawn lines must be wrapped as narrowly as the
+// measured ones, or they would not fit the text rectangle inside the frame.
+TEST(TextDraw, WrapsAtTheWidthItMeasured) {
+  std::wstring text;
+  for (int i = 0; i < 20; ++i) text += L"word ";
+  const ZPropertyMap props = Props({{L"size", Text(L"160;10")}, {L"label", Text(text.c_str())}, {L"can_grow", Bool(true)},
+                                    {L"^border", Int(5)}, {L"border_size", Int(14)}});
+  FakeControlReport report;
+  LabelText perRecord(&report, ZPropertyMap(props));
+  InstancePtr p = MakeInstance(perRecord);
+  perRecord.Place(p.get());
+  const int height = perRecord.get_RecordHeight(p.get());
+  std::wstring problem;
+  const auto records = DrawnRecords(perRecord, p.get(), LT::LRect(0, 0, 160, height), &problem);
+  EXPECT_EQ(DrawnLabel(records), *p->wrappedText);
+  EXPECT_EQ(problem, L"");
+
+  DrawTimeText atDraw(&report, ZPropertyMap(props));
+  InstancePtr q = MakeInstance(atDraw);
+  atDraw.Place(q.get());
+  EXPECT_EQ(atDraw.get_RecordHeight(q.get()), height);
+  const auto drawn = DrawnRecords(atDraw, q.get(), LT::LRect(0, 0, 160, height), &problem);
+  EXPECT_EQ(DrawnLabel(drawn), *q->wrappedText);
+  EXPECT_EQ(problem, L"");
+}
+
+TEST(TextDraw, NoWidthOrNoWrappingDrawsTheTextAsItIs) {
+  FakeControlReport report;
+  const std::wstring text = L"a long text that would wrap somewhere";
+  LabelText narrow(&report, Props({{L"size", Text(L"4;10")}, {L"label", Text(text.c_str())}}));
+  InstancePtr p = MakeInstance(narrow);
+  narrow.Place(p.get());
+  EXPECT_EQ(DrawnLabel(DrawnRecords(narrow, p.get(), LT::LRect(0, 0, 4, 10))), text);
+  LabelText unwrapped(&report, Props({{L"size", Text(L"60;10")}, {L"label", Text(text.c_str())},
+                                      {L"wrap_text", Bool(false)}}));
+  InstancePtr q = MakeInstance(unwrapped);
+  unwrapped.Place(q.get());
+  EXPECT_EQ(DrawnLabel(DrawnRecords(unwrapped, q.get(), LT::LRect(0, 0, 60, 10))), text);
 }
 
 }  // namespace
