@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LT/props/PropertyKeys.h"
+#include "controls/HtmlLink.h"
 
 namespace {
 
@@ -80,7 +81,13 @@ void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, Z
 
   LT::LBrush made;
   dc.SetBrush(BackgroundBrush(control, p, made));
-  dc.FillRect(style == LT::LPen::kSolid ? InsetByFrame(control, r) : r);
+  const LT::LRect background = style == LT::LPen::kSolid ? InsetByFrame(control, r) : r;
+  if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
+    const StLinkAnchor anchor(control, html);
+    html->FillRectWithAttrs(background.x, background.y, background.width, background.height, std::wstring());
+  } else {
+    dc.FillRect(background);
+  }
 
   if ((border & (kFrameLeft | kFrameTop | kFrameRight | kFrameBottom)) == 0) return;
   if (style == LT::LPen::kSolid) {
@@ -99,6 +106,13 @@ std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& 
   dc.SetTextColor(control.get_ForeColor(p));
   dc.SetFont(control.get_Font(p));
   const float spacing = static_cast<float>(control.get_LinesInterval());
+  if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
+    // The browser lays the text out: nothing to report.
+    const StLinkAnchor anchor(control, html);
+    html->DrawLabelWithAttrs(text, textRect, static_cast<uint32_t>(control.get_Alignment()), spacing,
+                             control.get_HtmlAttributes());
+    return {};
+  }
   if (!dc.DrawLabel(text, textRect, control.get_Alignment(), spacing)) return L"text too big";
   return {};
 }

@@ -1,11 +1,13 @@
 #include "controls/PictureDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "LT/draw/I_LDC.h"
 #include "LT/image/PictureLimits.h"
 #include "LT/props/PropertyKeys.h"
 #include "controls/ControlFrame.h"
+#include "controls/HtmlLink.h"
 
 namespace key = LT::key;
 
@@ -32,14 +34,53 @@ LT::LPoint Align(const ZControl& control, const LT::LRect& c, double shownWidth,
   return at;
 }
 
-void DrawPlaceholder(LT::I_LDC& dc, const LT::LRect& r) {
+void DrawPicture(LT::I_LDC& dc, const LT::LBitmap& picture, LT::LPoint at, const std::wstring& attributes) {
+  if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
+    html->DrawImageWithAttrs(picture, at.x, at.y, attributes);
+  } else {
+    dc.DrawImage(picture, at.x, at.y);
+  }
+}
+
+void DrawPlaceholder(LT::I_LDC& dc, const LT::LRect& r, const std::wstring& attributes) {
   static const LT::LFont kFont(L"Arial", 11, false, false);
   static const std::wstring kText = L"None";
   dc.SetPen(LT::LPen(LT::LColor(192, 192, 192), 1, LT::LPen::kSolid));
   dc.DrawRect(r.x, r.y, r.width, r.height);
   dc.SetFont(kFont);
   dc.SetTextColor(LT::GetBlackColor());
-  dc.DrawLabel(kText, r, LT::I_LDC::kCenter | LT::I_LDC::kMiddle, 1.05f);
+  constexpr int32_t kCentred = LT::I_LDC::kCenter | LT::I_LDC::kMiddle;
+  if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
+    html->DrawLabelWithAttrs(kText, r, kCentred, 1.05f, attributes);
+  } else {
+    dc.DrawLabel(kText, r, kCentred, 1.05f);
+  }
+}
+
+// At its own size, or scaled to the content rectangle ("scale"), then aligned in it.
+void PlacePicture(ZControl& control, LT::I_LDC& dc, const LT::LBitmap& picture, const LT::LRect& content) {
+  const std::wstring& attributes = control.get_HtmlAttributes();
+  const int bw = picture.GetWidth(), bh = picture.GetHeight();
+  double sx = 1.0, sy = 1.0;
+  const LT::LSceneProperty* scale = control.FindProperty(key::scale);
+  if (scale && scale->GetBool() && content.width != 0 && content.height != 0) {
+    sx = static_cast<double>(bw) / content.width;
+    sy = static_cast<double>(bh) / content.height;
+    if (IsProportional(control)) sx = sy = std::max(sx, sy);
+  }
+  if (sx <= 0.0 || sy <= 0.0) {
+    // A content rectangle of negative size: the picture is not turned over into it.
+    DrawPicture(dc, picture, LT::LPoint(content.x, content.y), attributes);
+    return;
+  }
+  const LT::LPoint at = Align(control, content, bw / sx, bh / sy);
+  if (sx == 1.0 && sy == 1.0) {
+    DrawPicture(dc, picture, at, attributes);
+    return;
+  }
+  dc.SetScale(1.0 / sx, 1.0 / sy);
+  DrawPicture(dc, picture, LT::LPoint(Truncate(at.x * sx), Truncate(at.y * sy)), attributes);
+  dc.SetScale(sx, sy);
 }
 
 }  // namespace
@@ -61,33 +102,14 @@ std::wstring zsControlBase_Picture::Draw(ZControl& control, LT::I_LDC& dc, const
   DrawControlFrame(control, dc, r, p);
   const LT::LRect inner = InsetByFrame(control, r);
   dc.Clip(inner);
-  const LT::LRect content = InsetByMargins(control, inner);
-
-  const LT::LBitmap picture = GetBitmap(p, 0, 0, false);
-  const int bw = picture.GetWidth(), bh = picture.GetHeight();
-  if (picture.GetSurface() && bw > 0 && bh > 0) {
-    double sx = 1.0, sy = 1.0;
-    const LT::LSceneProperty* scale = control.FindProperty(key::scale);
-    if (scale && scale->GetBool() && content.width != 0 && content.height != 0) {
-      sx = static_cast<double>(bw) / content.width;
-      sy = static_cast<double>(bh) / content.height;
-      if (IsProportional(control)) sx = sy = std::max(sx, sy);
-    }
-    if (sx <= 0.0 || sy <= 0.0) {
-      // A content rectangle of negative size: the picture is not turned over into it.
-      dc.DrawImage(picture, content.x, content.y);
+  {
+    const StLinkAnchor anchor(control, AsHtmlContext(dc));
+    const LT::LBitmap picture = GetBitmap(p, 0, 0, false);
+    if (picture.GetSurface() && picture.GetWidth() > 0 && picture.GetHeight() > 0) {
+      PlacePicture(control, dc, picture, InsetByMargins(control, inner));
     } else {
-      const LT::LPoint at = Align(control, content, bw / sx, bh / sy);
-      if (sx == 1.0 && sy == 1.0) {
-        dc.DrawImage(picture, at.x, at.y);
-      } else {
-        dc.SetScale(1.0 / sx, 1.0 / sy);
-        dc.DrawImage(picture, Truncate(at.x * sx), Truncate(at.y * sy));
-        dc.SetScale(sx, sy);
-      }
+      DrawPlaceholder(dc, r, control.get_HtmlAttributes());
     }
-  } else {
-    DrawPlaceholder(dc, r);
   }
   dc.Unclip();
   return {};

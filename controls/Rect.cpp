@@ -2,6 +2,7 @@
 
 #include "LT/draw/I_LDC.h"
 #include "controls/ControlFrame.h"
+#include "controls/HtmlLink.h"
 
 std::wstring ZControl_Rect::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance*) {
   const LT::LRect r = ClampRect(rect);
@@ -10,17 +11,24 @@ std::wstring ZControl_Rect::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlI
   const int32_t radius = get_BorderRadius();
   const bool border = !BorderSwitchedOff(*this);
 
-  if (get_Transparent(nullptr)) {
-    dc.SetBrush(LT::GetEmptyBrush());
-  } else {
-    dc.SetBrush(LT::LBrush(get_BackColor(nullptr)));
-  }
-  // Solid bands are filled over the fill's edge, so the fill stays inside them.
-  const int32_t i = border && style == LT::LPen::kSolid ? b : 0;
-  if (radius == 0) {
-    dc.FillRect(r.x + i, r.y + i, r.width - 2 * i, r.height - 2 * i);
-  } else {
-    dc.FillRoundRect(r.x + i, r.y + i, r.width - 2 * i, r.height - 2 * i, radius);
+  {
+    LT::LHTML_DC* html = AsHtmlContext(dc);
+    const StLinkAnchor anchor(*this, html);
+    if (get_Transparent(nullptr)) {
+      dc.SetBrush(LT::GetEmptyBrush());
+    } else {
+      dc.SetBrush(LT::LBrush(get_BackColor(nullptr)));
+    }
+    // Solid bands are filled over the fill's edge, so the fill stays inside them.
+    const int32_t i = border && style == LT::LPen::kSolid ? b : 0;
+    const LT::LRect fill(r.x + i, r.y + i, r.width - 2 * i, r.height - 2 * i);
+    if (html) {
+      html->FillRectWithAttrs(fill.x, fill.y, fill.width, fill.height, get_HtmlAttributes());
+    } else if (radius == 0) {
+      dc.FillRect(fill);
+    } else {
+      dc.FillRoundRect(fill.x, fill.y, fill.width, fill.height, radius);
+    }
   }
 
   if (!border) return {};

@@ -10,6 +10,7 @@
 #include "LT/props/PropertyKeys.h"
 #include "LT/text/Utf8.h"
 #include "controls/ControlFrame.h"
+#include "controls/HtmlLink.h"
 #include "include/zreport/SvgRenderer.h"
 
 namespace {
@@ -70,6 +71,7 @@ std::wstring ZControl_Shape::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControl
   }
   cairo_surface_flush(picture.GetSurface());
 
+  const StLinkAnchor anchor(*this, AsHtmlContext(dc));
   if (factor == 1.0) {
     dc.DrawImage(picture, r.x, r.y);
     return {};

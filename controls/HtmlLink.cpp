@@ -1,0 +1,15 @@
+#include "controls/HtmlLink.h"
+
+#include "LT/draw/HtmlEscape.h"
+
+StLinkAnchor::StLinkAnchor(ZControl& control, LT::LHTML_DC* html) {
+  if (!html) return;
+  const std::wstring link = control.get_Link();
+  if (link.empty()) return;
+  html->Output() += L"<a href=\"" + LT::EscapeHtmlAttribute(link) + L"\">";
+  mHtml = html;
+}
+
+StLinkAnchor::~StLinkAnchor() {
+  if (mHtml) mHtml->Output() += L"</a>";
+}
