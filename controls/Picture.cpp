@@ -5,6 +5,7 @@
 
 #include "LT/image/LBitmapCache.h"
 #include "LT/props/PropertyKeys.h"
+#include "LT/text/TextUtils.h"
 #include "LT/text/Utf8.h"
 #include "controls/FieldBinding.h"
 #include "platform/shared/EngineLock.h"
@@ -17,7 +18,7 @@ constexpr std::wstring_view kFilePrefix = L"%FILE=";
 constexpr std::wstring_view kFieldPrefix = L"%FIELD=";
 constexpr std::wstring_view kUrlFieldPrefix = L"%URL_FIELD=";
 
-bool StartsWith(const std::wstring& text, std::wstring_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::wstring& text, std::wstring_view prefix) { return LT::HasPrefix(text, prefix.data()); }
 
 bool IsTextColumn(uint32_t type) {
   return type == fbl::kTypeString || type == fbl::kTypeVarChar || type == fbl::kTypeText;

@@ -19,10 +19,9 @@ size_t LineCount(const std::wstring& text) { return std::count(text.begin(), tex
 
 std::wstring DrawnText(const std::vector<std::wstring>& records) {
   const std::wstring& label = records.back();
-  std::wstring text;
   size_t at = 0;
   for (int field = 0; field < 7; ++field) at = label.find(L' ', at) + 1;  // tag, box, flags, spacing
-  text = label.substr(at);
+  std::wstring text = label.substr(at);
   std::replace(text.begin(), text.end(), wchar_t{31}, L'\n');
   return text;
 }
