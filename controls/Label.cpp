@@ -17,16 +17,16 @@ constexpr int64_t kGrowthAllowance = 4;
 }  // namespace
 
 std::wstring ZControl_Label::PrepareText(ZControlInstance* p) {
-  // Tabs go first, so the wrapping measures the text that is drawn.
   std::wstring text = get_Label();
+  if (get_WrapText()) {
+    int64_t width = int64_t{get_Size().width} - get_Left() - get_Right();
+    const int64_t frame = int64_t{get_BorderSize()} + 1;
+    if (get_Border() & kFrameLeft) width -= frame;
+    if (get_Border() & kFrameRight) width -= frame;
+    if (width > 0) text = LT::WrapText(std::move(text), ClampExtent(width), get_Font(p));
+  }
   LT::ReplaceChar(text, L'\t', L' ');
-  if (!get_WrapText()) return text;
-  int64_t width = int64_t{get_Size().width} - get_Left() - get_Right();
-  const int64_t frame = int64_t{get_BorderSize()} + 1;
-  if (get_Border() & kFrameLeft) width -= frame;
-  if (get_Border() & kFrameRight) width -= frame;
-  if (width <= 0) return text;
-  return LT::WrapText(std::move(text), ClampExtent(width), get_Font(p));
+  return text;
 }
 
 const std::wstring& ZControl_Label::UpdateText(ZControlInstance& p) {

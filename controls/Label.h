@@ -25,8 +25,8 @@ class ZControl_Label final : public ZControl_WebBase {
   bool GetRuleValue(ZControlInstance* p, double& value) override;
 
  private:
-  // The label for drawing in the record's font: tabs as blanks, wrapped to the width inside
-  // the frame's left and right sides and the inner margins.
+  // The label for drawing in the record's font: wrapped to the width inside the frame's left
+  // and right sides and the inner margins, tabs as blanks.
   std::wstring PrepareText(ZControlInstance* p);
   // The prepared label, kept in the instance; computed again on every call.
   const std::wstring& UpdateText(ZControlInstance& p);

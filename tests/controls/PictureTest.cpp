@@ -191,6 +191,10 @@ TEST_F(Picture, PlacementByScaleProportionAndAlignment) {
        {L"scale 5 5", L"image 2 9 40x10", L"scale 0.2 0.2"}},
       {L"stretched", Props({{L"scale", Bool(true)}, {L"proportional", Bool(false)}}),
        {L"scale 5 10", L"image 2 2 40x10", L"scale 0.2 0.1"}},
+      // Margins wider than the box: the picture is not turned over into a negative width.
+      {L"no room", Props({{L"scale", Bool(true)}, {L"proportional", Bool(false)}, {L"left", Int(150)},
+                          {L"right", Int(150)}}),
+       {L"image 160 20 40x10"}},
   };
   for (const Case& c : cases) {
     ZPropertyMap props = c.props;
