@@ -4,9 +4,18 @@
 #include <cwctype>
 #include <map>
 
+#include "controls/CheckBox.h"
+#include "controls/Circle.h"
 #include "controls/ControlBase.h"
 #include "controls/ControlKinds.h"
 #include "controls/ExpressionControl.h"
+#include "controls/FieldLabel.h"
+#include "controls/FieldPicture.h"
+#include "controls/Label.h"
+#include "controls/Line.h"
+#include "controls/Picture.h"
+#include "controls/Rect.h"
+#include "controls/Shape.h"
 #include "engine/ControlBlocks.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
@@ -28,28 +37,28 @@ const std::map<int32_t, Maker>& Makers() {
       {kKindBarCode, &Make<ZControl_Base<kKindBarCode>>},
       {kKindBreak, &Make<ZControl_Base<kKindBreak>>},
       {kKindChart, &Make<ZControl_Base<kKindChart>>},
-      {kKindCircle, &Make<ZControl_Base<kKindCircle>>},
+      {kKindCircle, &Make<ZControl_Circle>},
       {kKindColumnFooter, &Make<ZControl_Base<kKindColumnFooter>>},
       {kKindColumnHeader, &Make<ZControl_Base<kKindColumnHeader>>},
       {kKindExpression, &Make<ZControl_Expression>},
-      {kKindField, &Make<ZControl_Base<kKindField>>},
-      {kKindFieldBool, &Make<ZControl_Base<kKindFieldBool>>},
-      {kKindFieldPicture, &Make<ZControl_Base<kKindFieldPicture>>},
+      {kKindField, &Make<ZRP_Control_FieldLabel>},
+      {kKindFieldBool, &Make<ZRP_Control_FieldBool>},
+      {kKindFieldPicture, &Make<ZRP_Control_FieldPicture>},
       {kKindGroupFooter, &Make<ZControl_Base<kKindGroupFooter>>},
       {kKindGroupHeader, &Make<ZControl_Base<kKindGroupHeader>>},
       {kKindHtml, &Make<ZControl_Base<kKindHtml>>},
-      {kKindLabel, &Make<ZControl_Base<kKindLabel>>},
-      {kKindLine, &Make<ZControl_Base<kKindLine>>},
+      {kKindLabel, &Make<ZControl_Label>},
+      {kKindLine, &Make<ZControl_Line>},
       {kKindPageFooter, &Make<ZControl_Base<kKindPageFooter>>},
       {kKindPageHeader, &Make<ZControl_Base<kKindPageHeader>>},
-      {kKindPicture, &Make<ZControl_Base<kKindPicture>>},
-      {kKindRect, &Make<ZControl_Base<kKindRect>>},
+      {kKindPicture, &Make<ZControl_Picture>},
+      {kKindRect, &Make<ZControl_Rect>},
       {kKindReport, &Make<ZControl_Base<kKindReport>>},
       {kKindReportLabel, &Make<ZControl_Base<kKindReport>>},
       {kKindReportBody, &Make<ZControl_Base<kKindReportBody>>},
       {kKindReportHeader, &Make<ZControl_Base<kKindReportHeader>>},
       {kKindReportFooter, &Make<ZControl_Base<kKindReportFooter>>},
-      {kKindShape, &Make<ZControl_Base<kKindShape>>},
+      {kKindShape, &Make<ZControl_Shape>},
       {kKindSubReport, &Make<ZControl_Base<kKindSubReport>>},
       {kKindSummary, &Make<ZControl_Base<kKindSummary>>},
       {kKindTable, &Make<ZControl_Base<kKindTable>>},

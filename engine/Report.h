@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LT/image/LBitmap.h"
+#include "LT/image/LBitmapCache.h"
 #include "LT/props/LSceneProperty.h"
 #include "controls/ControlReport.h"
 #include "controls/SummaryDescriptor.h"
@@ -139,7 +140,8 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   int32_t get_PageNumber() override;
   double get_UnitsPerMillimetreX() override { return pageSetup.scaleX; }
   double get_UnitsPerMillimetreY() override { return pageSetup.scaleY; }
-  LT::LBitmapCache* get_BitmapCache() override { return nullptr; }
+  // One cache for the root report and all its nested reports, made on first use.
+  LT::LBitmapCache* get_BitmapCache() override;
   ZSummaryDescriptor* get_Summary(int32_t index) override;
   const LT::LBitmap* get_CheckmarkPicture() override;
   const LT::LBitmap* get_CheckmarkEmptyPicture() override;
@@ -209,6 +211,7 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   bool mCheckmarksLoaded = false;
   LT::LBitmap mCheckmark;
   LT::LBitmap mCheckmarkEmpty;
+  std::unique_ptr<LT::LBitmapCache> mBitmapCache;  // the root's only
   std::map<void*, uint32_t> mHandedOutBlocks;  // block -> kind
 
  public:

@@ -48,6 +48,12 @@ ZSummaryDescriptor* ZReport::get_Summary(int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < summaries.size() ? summaries[index].get() : nullptr;
 }
 
+LT::LBitmapCache* ZReport::get_BitmapCache() {
+  if (mRoot != this) return mRoot->get_BitmapCache();
+  if (!mBitmapCache) mBitmapCache = std::make_unique<LT::LBitmapCache>();
+  return mBitmapCache.get();
+}
+
 const LT::LBitmap* ZReport::get_CheckmarkPicture() {
   LoadCheckmarkPictures();
   return mCheckmark.GetWidth() > 0 ? &mCheckmark : nullptr;

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "controls/CheckBox.h"
+#include "controls/Circle.h"
 #include "controls/ControlKinds.h"
 #include "controls/ExpressionControl.h"
+#include "controls/FieldLabel.h"
+#include "controls/FieldPicture.h"
+#include "controls/Label.h"
+#include "controls/Line.h"
+#include "controls/Picture.h"
+#include "controls/Rect.h"
+#include "controls/Shape.h"
 #include "engine/ComputedColumns.h"
 #include "engine/ControlFactory.h"
 #include "engine/ReportData.h"
@@ -50,6 +59,37 @@ TEST_F(ControlFactory, TypeNames) {
       EXPECT_EQ(report->TakeLogs().wstr(), L"") << c.type;
     }
   }
+}
+
+// Each drawable kind is made as its own class, so it draws itself instead of the base's note.
+TEST_F(ControlFactory, DrawableKindsGetTheirOwnClasses) {
+  struct Case {
+    const wchar_t* type;
+    bool (*isClass)(const ZControl*);
+  } cases[] = {
+      {L"label", [](const ZControl* c) { return dynamic_cast<const ZControl_Label*>(c) != nullptr; }},
+      {L"line", [](const ZControl* c) { return dynamic_cast<const ZControl_Line*>(c) != nullptr; }},
+      {L"rect", [](const ZControl* c) { return dynamic_cast<const ZControl_Rect*>(c) != nullptr; }},
+      {L"circle", [](const ZControl* c) { return dynamic_cast<const ZControl_Circle*>(c) != nullptr; }},
+      {L"shape", [](const ZControl* c) { return dynamic_cast<const ZControl_Shape*>(c) != nullptr; }},
+      {L"picture", [](const ZControl* c) { return dynamic_cast<const ZControl_Picture*>(c) != nullptr; }},
+      {L"field", [](const ZControl* c) { return dynamic_cast<const ZRP_Control_FieldLabel*>(c) != nullptr; }},
+      {L"fieldbool", [](const ZControl* c) { return dynamic_cast<const ZRP_Control_FieldBool*>(c) != nullptr; }},
+      {L"fieldpict", [](const ZControl* c) { return dynamic_cast<const ZRP_Control_FieldPicture*>(c) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    ReportPtr report = Load(DefinitionBuilder().Control(L"C1", c.type, {{L"name", L"x"}}));
+    const ZReportData& data = *Engine(report).data;
+    ASSERT_EQ(data.controls.size(), 1u) << c.type;
+    EXPECT_TRUE(c.isClass(data.controls[0].get())) << c.type;
+  }
+}
+
+TEST_F(ControlFactory, TheReportKeepsOnePictureCache) {
+  ReportPtr report = Load(DefinitionBuilder());
+  ZReport& engine = Engine(report);
+  ASSERT_NE(engine.get_BitmapCache(), nullptr);
+  EXPECT_EQ(engine.get_BitmapCache(), engine.get_BitmapCache());
 }
 
 TEST_F(ControlFactory, TheLastReportBandCountsAndSetsTheLabelFlag) {
