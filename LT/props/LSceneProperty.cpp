@@ -34,6 +34,16 @@ int32_t LSceneProperty::GetInt() const {
   }
 }
 
+double LSceneProperty::GetDouble() const {
+  switch (mType) {
+    case kBool: return mValue.b ? 1.0 : 0.0;
+    case kDouble: return mValue.d;
+    case kInt: return mValue.i;
+    case kText: return ToDouble(mText);
+    default: return 0.0;
+  }
+}
+
 const std::wstring& LSceneProperty::GetString() const {
   switch (mType) {
     case kBool: mText = mValue.b ? L"1" : L"0"; break;

@@ -24,6 +24,8 @@ class LSceneProperty {
 
   bool GetBool() const;
   int32_t GetInt() const;
+  // A whole number or boolean converted, a text read as a decimal number, empty as 0.
+  double GetDouble() const;
   // For typed values the text is rebuilt on every call; the reference points into the value.
   const std::wstring& GetString() const;
 

@@ -1,0 +1,135 @@
+#include "controls/SummaryControl.h"
+
+#include <cwchar>
+
+#include "LT/props/PropertyKeys.h"
+#include "LT/text/NumberText.h"
+#include "controls/SummaryDescriptor.h"
+#include "platform/shared/EngineLock.h"
+
+namespace key = LT::key;
+
+namespace {
+
+// "%f" in the thread's C locale, as the source text of other numbers.
+std::wstring FixedText(double value) {
+  wchar_t buffer[400];
+  const int length = std::swprintf(buffer, std::size(buffer), L"%f", value);
+  return length > 0 ? std::wstring(buffer, static_cast<size_t>(length)) : std::wstring();
+}
+
+void StartAgain(ZSummaryDescriptor& entry) {
+  entry.count = 0;
+  entry.accumulator = LT::LSceneProperty();
+}
+
+}  // namespace
+
+ZRP_Control_Summary::ZRP_Control_Summary(I_ControlReport* owner, ZPropertyMap&& properties)
+    : ZControl_TextBase(owner, std::move(properties)) {
+  CreateFormatter();
+}
+
+ZRP_Control_Summary::~ZRP_Control_Summary() { ReleaseScript(mScript); }
+
+void ZRP_Control_Summary::SetScript(ZScriptValue script) {
+  ReleaseScript(mScript);
+  mScript = std::move(script);
+}
+
+std::wstring ZRP_Control_Summary::ValueText() const {
+  const std::wstring& value = GetProperty(key::value).GetString();
+  return !value.empty() && value[0] == L'=' ? value.substr(1) : value;
+}
+
+int32_t ZRP_Control_Summary::TypeValue() const { return GetIntProperty(key::type, ZSummaryDescriptor::kSum); }
+
+void ZRP_Control_Summary::CreateFormatter() {
+  const std::wstring& pattern = get_Pattern();
+  int kind = get_Kind();
+  mFormatter = nullptr;
+  if (kind == 0) {
+    if (pattern.empty()) return;
+    kind = fbl::kFormatNumber;
+  }
+  StGlobalEngineLock lock;
+  mFormatter = fbl::CreateLocalValueFormater(fbl::String(pattern), static_cast<fbl::EFormat>(kind),
+                                             fbl::String(get_LocaleName()));
+}
+
+std::unique_ptr<ZSummaryDescriptor> ZRP_Control_Summary::CreateSummary() {
+  if (GetProperty(key::value).GetString().empty()) return nullptr;
+  auto entry = std::make_unique<ZSummaryDescriptor>();
+  entry->control = this;
+  entry->value = ValueText();
+  entry->type = TypeValue();
+  return entry;
+}
+
+void ZRP_Control_Summary::PrepareInstance(ZControlInstance* p) {
+  EvaluateText(p);
+  ZControl_TextBase::PrepareInstance(p);
+  ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
+  if (entry && get_EvaluationTime() != 3 && p && p->print) StartAgain(*entry);
+}
+
+std::unique_ptr<std::wstring> ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& value) const {
+  std::unique_ptr<fbl::String> text;
+  {
+    StGlobalEngineLock lock;
+    if (value.GetType() == LT::LSceneProperty::kInt) {
+      const int64_t number = value.GetInt();
+      text = mFormatter->FormatLLong(&number);
+    } else {
+      const double number = value.GetDouble();
+      text = mFormatter->FormatDouble(&number);
+    }
+  }
+  if (!text) return nullptr;
+  return std::make_unique<std::wstring>(text->wstr());
+}
+
+const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
+  if (!p) return GetText(nullptr);
+  if (p->displayText) return *p->displayText;
+  const ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
+  if (!entry) {
+    p->displayText = std::make_unique<std::wstring>();
+    p->sourceText.reset();
+    return *p->displayText;
+  }
+  if (entry->type == ZSummaryDescriptor::kCount) {
+    std::wstring count;
+    LT::AppendInt(count, static_cast<int64_t>(entry->count));
+    p->sourceText = std::make_unique<std::wstring>(count);
+    p->displayText = std::make_unique<std::wstring>(std::move(count));
+    return *p->displayText;
+  }
+  // The average is worked out apart from the entry, which goes on accumulating the sum.
+  LT::LSceneProperty value = entry->accumulator;
+  if (entry->type == ZSummaryDescriptor::kAverage && entry->count != 0) {
+    value = LT::LSceneProperty(value.GetDouble() / static_cast<double>(entry->count));
+  }
+  p->sourceText = std::make_unique<std::wstring>(value.GetType() == LT::LSceneProperty::kInt
+                                                     ? std::to_wstring(value.GetInt())
+                                                     : FixedText(value.GetDouble()));
+  if (mFormatter) p->displayText = FormatSummaryValue(value);
+  if (!p->displayText) p->displayText = std::make_unique<std::wstring>(value.GetString());
+  return *p->displayText;
+}
+
+void ZRP_Control_Summary::SetProperty(const std::wstring& name, const LT::LSceneProperty& value) {
+  ZControl_TextBase::SetProperty(name, value);
+  if (name == key::pattern || name == key::kind) {
+    CreateFormatter();
+    ForgetFixedHeight();
+    MarkReportDirty();
+  } else if (name == key::value || name == key::type) {
+    ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
+    if (!entry) return;
+    entry->value = ValueText();
+    entry->type = TypeValue();
+    ForgetFixedHeight();
+    MarkReportDirty();
+  }
+}
