@@ -16,6 +16,7 @@
 #include "controls/Picture.h"
 #include "controls/Rect.h"
 #include "controls/Shape.h"
+#include "controls/SummaryControl.h"
 #include "engine/ControlBlocks.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
@@ -60,7 +61,7 @@ const std::map<int32_t, Maker>& Makers() {
       {kKindReportFooter, &Make<ZControl_Base<kKindReportFooter>>},
       {kKindShape, &Make<ZControl_Shape>},
       {kKindSubReport, &Make<ZControl_Base<kKindSubReport>>},
-      {kKindSummary, &Make<ZControl_Base<kKindSummary>>},
+      {kKindSummary, &Make<ZRP_Control_Summary>},
       {kKindTable, &Make<ZControl_Base<kKindTable>>},
       {kKindLastPageFooter, &Make<ZControl_Base<kKindLastPageFooter>>},
       {kKindCrosstab, &Make<ZControl_Base<kKindCrosstab>>},

@@ -1,6 +1,7 @@
 #include "engine/DefinitionLoader.h"
 
 #include "LT/tree/LContainer.h"
+#include "engine/AreaRecord.h"
 #include "engine/AreaTree.h"
 #include "engine/ControlFactory.h"
 #include "engine/GroupFields.h"
@@ -66,6 +67,7 @@ void BuildBands(ZReport& report) {
   StGlobalEngineUnlock unlock;
   BuildAreaTree(report);
   BindGroupFields(report);
+  ComputeBandExtents(report);
   LoadReportFonts(report);
   ReadBandFlags(report);
 }

@@ -128,6 +128,7 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
 
 ZReport::~ZReport() {
   mParentLink.Clear();
+  gen.ReleasePages();
   query.computedColumns.clear();
   data.reset();
   FreeHandedOutBlocks();
@@ -192,8 +193,8 @@ ZReport::DataSource ZReport::get_DataSource() {
 
 int32_t ZReport::get_PageNumber() {
   if (drawnPage != -1) return drawnPage;
-  size_t count = mRoot->pages.size();
-  if (mMultiPageOwner) count += mMultiPageOwner->pages.size();
+  size_t count = mRoot->gen.pages.size();
+  if (mMultiPageOwner) count += mMultiPageOwner->gen.pages.size();
   return static_cast<int32_t>(count);
 }
 
@@ -206,11 +207,10 @@ fbl::String ZReport::get_DesignPaperFormat() {
 
 uint32_t ZReport::get_PageCount() {
   StGlobalEngineUnlock unlock;
-  if (dirty) PreprocessAllPages();
-  return static_cast<uint32_t>(pages.size());
+  std::lock_guard<std::recursive_mutex> serial(gen.mutex);
+  PreprocessAllPages();
+  return static_cast<uint32_t>(gen.pages.size());
 }
-
-void ZReport::PreprocessAllPages() { LogError(L"Page generation is not available yet"); }
 
 void ZReport::SetParameterValue(const fbl::String& name, const fbl::String& value) {
   StGlobalEngineUnlock unlock;
@@ -259,16 +259,9 @@ void ZReport::PrintToServerPrinter(const fbl::String&, const fbl::String&, uint3
   ThrowNotAvailable(L"Printing");
 }
 
-std::wstring ZReport::RegenerateFixed() { ThrowNotAvailable(L"Regeneration"); }
-
 fbl::String ZReport::EvaluateScript(const fbl::String&) {
   LogError(L"Scripts are not available yet");
   return fbl::String();
-}
-
-std::wstring ZReport::ExpandText(const std::wstring& text) {
-  LogError(L"Text macros are not available yet");
-  return text;
 }
 
 void ZReport::ReleaseBuffer(void* block) {

@@ -11,6 +11,7 @@
 #include "LT/props/LSceneProperty.h"
 #include "controls/ControlReport.h"
 #include "controls/SummaryDescriptor.h"
+#include "engine/GenerationState.h"
 #include "engine/PageSetup.h"
 #include "engine/ParentReportLink.h"
 #include "engine/QueryState.h"
@@ -19,7 +20,6 @@
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/ForeignPlugin.h"
 
-class ZReportPage;  // a generated page; page generation makes and releases them
 struct ZReportData;
 
 // The report object: one loaded definition bound to its project and its data, with its page
@@ -153,6 +153,14 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void SetOrientation(uint32_t orientation);
   // A report's paper before its definition is read: A4 portrait at zoom 100.
   void ApplyPageDefaults();
+  // Generates the pages when the report is dirty (a nested report: every time), with
+  // everything it places moved right by the origin.
+  void PreprocessAllPages(int32_t horizontalOrigin = 0);
+  // Ends the current page and starts the next; entering the reports places their page
+  // headers and footers. Raises ZPagesLimitException at the page limit.
+  void NewPage(bool enterReports);
+  // The locale name is looked up again on its next use.
+  void ForgetLocaleName() { mLocaleComputed = false; }
   // A property of the report band; null without a band or without the property.
   const LT::LSceneProperty* BandProperty(std::wstring_view name) const;
   bool HasReportBand() const;
@@ -170,9 +178,7 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   bool dirty = true;  // the pages must be generated again
   bool showLayout = false;
   bool fixedEnvironment = false;
-  // Generation fills these.
-  std::vector<ZReportPage*> pages;
-  ZReportPage* currentPage = nullptr;
+  ZGenerationState gen;    // pages and the state of their generation
   int32_t drawnPage = -1;  // the page being drawn, 1-based; -1 until one is drawn
 
  private:
@@ -186,7 +192,6 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // The report that keeps this report's log: the multi-page owner, else the root.
   ZReport* get_LogKeeper();
   void AppendPagePrefix(std::wstring& entry, const ZReport& keeper);
-  void PreprocessAllPages();
   // Logs that a feature of a later stage is missing and raises the error.
   [[noreturn]] void ThrowNotAvailable(const wchar_t* feature);
   void FreeHandedOutBlocks();

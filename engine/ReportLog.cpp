@@ -47,11 +47,11 @@ ZReport* ZReport::get_LogKeeper() { return mMultiPageOwner ? mMultiPageOwner : m
 // before it joins the list); before any generation it is page 1.
 void ZReport::AppendPagePrefix(std::wstring& entry, const ZReport& keeper) {
   int64_t page = 0;
-  if (mRoot->currentPage) {
-    const auto count = static_cast<int64_t>(keeper.pages.size());
-    const bool listed = !keeper.pages.empty() && keeper.pages.back() == mRoot->currentPage;
+  if (mRoot->gen.currentPage) {
+    const auto count = static_cast<int64_t>(keeper.gen.pages.size());
+    const bool listed = !keeper.gen.pages.empty() && keeper.gen.pages.back() == mRoot->gen.currentPage;
     page = keeper.drawnPage != -1 ? keeper.drawnPage : (listed ? count : count + 1);
-  } else if (pages.empty()) {
+  } else if (gen.pages.empty()) {
     page = 1;
   } else {
     return;

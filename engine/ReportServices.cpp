@@ -25,25 +25,6 @@ const std::wstring& ZReport::get_LocaleName() {
   return top.mLocaleName;
 }
 
-// The clock of a generation comes with page generation; until then there is no such value.
-fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationDate() { return nullptr; }
-fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationDateTime() { return nullptr; }
-fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationTime() { return nullptr; }
-
-// Macros are not read yet: a text stays as it is written.
-std::vector<ZPropertyField> ZReport::ParseMacros(const std::wstring& text) {
-  if (text.empty()) return {};
-  return {ZPropertyField{ZPropertyField::kLiteral, text, L""}};
-}
-
-std::wstring ZReport::ExpandMacros(const std::vector<ZPropertyField>& macros) {
-  std::wstring text;
-  for (const ZPropertyField& item : macros) {
-    if (item.kind == ZPropertyField::kLiteral) text += item.name;
-  }
-  return text;
-}
-
 ZSummaryDescriptor* ZReport::get_Summary(int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < summaries.size() ? summaries[index].get() : nullptr;
 }

@@ -1,6 +1,9 @@
 #include "platform/shared/DateTime.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace fbl {
 
@@ -140,6 +143,21 @@ int32_t DayOfWeek(const DateParts& d) {
   const int32_t y = d.month < 3 ? d.year - 1 : d.year;
   return (y + y / 4 - y / 100 + y / 400 + kOffset[d.month - 1] + d.day) % 7;
 }
+
+uint64_t GetCurrentDateTime() {
+  const auto now = std::chrono::system_clock::now();
+  const time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  struct tm local {};
+  localtime_r(&seconds, &local);
+  const uint32_t date = EncodeDate({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+  const uint32_t time =
+      EncodeTime({local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int32_t>(millis < 0 ? 0 : millis)});
+  return EncodeDateTime(date, time);
+}
+
+uint32_t GetCurrentDate() { return DateOf(GetCurrentDateTime()); }
 
 void GetCurrentDateTimeFormat(DTFormat& format) {
   format = DTFormat();

@@ -45,6 +45,10 @@ struct DTFormat {
   int32_t mBaseAfterPivot = 2000;
 };
 
+// The local date, and the local date and time to the millisecond, now.
+FBL_API uint32_t GetCurrentDate();
+FBL_API uint64_t GetCurrentDateTime();
+
 // The library's current format for reading dates: ISO order with '-' and ':'.
 FBL_API void GetCurrentDateTimeFormat(DTFormat& format);
 

@@ -201,13 +201,11 @@ TEST_F(ReportObject, LaterFeaturesSayTheyAreMissing) {
   EXPECT_EQ(size, 0u);
   EXPECT_THROW(report->PrintToDisk(fbl::CreateDiskLocation("/tmp/x.pdf"), 3, 1, 1), fbl::xReportError);
   EXPECT_EQ(report->EvaluateScript(L"1 + 1").wstr(), L"");
-  EXPECT_EQ(report->ExpandText(L"Page $(page)"), L"Page $(page)");
   EXPECT_TRUE(report->get_LocalPrinters().empty());
   report->ReleaseBuffer(&block);  // not handed out: ignored
   EXPECT_EQ(report->TakeLogs().wstr(), L"!Page 1: Printing to memory is not available yet\n"
                                             L"!Page 1: Printing to disk is not available yet\n"
-                                            L"!Page 1: Scripts are not available yet\n"
-                                            L"!Page 1: Text macros are not available yet\n");
+                                            L"!Page 1: Scripts are not available yet\n");
 }
 
 }  // namespace

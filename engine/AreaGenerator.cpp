@@ -1,0 +1,498 @@
+#include "engine/AreaGenerator.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "LT/props/PropertyKeys.h"
+#include "controls/Control.h"
+#include "controls/ControlKinds.h"
+#include "controls/ExpressionControl.h"
+#include "controls/GapMeasures.h"
+#include "engine/AreaRecord.h"
+#include "engine/DataLayout.h"
+#include "engine/GenerateArea.h"
+#include "engine/RecordGeneration.h"
+#include "engine/Report.h"
+#include "engine/ReportGeometry.h"
+
+namespace {
+
+constexpr int32_t kStretched = 1;
+constexpr int kBottomAligned = 2;
+constexpr int kGroupMember = 3;
+
+int32_t ToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+bool IsShapeKind(int32_t kind) {
+  return kind == kKindCircle || kind == kKindLine || kind == kKindRect || kind == kKindShape;
+}
+
+bool IsDataBand(int32_t kind) {
+  return kind == kKindGroupFooter || kind == kKindGroupHeader || kind == kKindReportBody;
+}
+
+// Whether the report or one around it is generating a band of the kind.
+bool IsGenerating(const ZReport& report, int32_t kind) {
+  for (const ZReport* r = &report; r; r = r->get_Parent()) {
+    for (const ZAreaRecord* band : r->gen.openBands) {
+      if (band->Kind() == kind) return true;
+    }
+  }
+  return false;
+}
+
+// Nested reports come with the sub-report and table controls; until a control can make one
+// the part generates nothing.
+bool InsertNested(ZAreaPart&) { return false; }
+
+}  // namespace
+
+ZAreaGenerator::ZAreaGenerator(I_ZDataLayout& layout, ZAreaRecord& band, uint32_t flags)
+    : mLayout(layout),
+      mBand(band),
+      mReport(*band.report),
+      mRoot(*band.report->get_Root()),
+      mStripKind(band.Kind()),
+      mFlags(flags),
+      mSplittable(band.canSplit),
+      mMayMove(mRoot.gen.currentPage && mRoot.gen.currentPage->body.hasContent) {}
+
+ZAreaGenerator::~ZAreaGenerator() {
+  if (!mPushed) return;
+  std::vector<ZAreaRecord*>& open = mReport.gen.openBands;
+  const auto found = std::find(open.rbegin(), open.rend(), &mBand);
+  if (found != open.rend()) open.erase(std::next(found).base());
+}
+
+ZReportPage& ZAreaGenerator::CurrentPage() const { return *mRoot.gen.currentPage; }
+
+ZControlInstance& ZAreaGenerator::InstanceOf(const ZAreaPart& part) const { return *mInstance->instances[part.index]; }
+
+std::wstring ZAreaGenerator::StripText() const {
+  return GetControlTypeDisplayName(mStripKind) + L" '" + mBand.strip->GetProperty(LT::key::name).GetString() + L"'";
+}
+
+ZAreaInstanceRef ZAreaGenerator::Generate() {
+  const ZAreaInstanceRef previous = mBand.lastInstance;
+  if (!mRoot.gen.currentPage) return nullptr;
+  mBand.strip->RunPrePlace(nullptr);
+  mInstance = mBand.MakeAreaInstance();
+  {
+    const ZReportPage& page = CurrentPage();
+    mInstance->startY = ToInt32(int64_t{page.marginTop} + page.body.usedHeight + mBand.marginTop);
+    mInstance->firstItem = page.body.items.size();
+  }
+  if (!mBand.AreaPrints(*mInstance)) return nullptr;
+  if (mStripKind == kKindReportFooter) mReport.gen.reportFooterPrinted = true;
+  if (!CheckNewPageFlags()) return nullptr;
+  mBand.lastInstance = mInstance;
+  mReport.gen.openBands.push_back(&mBand);
+  mPushed = true;
+  for (;;) {
+    try {
+      PlaceArea();
+      for (mCurrentPart = mResumePart; mCurrentPart < mBand.parts.size(); ++mCurrentPart) {
+        if (mBand.parts[mCurrentPart].control) PlacePart(mBand.parts[mCurrentPart]);
+      }
+      CloseArea();
+      mLayout.FinishArea(*mInstance);
+      return mInstance;
+    } catch (const ZColumnFullException& e) {
+      switch (HandleFullColumn(e, previous)) {
+        case Outcome::kRetry: continue;
+        case Outcome::kGiveUp: return nullptr;
+        case Outcome::kKeep: return mInstance;
+        case Outcome::kPass: throw;
+      }
+    }
+  }
+}
+
+void ZAreaGenerator::PlaceArea() {
+  mBand.lastInstance = mInstance;
+  mSnapshot = TakeSnapshot(mReport);
+  mPage = mRoot.gen.currentPage;
+  if (!mPage) throw ZColumnFullException(0, L"internal error");
+  if (mStripKind == kKindReportFooter) {
+    if (!mReport.settings.pageFooterOnFooterPages) mPage->RemovePageFooter(mReport);
+    if (!mReport.settings.pageHeaderOnFooterPages) mPage->RemovePageHeader(mReport);
+    mReport.gen.reportFooterPrinted = true;
+  }
+  if (mStripKind == kKindReportBody && !mReport.gen.summariesStarted) EvaluateControlValue(mReport);
+  const int32_t y0 = mPage->marginTop + mPage->body.usedHeight;
+  if (!mLayout.PlaceColumnHeaders(mBand, mFlags) && !(mFlags & kPlaceWithoutChecks)) {
+    throw ZColumnFullException(y0, L"parent column headers before " + mBand.GetAreaName());
+  }
+  mPage = mRoot.gen.currentPage;  // the headers may have opened another page
+  ZReportPage& page = *mPage;
+  mEnd = ZPagePosition();
+  mLeastSpaceBelow = -1;
+  mPlacedGroups.clear();
+  mPageIndex = page.index;
+  mBaseOffset = -1;
+  page.body.usedHeight = std::max(0, ToInt32(int64_t{page.body.usedHeight} + mBand.marginTop));
+  if (!(mFlags & kPlaceWithoutChecks) && mLayout.GetFreeHeight(page) < 0) {
+    throw ZColumnFullException(y0, L"top margin of " + mBand.GetAreaName());
+  }
+  mInstance->firstItem = page.body.items.size();
+  mStart = mStartCopy = page.GetPagePosition();
+  page.MarkContent(mBand);
+}
+
+bool ZAreaGenerator::MoveToPage(int32_t pageIndex, int32_t usedHeight) {
+  for (const ZPageRef& page : mRoot.gen.pages) {
+    if (page->index != pageIndex) continue;
+    mRoot.gen.currentPage = page;
+    page->body.usedHeight = std::max(0, usedHeight);
+    return true;
+  }
+  return false;
+}
+
+void ZAreaGenerator::PlacePart(ZAreaPart& part) {
+  ZControl& control = *part.control;
+  ZControlInstance& instance = InstanceOf(part);
+  const ZPagePosition before = CurrentPage().GetPagePosition();
+  const int group = control.get_Group();
+  if (!control.EvaluatePrint(&instance, 0)) {
+    if (group >= 0 && !mGroupPositions.contains(group)) mGroupPositions[group] = ComputePartPosition(part, before);
+    RemoveEmptyLine(part);
+    return;
+  }
+  if (!mBand.autoSize) {
+    const int32_t below = mBand.SpaceBelow(part.index);
+    mLeastSpaceBelow = mLeastSpaceBelow < 0 ? below : std::min(mLeastSpaceBelow, below);
+  } else if (mBaseOffset == -1 && !part.anchors.empty()) {
+    mBaseOffset = part.anchors.front().offset;
+  }
+  const ZPagePosition position = ComputePartPosition(part, before);
+  // A position in an earlier column (a band split into the next one) does not pull the
+  // column back up to where the earlier column stood.
+  const ZPagePosition here = CurrentPage().GetPagePosition();
+  const bool laterPage = position.pageIndex > mPageIndex;
+  if (laterPage || (position.pageIndex == mPageIndex && position.columns >= here.columns)) {
+    MoveToPage(position.pageIndex, position.y);
+  }
+  part.start = CurrentPage().GetPagePosition();
+  switch (part.kind) {
+    case ZAreaPart::kControl:
+      mLayout.PlaceControl(CurrentPage(), mBand, control, instance, mFlags);
+      break;
+    case ZAreaPart::kPageBreak:
+      InsertPageBreak();
+      break;
+    case ZAreaPart::kSubReport:
+    case ZAreaPart::kTable:
+      if (!PlaceNested(part, instance, position, before)) return;
+      break;
+    case ZAreaPart::kIndependentSubReport:
+      if (!InsertNested(part) && !control.get_PrintIfEmpty()) instance.print = false;
+      StartNewPage();
+      break;
+    default:
+      break;
+  }
+  MarkSplitPoint(part);
+  if (group >= 0) mPlacedGroups.insert(group);
+  ZPagePosition reached = Later(CurrentPage().GetPagePosition(), before);
+  MoveToPage(reached.pageIndex, reached.y);
+  if (control.get_PositionType() != kBottomAligned) {
+    reached.y = ToInt32(int64_t{reached.y} + mBand.SpaceBelow(part.index));
+    mEnd = Later(mEnd, reached);
+  }
+}
+
+// A sub-report or table; false when it produced nothing and its row was closed up.
+bool ZAreaGenerator::PlaceNested(ZAreaPart& part, ZControlInstance& instance, const ZPagePosition& position,
+                                 const ZPagePosition& before) {
+  ZControl& control = *part.control;
+  ZSnapshotRef trial;
+  if (control.get_RemoveEmptyLine() != 0) {
+    trial = TakeSnapshot(mReport);
+    mRoot.gen.somethingPlaced = false;
+  }
+  if (!InsertNested(part) && !control.get_PrintIfEmpty()) instance.print = false;
+  if (trial && !mRoot.gen.somethingPlaced) {
+    trial->Restore();
+    instance.print = false;
+    const int group = control.get_Group();
+    if (group >= 0 && !mGroupPositions.contains(group)) mGroupPositions[group] = position;
+    RemoveEmptyLine(part);
+    CurrentPage().body.usedHeight = std::max(0, before.y);
+    return false;
+  }
+  const LT::LSceneProperty* count = control.FindProperty(LT::key::count_control_height);
+  if (mReport.settings.formatVersion >= 3 && (!count || count->GetBool()) &&
+      CurrentPage().index == position.pageIndex) {
+    ZPageBody& body = CurrentPage().body;
+    body.usedHeight = std::max({0, body.usedHeight, ToInt32(int64_t{position.y} + control.get_Size().height)});
+  }
+  return true;
+}
+
+ZPagePosition ZAreaGenerator::ComputePartPosition(ZAreaPart& part, const ZPagePosition& before) {
+  ZControl& control = *part.control;
+  const int type = control.get_PositionType();
+  if (type == kBottomAligned) {
+    if (mEnd.y == -1) mEnd = before;
+    ZPagePosition aligned = mEnd;
+    const int64_t y = int64_t{mEnd.y} - control.get_Size().height - mBand.SpaceBelow(part.index);
+    aligned.y = ToInt32(std::max<int64_t>(mStart.y, y));
+    return aligned;
+  }
+  if (!mRoot.gen.currentPage) return {};
+  const int group = control.get_Group();
+  if (type == kGroupMember && group >= 0 && !mPlacedGroups.contains(group)) {
+    const auto known = mGroupPositions.find(group);
+    if (known != mGroupPositions.end()) return known->second;
+  }
+  const bool inPlacedGroup = type == kGroupMember && group >= 0 && mPlacedGroups.contains(group);
+  return PositionFromAnchors(part, inPlacedGroup ? group : -1);
+}
+
+ZPagePosition ZAreaGenerator::PositionFromAnchors(const ZAreaPart& part, int group) {
+  ZPagePosition best;
+  bool found = false;
+  for (size_t a = part.anchors.size(); a-- > 0;) {
+    const ZAreaAnchor& anchor = part.anchors[a];
+    if (!anchor.control) continue;
+    if (group >= 0 && a != 0 && anchor.control->get_Group() != group) continue;
+    const ZControlInstance& on = anchor.controlIndex < 0 ? *mInstance->strip : *mInstance->instances[anchor.controlIndex];
+    if (!on.print) continue;
+    if (anchor.base) {
+      if (found || mPageIndex != mStart.pageIndex) continue;
+      ZPagePosition from = mStart;
+      const int64_t base = mBaseOffset != -1 ? mBaseOffset : 0;
+      from.y = ToInt32(int64_t{mStart.y} - base + anchor.offset);
+      return from;
+    }
+    if (anchor.partIndex < 0) continue;
+    const ZAreaPart& from = mBand.parts[anchor.partIndex];
+    ZPagePosition candidate = anchor.below ? from.end : from.start;
+    candidate.y = ToInt32(int64_t{candidate.y} + anchor.offset);
+    best = found ? Later(best, candidate) : candidate;
+    found = true;
+  }
+  return best;
+}
+
+void ZAreaGenerator::InsertPageBreak() {
+  if (mRoot.settings.ignorePagination) return;
+  if (mFlags & kStayInPlace) {
+    const wchar_t* refusal = mStripKind == kKindGroupHeader
+                                 ? L"Unable to use page break into group header with 'keep_body_together' flag enabled: "
+                                 : L"Unable to use page break with this area: ";
+    mReport.LogError(refusal + StripText());
+    return;
+  }
+  StartNewPage();
+  mLeastSpaceBelow = -1;
+  mResumePart = mCurrentPart + 1;
+  mMayMove = true;
+  mSnapshot = TakeSnapshot(mReport);
+}
+
+void ZAreaGenerator::MarkSplitPoint(ZAreaPart& part) {
+  const int split = part.control->get_SplitType();
+  if (split == 1) mSplittable = true;
+  if (split == 2) mSplittable = false;
+  if (mSplittable && mResumePart != mCurrentPart + 1) {
+    mResumePart = mCurrentPart + 1;
+    mMayMove = true;
+    mSnapshot = TakeSnapshot(mReport);
+  }
+  part.end = CurrentPage().GetPagePosition();
+  part.end.y -= 1;
+}
+
+bool ZAreaGenerator::RowIsEmpty(ZControl& control, bool groupRow) const {
+  const int64_t top = control.get_TopEdge();
+  const int64_t last = control.get_BottomEdge();
+  const int group = control.get_Group();
+  for (size_t i = 0; i < mBand.controls.size(); ++i) {
+    ZControl& other = *mBand.controls[i];
+    if (&other == &control || (groupRow && other.get_Group() != group)) continue;
+    const int64_t otherTop = other.get_TopEdge();
+    const int64_t otherLast = other.get_BottomEdge();
+    if (!(otherLast > top && otherTop < last)) continue;
+    if (IsShapeKind(other.get_Type()) && other.get_SizeType() == kStretched) continue;
+    const int removable = other.get_RemoveEmptyLine();
+    const bool qualifies = groupRow ? removable > 1
+                                    : removable != 0 && !(other.get_PositionType() == kGroupMember && removable == 2);
+    const bool within = otherTop >= top && otherLast <= last;
+    const bool notRight = other.get_Position().x <= control.get_Position().x;
+    if (!(qualifies && within && notRight && !mInstance->instances[i]->print)) return false;
+  }
+  return true;
+}
+
+void ZAreaGenerator::LiftParts(int32_t height, int group) {
+  for (size_t i = 0; i <= mCurrentPart && i < mBand.parts.size(); ++i) {
+    ZAreaPart& part = mBand.parts[i];
+    if (group >= 0 && part.control->get_Group() != group) continue;
+    part.start.y -= height;
+    part.end.y -= height;
+  }
+}
+
+void ZAreaGenerator::RemoveEmptyLine(ZAreaPart& part) {
+  ZControl& control = *part.control;
+  const int remove = control.get_RemoveEmptyLine();
+  if ((mBand.autoSize && mBaseOffset == -1) || remove == 0) return;
+  std::vector<LT::I_LControl*> controls(mBand.controls.begin(), mBand.controls.end());
+  const int group = control.get_Group();
+  const bool rowEmpty = RowIsEmpty(control, false);
+  if (!(control.get_PositionType() == kGroupMember && remove == 2)) {
+    if (rowEmpty) {
+      const int32_t height = ToInt32(int64_t{GetMinGapAbove(controls, &control)} + control.get_Size().height);
+      LiftParts(height, -1);
+      mStart.y -= height;
+      return;
+    }
+    if (remove != 2 && remove != 3) return;
+  }
+  if (group < 0 || !RowIsEmpty(control, true) || (remove == 3 && rowEmpty)) return;
+  LiftParts(ToInt32(int64_t{GetMinGapAboveOverlapping(controls, &control)} + control.get_Size().height), group);
+}
+
+bool ZAreaGenerator::InStartColumn() const {
+  const ZPagePosition here = CurrentPage().GetPagePosition();
+  return here.pageIndex == mStart.pageIndex && here.columns == mStart.columns;
+}
+
+void ZAreaGenerator::StretchControls() {
+  ZReportPage& page = CurrentPage();
+  const int32_t grow = mBand.GetChildrenUsedHeight(page) - mBand.GetContentHeight();
+  if (grow == 0) return;
+  for (size_t i = 0; i < mBand.controls.size(); ++i) {
+    ZControl& control = *mBand.controls[i];
+    if (control.get_SizeType() != kStretched || (grow < 0 && !IsShapeKind(control.get_Type()))) continue;
+    mInstance->instances[i]->height = ToInt32(int64_t{control.get_Size().height} + grow);
+  }
+  page.body.usedHeight = std::max(0, mBand.GetChildrenBottom(page) - page.marginTop);
+}
+
+void ZAreaGenerator::AddBackground() {
+  ZReportPage& page = CurrentPage();
+  const LT::LColor& color = mBand.strip->get_BackColor(mInstance->strip.get());
+  const int64_t height = int64_t{page.body.usedHeight} - mStart.y + std::max(0, mLeastSpaceBelow);
+  if (color == GetReportBackColor(mReport) || height <= 0) return;
+  ZFillRef fill(new ZFillRecord);
+  fill->color = color;
+  fill->height = ToInt32(height);
+  fill->y = ToInt32(int64_t{page.marginTop} + mStart.y);
+  fill->x = ToInt32(int64_t{GetBodyLeft(mReport)} + mLayout.GetReportsOffset(page, mReport) + mReport.gen.horizontalOrigin);
+  fill->width = GetBodyWidth(mReport);
+  page.body.fills.push_back(fill);
+  mInstance->fills.push_back(fill);
+}
+
+void ZAreaGenerator::CloseArea() {
+  ZReportPage& page = CurrentPage();
+  if (!(mFlags & kPlaceWithoutChecks) && !IsGenerating(mReport, kKindColumnFooter) && !mLayout.CheckSpace(page, mBand)) {
+    throw ZColumnFullException(page.marginTop + page.body.usedHeight, L"column footer(s) after " + mBand.GetAreaName());
+  }
+  if (!IsGenerating(mReport, kKindColumnHeader)) page.body.columnHeadersPlaced = false;
+  const bool startColumn = InStartColumn();
+  if (mBand.HasStretchedChild() && startColumn) StretchControls();
+  if (mBand.growAll) {
+    int32_t tallest = 0;
+    for (const ZInstanceRef& instance : mInstance->instances) tallest = std::max(tallest, instance->height);
+    for (const ZInstanceRef& instance : mInstance->instances) instance->height = tallest;
+  }
+  if (IsDataBand(mStripKind)) {
+    std::fill(page.body.columnHasContent.begin(), page.body.columnHasContent.end(), true);
+  }
+  if (startColumn) AddBackground();
+  const int32_t y = page.marginTop + page.body.usedHeight;
+  mLayout.AddSpace(page, ToInt32(int64_t{mBand.marginBottom} + std::max(0, mLeastSpaceBelow)), LT::GetTransparentColor());
+  if (mLayout.GetFreeHeight(page) < 0) throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
+}
+
+void ZAreaGenerator::ResetPageDependentTexts() {
+  auto reset = [](ZControlInstance& instance) {
+    auto* expression = dynamic_cast<ZControl_Expression*>(&instance.control());
+    if (!expression || expression->IsEvaluatedPerRecord()) return;
+    instance.height = -1;
+    instance.placed = false;
+    instance.rule = nullptr;
+    instance.ruleEvaluated = false;
+    instance.displayText.reset();
+    instance.sourceText.reset();
+    instance.wrappedText.reset();
+  };
+  for (const ZInstanceRef& instance : mInstance->instances) reset(*instance);
+  reset(*mInstance->strip);
+}
+
+ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullException&, const ZAreaInstanceRef& previous) {
+  mSnapshot->Restore();
+  mLeastSpaceBelow = -1;
+  ResetPageDependentTexts();
+  if (!mSplittable && (mFlags & kStayInPlace)) return Outcome::kGiveUp;
+  ZGenerationState& root = mRoot.gen;
+  if (root.currentPage && mLayout.NextColumn(CurrentPage())) {
+    const ZReportPage& page = CurrentPage();
+    mInstance->startY = ToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
+    return Outcome::kRetry;
+  }
+  if (root.fitInPageControl) {
+    const bool own = std::find(mBand.controls.begin(), mBand.controls.end(), root.fitInPageControl) != mBand.controls.end();
+    return own ? Outcome::kGiveUp : Outcome::kPass;
+  }
+  if (root.currentPage && CurrentPage().body.columnHeadersPlaced && root.liveSnapshots.size() > 1) return Outcome::kPass;
+  if (root.currentPage && mMayMove) {
+    mMayMove = false;
+    mBand.lastInstance = previous;
+    StartNewPage();
+    return Outcome::kRetry;
+  }
+  mReport.LogError(L"Area " + StripText() + L" too big to fit in page");
+  mLayout.FinishArea(*mInstance);
+  return Outcome::kKeep;
+}
+
+void ZAreaGenerator::StartNewPage() {
+  mReport.NewPage(true);
+  ZReportPage& page = CurrentPage();
+  mStart = mStartCopy = page.GetPagePosition();
+  mPage = mRoot.gen.currentPage;
+  mPageIndex = page.index;
+  mBaseOffset = -1;
+  if (mInstance) {
+    mInstance->startY = ToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
+    mInstance->firstItem = page.body.items.size();
+  }
+}
+
+bool ZAreaGenerator::CheckNewPageFlags() {
+  if (!mRoot.gen.currentPage) return true;
+  const bool paginated = !mRoot.settings.ignorePagination;
+  if (mBand.newPage && CurrentPage().body.hasContent && paginated) {
+    if ((mFlags & kStayInPlace) && mStripKind != kKindGroupHeader) {
+      mReport.LogError(L"Unable to print this area to a new page, check it properties");
+      return false;
+    }
+    StartNewPage();
+  }
+  if (CurrentPage().body.hasContent && mBand.onSeparatePage && paginated) {
+    if (mFlags & kStayInPlace) {
+      mReport.LogError(L"Unable to print this area on separate page, check it properties");
+      return false;
+    }
+    StartNewPage();
+  }
+  return true;
+}
+
+ZAreaInstanceRef GenerateArea(ZReport& report, ZAreaRecord& band, uint32_t flags) {
+  ZAreaGenerator generator(GetDataLayout(report), band, flags);
+  return generator.Generate();
+}
+
+int32_t GetCurrentAreaType(const ZReport& report) {
+  return report.gen.openBands.empty() ? 0 : report.gen.openBands.back()->Kind();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/AreaInstance.h"
+#include "engine/GenerationExceptions.h"
+#include "engine/PagePosition.h"
+#include "engine/PaginationSnapshot.h"
+#include "engine/ReportPage.h"
+
+class I_ZDataLayout;
+class ZControl;
+class ZReport;
+struct ZAreaPart;
+struct ZAreaRecord;
+
+// Places one band for the current record onto the root's pages: its parts in layout order,
+// each where its anchors put it, with page breaks, stretching and the band's bottom space.
+// When the column runs out it rolls back to the attempt (or the latest split point) and
+// goes on in the next column, on a new page, or gives the band up.
+class ZAreaGenerator {
+ public:
+  ZAreaGenerator(I_ZDataLayout& layout, ZAreaRecord& band, uint32_t flags);
+  ~ZAreaGenerator();
+  ZAreaGenerator(const ZAreaGenerator&) = delete;
+  ZAreaGenerator& operator=(const ZAreaGenerator&) = delete;
+
+  // The band's instance; null when the band was not placed.
+  ZAreaInstanceRef Generate();
+
+ private:
+  enum class Outcome { kRetry, kGiveUp, kKeep, kPass };
+
+  ZReportPage& CurrentPage() const;
+  void PlaceArea();
+  void PlacePart(ZAreaPart& part);
+  bool PlaceNested(ZAreaPart& part, ZControlInstance& instance, const ZPagePosition& position,
+                   const ZPagePosition& before);
+  ZPagePosition ComputePartPosition(ZAreaPart& part, const ZPagePosition& before);
+  ZPagePosition PositionFromAnchors(const ZAreaPart& part, int group);
+  void InsertPageBreak();
+  void MarkSplitPoint(ZAreaPart& part);
+  void RemoveEmptyLine(ZAreaPart& part);
+  bool RowIsEmpty(ZControl& control, bool groupRow) const;
+  void LiftParts(int32_t height, int group);
+  void CloseArea();
+  void StretchControls();
+  void AddBackground();
+  Outcome HandleFullColumn(const ZColumnFullException& e, const ZAreaInstanceRef& previous);
+  void ResetPageDependentTexts();
+  void StartNewPage();
+  bool CheckNewPageFlags();
+  // Makes the page with the index the root's current page; false when there is none.
+  bool MoveToPage(int32_t pageIndex, int32_t usedHeight);
+  bool InStartColumn() const;
+  ZControlInstance& InstanceOf(const ZAreaPart& part) const;
+  std::wstring StripText() const;
+
+  I_ZDataLayout& mLayout;
+  ZAreaRecord& mBand;
+  ZReport& mReport;
+  ZReport& mRoot;
+  int32_t mStripKind;
+  uint32_t mFlags;
+  bool mSplittable;
+  bool mMayMove;
+  bool mPushed = false;
+  ZAreaInstanceRef mInstance;
+  ZPagePosition mEnd;
+  int32_t mLeastSpaceBelow = -1;
+  size_t mCurrentPart = 0;
+  std::unordered_map<int, ZPagePosition> mGroupPositions;
+  std::unordered_set<int> mPlacedGroups;
+  ZPagePosition mStart;
+  ZPagePosition mStartCopy;
+  ZPageRef mPage;
+  int32_t mPageIndex = -1;
+  size_t mResumePart = 0;
+  int32_t mBaseOffset = -1;
+  ZSnapshotRef mSnapshot;
+};

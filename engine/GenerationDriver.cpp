@@ -1,0 +1,328 @@
+// Turning a loaded report into its pages: the run around the record loop.
+#include <pthread.h>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "LT/io/LStopwatch.h"
+#include "LT/props/PropertyKeys.h"
+#include "LT/text/NumberText.h"
+#include "LT/text/Utf8.h"
+#include "controls/Control.h"
+#include "controls/SummaryDescriptor.h"
+#include "engine/DataLayout.h"
+#include "engine/EventScripts.h"
+#include "engine/GenerateArea.h"
+#include "engine/GenerationExceptions.h"
+#include "engine/KeepTogether.h"
+#include "engine/MainQuery.h"
+#include "engine/PaginationSnapshot.h"
+#include "engine/RecordGeneration.h"
+#include "engine/Report.h"
+#include "engine/ReportData.h"
+#include "engine/ReportPage.h"
+
+namespace {
+
+constexpr wchar_t kNoKeepTogetherYet[] = L"@@empty_keep_together_value";
+constexpr int kEvaluateAfterAllPages = 3;
+constexpr uint32_t kMaxColumns = ZReportPage::kMaxColumnIndex + 1;
+constexpr uint32_t kTimingLine = ZReport::kLogNoPage | fbl::zsql::I_ReportLink::kLogInformation;
+
+// The lowest address of the calling thread's stack; 0 when the system does not tell.
+uintptr_t StackBase() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* base = nullptr;
+  size_t size = 0;
+  const int result = pthread_attr_getstack(&attributes, &base, &size);
+  pthread_attr_destroy(&attributes);
+  return result == 0 ? reinterpret_cast<uintptr_t>(base) : 0;
+}
+
+// A label report fits as many labels across as the page's width holds.
+uint32_t LabelColumns(ZReport& report) {
+  const int64_t width = report.settings.reportWidth;
+  const LT::LSceneProperty* spacingProperty = report.BandProperty(LT::key::column_spacing);
+  const int64_t spacing =
+      static_cast<int64_t>((spacingProperty ? spacingProperty->GetInt() : 5) * report.pageSetup.scaleX);
+  const ZPageSetup& page = report.pageSetup;
+  const int64_t available =
+      int64_t{page.previewWidth} - page.rightMargin - page.leftMargin - report.settings.gutterWidth;
+  if (width <= 0 || 2 * width + spacing > available) return 1;
+  const int64_t columns = (available + spacing) / (width + spacing);
+  return static_cast<uint32_t>(std::clamp<int64_t>(columns, 1, std::numeric_limits<uint32_t>::max()));
+}
+
+// Column indexes are kept in one byte per nesting level: more columns than that holds are
+// not laid out.
+uint32_t CappedColumns(ZReport& report, uint32_t columns) {
+  if (columns <= kMaxColumns) return columns;
+  std::wstring text = L"The report asks for ";
+  LT::AppendInt(text, columns);
+  text += L" columns; a page holds at most ";
+  LT::AppendInt(text, kMaxColumns);
+  report.LogError(text);
+  return kMaxColumns;
+}
+
+// Every run starts from empty summaries, so totals taken after all pages do not add up
+// over runs, and from no open block or waiting instances of an earlier run.
+void ResetRunState(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  for (const auto& summary : report.summaries) {
+    summary->count = 0;
+    summary->accumulator = LT::LSceneProperty();
+  }
+  SyncGroupStates(report);
+  for (ZGroupState& group : gen.groups) group.deferred.clear();
+  gen.blockSnapshot = nullptr;
+  gen.nestingLevel = -1;
+  gen.columnCount = CappedColumns(report, static_cast<uint32_t>(std::max(1, report.settings.columnCount)));
+}
+
+void StartGeneration(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  ResetRunState(report);
+  if (report.get_Root() == &report) {
+    gen.stackBase = StackBase();
+    gen.date = nullptr;
+    gen.dateTime = nullptr;
+    gen.time = nullptr;
+    gen.pages.clear();
+    gen.currentPage = nullptr;
+    if (report.settings.labelReport && report.settings.reportWidth != 0 && report.HasReportBand()) {
+      gen.columnCount = CappedColumns(report, LabelColumns(report));
+    }
+  }
+  gen.currentRecord = 1;
+  gen.summariesStarted = false;
+  if (report.query.cursor) report.query.cursor->FirstRecord();
+  ZGenerationState& root = report.get_Root()->gen;
+  if (!root.currentPage) report.NewPage(false);
+  ZReportData& data = *report.data;
+  const LT::LSceneProperty* before = data.reportHeader ? data.reportHeader->strip->FindProperty(LT::key::before_page_header)
+                                                      : nullptr;
+  const bool headerFirst = before ? before->GetBool() : report.settings.formatVersion >= 1;
+  if (data.reportHeader && headerFirst) GenerateArea(report, *data.reportHeader, 0);
+  if (root.currentPage && !root.currentPage->AddReport(report)) {
+    report.NewPage(true);
+    if (root.currentPage) root.currentPage->AddReport(report);
+  }
+  if (data.reportHeader && !headerFirst) GenerateArea(report, *data.reportHeader, 0);
+}
+
+void GenerateRecords(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = report.query.cursor;
+  ZAreaRecord* body = report.data->reportBody;
+  if (!body || !cursor) return;
+  uint32_t count = cursor->get_RecordCount();
+  if (report.settings.maxRecords != 0) count = std::min(count, static_cast<uint32_t>(report.settings.maxRecords));
+  gen.keepTogetherValue = kNoKeepTogetherYet;
+  gen.pageLastRecord = 0;
+  ZGenerationState& root = report.get_Root()->gen;
+  for (uint32_t record = 1; record <= count;) {
+    if (root.currentPage && !root.currentPage->body.hasContent) gen.pageLastRecord = record;
+    gen.currentRecord = record;
+    cursor->put_Position(record);
+    gen.summariesStarted = false;
+    try {
+      CloseChangedGroups(report);
+      const ZAreaInstanceRef instance = body->MakeAreaInstance();
+      GenerateRecord(report, *instance);
+      gen.pageLastRecord = record;
+      ++record;
+    } catch (const ZKeepTogetherException&) {
+      if (RestartKeepTogether(report, record)) continue;
+      if (report.get_Parent()) throw;
+      ++record;
+    }
+  }
+}
+
+bool StandsInLaterColumn(const ZReportPage& page) { return page.body.columnIndices != 0; }
+
+void PlaceLastPageFooter(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  ZReportData& data = *report.data;
+  if (report.settings.ignorePagination) {
+    ZAreaRecord* footer = data.lastPageFooter ? data.lastPageFooter : data.pageFooter;
+    if (footer) GenerateArea(report, *footer, kPlaceWithoutChecks);
+    return;
+  }
+  if (!gen.currentPage || !data.lastPageFooter) return;
+  ZAreaRecord& footer = *data.lastPageFooter;
+  const ZSnapshotRef snapshot = TakeSnapshot(report);
+  gen.currentPage->RemovePageFooter(report);
+  if (!gen.currentPage->PlacePageFooter(footer)) {
+    snapshot->Restore();
+    report.NewPage(true);
+    gen.currentPage->RemovePageFooter(report);
+    if (gen.currentPage->PlacePageFooter(footer)) gen.currentPage->body.hasContent = true;
+  }
+  if (const ZAreaInstanceRef& placed = footer.lastInstance) {
+    for (const ZInstanceRef& instance : placed->instances) {
+      if (instance->control().get_EvaluationTime() != kEvaluateAfterAllPages) instance->control().Place(instance.get());
+    }
+  }
+}
+
+void FinishGeneration(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  ZGenerationState& root = report.get_Root()->gen;
+  ZReportData& data = *report.data;
+  gen.currentRecord += 1;
+  CloseChangedGroups(report);
+  if (root.currentPage) root.currentPage->CloseReport(report);
+  if (root.currentPage && data.reportFooter) {
+    if (StandsInLaterColumn(*root.currentPage)) report.NewPage(true);
+    GenerateArea(report, *data.reportFooter, 0);
+    if (root.currentPage) root.currentPage->CloseReport(report);
+  }
+  const bool top = report.get_Root() == &report;
+  if (top) PlaceLastPageFooter(report);
+  if (top && gen.currentPage && report.settings.ignorePagination) {
+    GetDataLayout(report).AddSpace(*gen.currentPage, gen.currentPage->marginBottom, LT::GetTransparentColor());
+  }
+  if (top && gen.currentPage) {
+    const bool listed = std::find(gen.pages.begin(), gen.pages.end(), gen.currentPage) != gen.pages.end();
+    if (!listed && (gen.currentPage->body.hasContent || gen.pages.empty())) gen.pages.push_back(gen.currentPage);
+  }
+  RunEventScript(report, kEventPostBuild);
+}
+
+// Page reports of a multi-page definition run with the owner's parameter values and
+// generation clock; their pages join the owner's, interleaved for a label report.
+void MergePageReports(ZReport& report, int32_t origin) {
+  ZGenerationState& gen = report.gen;
+  std::vector<ZPageRef>& pages = gen.pages;
+  for (const std::unique_ptr<ZReport>& pageReport : report.data->pageReports) {
+    pageReport->gen.date = gen.date;
+    pageReport->gen.dateTime = gen.dateTime;
+    pageReport->gen.time = gen.time;
+    pageReport->showLayout = report.showLayout;
+    pageReport->dirty = true;
+    std::swap(report.query.parameters, pageReport->query.parameters);
+    try {
+      pageReport->PreprocessAllPages(origin);
+    } catch (...) {
+      std::swap(report.query.parameters, pageReport->query.parameters);
+      throw;
+    }
+    std::swap(report.query.parameters, pageReport->query.parameters);
+    size_t merged = 0;
+    for (const ZPageRef& page : pageReport->gen.pages) {
+      if (!page->body.hasContent) continue;
+      const size_t at = 1 + 2 * merged++;
+      if (report.settings.labelReport && at < pages.size()) {
+        pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(at), page);
+      } else {
+        pages.push_back(page);
+      }
+    }
+  }
+}
+
+// Values that need the page count are computed once all pages exist, each on its page.
+void EvaluateAfterAllPages(ZReport& report) {
+  std::vector<ZReport*> numbered;
+  for (size_t i = 0; i < report.gen.pages.size(); ++i) {
+    for (const ZInstanceRef& item : report.gen.pages[i]->body.items) {
+      ZControl& control = item->control();
+      auto* owner = static_cast<ZReport*>(control.get_Owner());
+      if (std::find(numbered.begin(), numbered.end(), owner) == numbered.end()) numbered.push_back(owner);
+      owner->drawnPage = static_cast<int32_t>(i + 1);
+      if (control.get_EvaluationTime() == kEvaluateAfterAllPages) control.Place(item.get());
+    }
+  }
+  for (ZReport* owner : numbered) owner->drawnPage = -1;
+}
+
+void MergeSubReportPages(ZReport& report, int32_t origin) {
+  ZGenerationState& gen = report.gen;
+  const bool top = report.get_Root() == &report;
+  if (top) {
+    if (gen.pages.size() > 1 && !gen.pages.back()->body.hasContent) gen.pages.pop_back();
+    gen.currentPage = nullptr;
+  }
+  MergePageReports(report, origin);
+  if (top && !report.get_MultiPageOwner()) EvaluateAfterAllPages(report);
+  report.dirty = false;
+}
+
+class GeneratingScope {
+ public:
+  explicit GeneratingScope(bool& flag) : mFlag(flag) { flag = true; }
+  ~GeneratingScope() { mFlag = false; }
+  GeneratingScope(const GeneratingScope&) = delete;
+  GeneratingScope& operator=(const GeneratingScope&) = delete;
+
+ private:
+  bool& mFlag;
+};
+
+}  // namespace
+
+void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
+  // The engine lock goes first and entirely: a host thread waiting here must not hold it
+  // while this report's generation needs it.
+  StGlobalEngineUnlock unlock;
+  std::lock_guard<std::recursive_mutex> serial(gen.mutex);
+  if (gen.generating) return;
+  GeneratingScope generating(gen.generating);
+  if (!dirty && !mParent) return;
+  if (!data || !HasReportBand()) return;
+  gen.pagesReady = false;
+  gen.reportFooterPrinted = false;
+  RunEventScript(*this, kEventPreBuild);
+  if (query.dirty && query.dataSource) {
+    query.dirty = false;
+    try {
+      BuildMainQuery(*this, query.binds, nullptr);
+    } catch (...) {
+      query.dirty = true;
+      throw;
+    }
+  }
+  if (!query.cursor) return;
+  const LT::LStopwatch stopwatch;
+  gen.horizontalOrigin = horizontalOrigin;
+  std::exception_ptr nestedFailure;
+  try {
+    StartGeneration(*this);
+    GenerateRecords(*this);
+    FinishGeneration(*this);
+  } catch (const ZPagesLimitException&) {
+    if (mRoot->gen.currentPage) mRoot->gen.currentPage->CloseReport(*this);
+    RunEventScript(*this, kEventPostBuild);
+    if (mRoot != this) throw;
+    const int32_t limit = settings.maxPages;
+    if (limit > 0 && gen.pages.size() > static_cast<size_t>(limit)) gen.pages.resize(static_cast<size_t>(limit));
+  } catch (const ZColumnFullException&) {
+    RunEventScript(*this, kEventPostBuild);
+    if (mRoot->gen.fitInPageControl) throw;
+  } catch (const std::exception& e) {
+    RunEventScript(*this, kEventPostBuild);
+    if (mRoot != this) {
+      nestedFailure = std::current_exception();
+    } else {
+      // The pages made so far stay; the log tells that the report is cut short.
+      LogError(L"Page generation stopped: " + LT::FromUtf8(std::string(e.what())));
+    }
+  } catch (...) {
+    RunEventScript(*this, kEventPostBuild);
+    if (mRoot != this) {
+      nestedFailure = std::current_exception();
+    } else {
+      LogError(L"Page generation stopped by an unknown failure");
+    }
+  }
+  if (nestedFailure) std::rethrow_exception(nestedFailure);
+  gen.pagesReady = true;
+  MergeSubReportPages(*this, horizontalOrigin);
+  if (mRoot == this && !mMultiPageOwner) {
+    AddLogMessage(kTimingLine, L"Preprocess all pages: " + stopwatch.GetElapsedText() + L"\n");
+  }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "LT/draw/LColor.h"
+#include "engine/Counted.h"
+#include "platform/shared/Value.h"
+
+class ZControl;
+class ZReport;
+class ZReportPage;
+class ZPaginationSnapshot;
+struct ZAreaRecord;
+
+// What page generation keeps per group between records: the instances waiting for the
+// group's end and the group values under which the header and the footer last printed.
+struct ZGroupState {
+  std::vector<ZInstanceRef> deferred;
+  std::wstring headerValue;
+  std::wstring footerValue;
+};
+
+// The page-generation state of one report. The members marked root are used on the root
+// report only; nested reports place onto the root's pages.
+struct ZGenerationState {
+  ZGenerationState();
+  ~ZGenerationState();
+  ZGenerationState(const ZGenerationState&) = delete;
+  ZGenerationState& operator=(const ZGenerationState&) = delete;
+
+  void ReleasePages();
+
+  bool generating = false;        // a run of this report is in progress
+  bool pagesReady = false;
+  bool reportFooterPrinted = false;
+  bool summariesStarted = false;  // the current record went into the summaries already
+  bool independent = false;       // generated on pages of its own (an independent sub-report)
+  uint32_t currentRecord = 0;     // 1-based
+  uint32_t pageLastRecord = 0;    // the record late controls of the current page are evaluated on
+  int32_t horizontalOrigin = 0;   // added to the x of everything the report places
+  int32_t nestingLevel = -1;      // on the root's current page; -1 when not on it
+  uint32_t columnCount = 1;       // columns of this run
+  std::vector<ZGroupState> groups;  // one per group record of the query, outermost first
+  std::vector<ZAreaRecord*> openBands;  // bands being generated, innermost last
+  int32_t bodyLeft = -1;  // where band content may go across; -1 until computed
+  int32_t bodyWidth = -1;
+  LT::LColor backColor;  // of the report band; not set until read
+
+  // The open keep-together block.
+  fbl::smart_ptr<ZPaginationSnapshot> blockSnapshot;
+  int32_t blockGroup = -1;
+  uint32_t blockFirstRecord = 0;
+  std::wstring keepTogetherValue;
+  std::wstring savedKeepTogetherValue;
+
+  // Root.
+  std::vector<fbl::smart_ptr<ZReportPage>> pages;
+  fbl::smart_ptr<ZReportPage> currentPage;
+  std::unordered_set<const ZPaginationSnapshot*> liveSnapshots;
+  std::vector<ZReport*> independentReports;  // independent sub-reports being generated
+  ZControl* fitInPageControl = nullptr;
+  bool newPageInProgress = false;
+  bool somethingPlaced = false;
+  uintptr_t stackBase = 0;  // lowest address of the generating thread's stack
+  fbl::smart_ptr<fbl::I_Value> date, dateTime, time;
+  std::wstring fixedText;  // what RegenerateFixed returns
+  // One generation at a time per top report, whichever host thread asks.
+  std::recursive_mutex mutex;
+};

@@ -1,0 +1,174 @@
+#include "engine/RecordGeneration.h"
+
+#include "LT/text/NumberText.h"
+#include "controls/FieldBinding.h"
+#include "engine/AreaRecord.h"
+#include "engine/DataLayout.h"
+#include "engine/GenerateArea.h"
+#include "engine/GenerationExceptions.h"
+#include "engine/KeepTogether.h"
+#include "engine/PaginationSnapshot.h"
+#include "engine/Report.h"
+#include "engine/ReportData.h"
+
+namespace {
+
+constexpr wchar_t kHeaderPending[] = L"@zreport_empty";
+
+std::wstring GroupValue(ZReport& report, const ZGroupRecord& group) {
+  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>& cursor = report.query.cursor;
+  if (!cursor || group.column < 0) return std::wstring();
+  const fbl::smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(static_cast<uint32_t>(group.column));
+  return value ? LockedValueText(*value) : std::wstring();
+}
+
+void MoveCursor(ZReport& report, uint32_t record) {
+  report.gen.currentRecord = record;
+  if (report.query.cursor) report.query.cursor->put_Position(record);
+}
+
+// The groups after `group` print their headers again with the next record.
+void ReopenInnerGroups(ZReport& report, size_t group) {
+  for (size_t i = group + 1; i < report.gen.groups.size(); ++i) report.gen.groups[i].headerValue = kHeaderPending;
+}
+
+void AppendName(std::wstring& names, const ZAreaRecord& band) {
+  if (!names.empty()) names += L" and ";
+  names += band.GetAreaName();
+}
+
+// The group headers before the first that keeps the body with it; that group's index, or the
+// number of groups.
+size_t PlacePlainHeaders(ZReport& report, bool bodyPrints) {
+  const std::vector<ZGroupRecord>& groups = report.query.groups;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    ZAreaRecord* header = groups[i].header;
+    if (!header) continue;
+    if (header->keepBodyTogether || header->keepTogether) return i;
+    ZGroupState& state = report.gen.groups[i];
+    std::wstring value = GroupValue(report, groups[i]);
+    if (bodyPrints && !(report.gen.currentRecord > 1 && value == state.headerValue)) {
+      ReopenInnerGroups(report, i);
+      GenerateArea(report, *header, 0);
+    }
+    state.headerValue = std::move(value);
+  }
+  return groups.size();
+}
+
+// A group that keeps its records together opens a block, unless a block under the same value
+// failed before.
+void StartKeepTogether(ZReport& report, size_t first) {
+  ZGenerationState& gen = report.gen;
+  const std::vector<ZGroupRecord>& groups = report.query.groups;
+  for (size_t i = first; i < groups.size() && !gen.blockSnapshot; ++i) {
+    if (!groups[i].header || !groups[i].header->keepTogether) continue;
+    std::wstring value = GroupValue(report, groups[i]);
+    if (value == gen.keepTogetherValue) continue;
+    gen.blockGroup = static_cast<int32_t>(i);
+    gen.blockFirstRecord = gen.currentRecord;
+    gen.blockSnapshot = TakeSnapshot(report);
+    gen.savedKeepTogetherValue = std::move(value);
+  }
+}
+
+// One try at the headers from `first` on and the body, in the current column; a header or
+// body that does not fit raises the column-full error. The page and snapshot of the try are
+// left for the caller to roll back to.
+void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, ZPageRef& page, ZSnapshotRef& snapshot) {
+  ZGenerationState& root = report.get_Root()->gen;
+  page = root.currentPage;
+  snapshot = TakeSnapshot(report);
+  const int32_t y0 = page ? page->marginTop + page->body.usedHeight : 0;
+  const bool debug = report.get_Root()->showLayout;
+  std::wstring names;
+  const std::vector<ZGroupRecord>& groups = report.query.groups;
+  for (size_t i = first; i < groups.size(); ++i) {
+    ZAreaRecord* header = groups[i].header;
+    if (!header) continue;
+    ZGroupState& state = report.gen.groups[i];
+    std::wstring value = GroupValue(report, groups[i]);
+    if (bodyPrints && !(report.gen.currentRecord > 1 && value == state.headerValue)) {
+      ReopenInnerGroups(report, i);
+      if (debug) AppendName(names, *header);
+      if (!GenerateArea(report, *header, kStayInPlace)) throw ZColumnFullException(y0, names);
+    }
+    state.headerValue = std::move(value);
+  }
+  const int32_t y = root.currentPage ? root.currentPage->marginTop + root.currentPage->body.usedHeight : 0;
+  ZAreaRecord& bodyBand = *report.data->reportBody;
+  const ZAreaInstanceRef body = GenerateArea(report, bodyBand, first < groups.size() ? kStayInPlace : 0);
+  if (!body) {
+    if (!bodyPrints) return;
+    if (debug) AppendName(names, bodyBand);
+    throw ZColumnFullException(y, names);
+  }
+  GetDataLayout(report).FinishPage(*body);
+}
+
+}  // namespace
+
+void SyncGroupStates(ZReport& report) { report.gen.groups.resize(report.query.groups.size()); }
+
+void CloseChangedGroups(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = report.query.cursor;
+  ZAreaRecord* body = report.data->reportBody;
+  const std::vector<ZGroupRecord>& groups = report.query.groups;
+  if (!cursor || !report.get_Root()->gen.currentPage || !body || groups.empty()) return;
+  SyncGroupStates(report);
+  if (cursor->get_Position() != gen.currentRecord) cursor->put_Position(gen.currentRecord);
+  const ZAreaInstanceRef scratch = body->MakeAreaInstance();
+  const bool bodyPrints = body->AreaPrints(*scratch);
+  const bool pastEnd = gen.currentRecord > cursor->get_RecordCount();
+  size_t changed = groups.size();
+  for (size_t i = 0; i < groups.size(); ++i) {
+    std::wstring value = GroupValue(report, groups[i]);
+    const bool ends = gen.currentRecord >= 2 && bodyPrints && (pastEnd || value != gen.groups[i].footerValue);
+    if (ends && changed == groups.size()) changed = i;
+    gen.groups[i].footerValue = std::move(value);
+  }
+  for (size_t i = groups.size(); i-- > changed;) {
+    MoveCursor(report, gen.currentRecord - 1);
+    std::vector<ZInstanceRef> deferred = std::move(gen.groups[i].deferred);
+    gen.groups[i].deferred.clear();
+    for (const ZInstanceRef& instance : deferred) instance->control().Place(instance.get());
+    if (groups[i].footer) GenerateArea(report, *groups[i].footer, 0);
+    MoveCursor(report, gen.currentRecord + 1);
+    if (gen.blockSnapshot && static_cast<int32_t>(i) <= gen.blockGroup) EndKeepTogether(report);
+  }
+}
+
+void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
+  ZAreaRecord* body = report.data->reportBody;
+  if (!body) return;
+  SyncGroupStates(report);
+  const bool bodyPrints = body->AreaPrints(bodyInstance);
+  ZGenerationState& root = report.get_Root()->gen;
+  bool retry = true;
+  for (;;) {
+    const size_t first = PlacePlainHeaders(report, bodyPrints);
+    StartKeepTogether(report, first);
+    for (;;) {
+      ZPageRef page;
+      ZSnapshotRef snapshot;
+      try {
+        AttemptRecord(report, first, bodyPrints, page, snapshot);
+        return;
+      } catch (const ZColumnFullException&) {
+        if (snapshot) snapshot->Restore();
+        if (page && GetDataLayout(report).NextColumn(*page)) continue;
+        if (root.fitInPageControl) throw;
+        if (!root.currentPage || !retry) {
+          std::wstring text = L"Record ";
+          LT::AppendInt(text, report.gen.currentRecord);
+          report.LogError(text + L" is left out: " + body->GetAreaName() + L" does not fit in page");
+          return;
+        }
+      }
+      retry = false;
+      report.NewPage(true);
+      break;
+    }
+  }
+}

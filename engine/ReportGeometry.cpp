@@ -1,0 +1,72 @@
+#include "engine/ReportGeometry.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "LT/props/PropertyKeys.h"
+#include "engine/AreaRecord.h"
+#include "engine/Report.h"
+#include "engine/ReportData.h"
+
+namespace {
+
+// A multi-column report's column is as wide as the widest band content.
+void ComputeFromBands(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  const ZReportData& data = *report.data;
+  std::vector<ZAreaRecord*> bands = {data.columnHeader, data.columnFooter};
+  bands.insert(bands.end(), data.groupFooters.begin(), data.groupFooters.end());
+  bands.insert(bands.end(), data.groupHeaders.begin(), data.groupHeaders.end());
+  int32_t left = std::numeric_limits<int32_t>::max();
+  int32_t width = -1;
+  if (data.reportBody) {
+    left = data.reportBody->contentLeft;
+    width = data.reportBody->contentWidth;
+  }
+  for (const ZAreaRecord* band : bands) {
+    if (!band) continue;
+    left = std::min(left, band->contentLeft);
+    width = std::max(width, band->contentWidth);
+  }
+  gen.bodyLeft = left == std::numeric_limits<int32_t>::max() ? report.pageSetup.leftMargin : left;
+  gen.bodyWidth = width;
+}
+
+void ComputeBodyBounds(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  const ZPageSetup& page = report.pageSetup;
+  if (report.settings.labelReport && report.settings.reportWidth != 0) {
+    gen.bodyLeft = page.leftMargin;
+    gen.bodyWidth = report.settings.reportWidth;
+    return;
+  }
+  const LT::LSceneProperty* columns = report.BandProperty(LT::key::columns);
+  if (columns && columns->GetInt() > 1) {
+    ComputeFromBands(report);
+    return;
+  }
+  gen.bodyLeft = page.leftMargin;
+  const int64_t width = int64_t{page.previewWidth} - page.rightMargin - report.settings.gutterWidth - page.leftMargin;
+  gen.bodyWidth = static_cast<int32_t>(std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max()));
+  if (!gen.independent && report.get_Parent()) {
+    gen.bodyWidth = std::min(gen.bodyWidth, GetBodyWidth(*report.get_Parent()));
+  }
+}
+
+}  // namespace
+
+int32_t GetBodyLeft(ZReport& report) {
+  if (report.gen.bodyLeft == -1 || report.gen.bodyWidth == -1) ComputeBodyBounds(report);
+  return report.gen.bodyLeft;
+}
+
+int32_t GetBodyWidth(ZReport& report) {
+  if (report.gen.bodyLeft == -1 || report.gen.bodyWidth == -1) ComputeBodyBounds(report);
+  return report.gen.bodyWidth;
+}
+
+const LT::LColor& GetReportBackColor(ZReport& report) {
+  ZGenerationState& gen = report.gen;
+  if (!gen.backColor.IsSet() && report.HasReportBand()) gen.backColor = report.data->reportBand->get_BackColor(nullptr);
+  return gen.backColor;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "LT/draw/LColor.h"
+
+class ZReport;
+
+// Where band content may go across the page, in device units: the left edge and the width
+// of the report's column. Computed on first use and kept.
+int32_t GetBodyLeft(ZReport& report);
+int32_t GetBodyWidth(ZReport& report);
+// The back colour of the report band, read once.
+const LT::LColor& GetReportBackColor(ZReport& report);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/AreaInstance.h"
+#include "engine/Counted.h"
+#include "engine/FillRecord.h"
+#include "engine/PagePosition.h"
+
+class ZReport;
+struct ZAreaRecord;
+
+// Everything of a page that placing changes, so that a roll-back point can keep a copy of it
+// and put it back.
+struct ZPageBody {
+  std::vector<bool> columnHasContent;  // per nesting level: a group or body band in its column
+  uint64_t columnIndices = 0;          // one byte per nesting level, level 0 most significant
+  std::vector<ZReport*> awaitingColumnHeaders;
+  std::vector<int32_t> columnStartHeights;  // per nesting level: where its column began
+  bool bottomColumnFootersPlaced = false;
+  bool columnHeadersPlaced = false;
+  bool hasContent = false;  // band content outside page headers and footers
+  bool lateControlsDone = false;
+  std::vector<ZInstanceRef> items;  // the placed controls
+  std::vector<ZFillRef> fills;
+  std::vector<ZAreaInstanceRef> bottomBands;  // page footers at the bottom, newest first
+  int32_t footerReserve = 0;                  // held back at the bottom for them
+  std::vector<ZAreaInstanceRef> headerBands;  // page headers, newest first
+  int32_t usedHeight = 0;                     // filled below the top margin
+  std::vector<ZReport*> nestedReports;        // entered on the page, outermost first
+};
+
+// A generated page: the placed control instances with their positions, the fills, the bands
+// placed on it, the reports that print on it with their columns, and the page's geometry.
+class ZReportPage final : public ZCounted<ZReportPage> {
+ public:
+  // Levels from this one on share the last byte of the column indices.
+  static constexpr size_t kColumnLevels = 8;
+  static constexpr uint32_t kMaxColumnIndex = 255;
+
+  explicit ZReportPage(ZReport& starter);
+
+  // The height for output: the paper's, or the content's when the root ignores pagination.
+  int32_t GetHeight() const;
+  ZPagePosition GetPagePosition() const;
+  uint32_t ColumnIndex(size_t level) const;
+  // Indexes above what a level's byte holds stay at the largest one.
+  void SetColumnIndex(size_t level, uint32_t index);
+  // The innermost nesting level; null without one.
+  ZReport* InnermostReport() const;
+
+  // Enters the report on the page with its page header and footer; false when the footer
+  // did not fit.
+  bool AddReport(ZReport& report);
+  // The report and the reports nested in it leave the page, with their column footers; the
+  // outermost report leaving evaluates the page's late controls.
+  void CloseReport(ZReport& report);
+  bool PlacePageHeader(ZAreaRecord& band);
+  bool PlacePageFooter(ZAreaRecord& band);
+  void RemovePageFooter(ZReport& report);
+  void RemovePageHeader(ZReport& report);
+  // The page holds content once a group, body or report header or footer band lands on it.
+  void MarkContent(const ZAreaRecord& band);
+  bool PlaceColumnFooters();
+  bool PlaceColumnFooterOf(ZReport& report, uint32_t flags);
+  bool PlaceColumnHeader(ZReport& report);
+
+  ZPageBody body;
+  int32_t rowEnd = 0;  // of the rows layout; not part of the body
+  ZReport* layoutReport;
+  ZReport* root;
+  int32_t marginBottom;
+  int32_t marginLeft;
+  int32_t marginRight;
+  int32_t marginTop;
+  int32_t height;
+  int32_t index;  // 0-based
+  int32_t width;
+
+ private:
+  // Takes the band instance's items and fills off the page and moves what lies below its
+  // top up by `lift`; items of the bottom bands stay when `keepBottom` is set.
+  void TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBottom);
+};
+
+using ZPageRef = fbl::smart_ptr<ZReportPage>;
