@@ -45,13 +45,14 @@ size_t PlacePlainHeaders(ZReport& report, bool bodyPrints) {
     ZAreaRecord* header = groups[i].header;
     if (!header) continue;
     if (header->keepBodyTogether || header->keepTogether) return i;
-    ZGroupState& state = report.gen.groups[i];
     std::wstring value = GroupValue(report, groups[i]);
-    if (bodyPrints && !(report.gen.currentRecord > 1 && value == state.headerValue)) {
+    if (bodyPrints && !(report.gen.currentRecord > 1 && value == report.gen.groups[i].headerValue)) {
       ReopenInnerGroups(report, i);
       GenerateArea(report, *header, 0);
     }
-    state.headerValue = std::move(value);
+    // Placing restores roll-back points, which exchange the group states: no reference into
+    // them survives it.
+    report.gen.groups[i].headerValue = std::move(value);
   }
   return groups.size();
 }
@@ -86,14 +87,13 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, ZPageRef& pag
   for (size_t i = first; i < groups.size(); ++i) {
     ZAreaRecord* header = groups[i].header;
     if (!header) continue;
-    ZGroupState& state = report.gen.groups[i];
     std::wstring value = GroupValue(report, groups[i]);
-    if (bodyPrints && !(report.gen.currentRecord > 1 && value == state.headerValue)) {
+    if (bodyPrints && !(report.gen.currentRecord > 1 && value == report.gen.groups[i].headerValue)) {
       ReopenInnerGroups(report, i);
       if (debug) AppendName(names, *header);
       if (!GenerateArea(report, *header, kStayInPlace)) throw ZColumnFullException(y0, names);
     }
-    state.headerValue = std::move(value);
+    report.gen.groups[i].headerValue = std::move(value);
   }
   const int32_t y = root.currentPage ? root.currentPage->marginTop + root.currentPage->body.usedHeight : 0;
   ZAreaRecord& bodyBand = *report.data->reportBody;
