@@ -4,6 +4,7 @@
 #include "LT/text/NumberText.h"
 #include "LT/text/TextUtils.h"
 #include "controls/ExpressionControl.h"
+#include "controls/SummaryControl.h"
 #include "engine/PropertyTree.h"
 #include "engine/Report.h"
 
@@ -88,7 +89,11 @@ void ReadConditionalFormats(ZReport& report, ZControl& control, const ZColumnNam
 void RegisterSummary(ZReport& report, ZControl& control, const ZColumnNames& columns) {
   std::unique_ptr<ZSummaryDescriptor> summary = control.CreateSummary();
   if (!summary) return;
-  if (!LT::StartsWith(summary->value, kScriptPrefix)) summary->field = AddComputedColumn(report, summary->value, columns);
+  if (!LT::StartsWith(summary->value, kScriptPrefix)) {
+    summary->field = AddComputedColumn(report, summary->value, columns);
+  } else if (auto* summaryControl = dynamic_cast<ZRP_Control_Summary*>(&control)) {
+    summaryControl->SetScript(CompileReportScript(report, NameOf(control), After(summary->value, kScriptPrefix)));
+  }
   control.SetSummaryIndex(static_cast<int32_t>(report.summaries.size()));
   report.summaries.push_back(std::move(summary));
 }

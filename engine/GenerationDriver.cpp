@@ -98,6 +98,7 @@ void StartGeneration(ZReport& report) {
   }
   gen.currentRecord = 1;
   gen.summariesStarted = false;
+  gen.recordCount = 0;
   if (report.query.cursor) report.query.cursor->FirstRecord();
   ZGenerationState& root = report.get_Root()->gen;
   if (!root.currentPage) report.NewPage(false);
@@ -120,6 +121,7 @@ void GenerateRecords(ZReport& report) {
   if (!body || !cursor) return;
   uint32_t count = cursor->get_RecordCount();
   if (report.settings.maxRecords != 0) count = std::min(count, static_cast<uint32_t>(report.settings.maxRecords));
+  gen.recordCount = count;
   gen.keepTogetherValue = kNoKeepTogetherYet;
   gen.pageLastRecord = 0;
   ZGenerationState& root = report.get_Root()->gen;

@@ -41,6 +41,7 @@ struct ZGenerationState {
   bool independent = false;       // generated on pages of its own (an independent sub-report)
   uint32_t currentRecord = 0;     // 1-based
   uint32_t pageLastRecord = 0;    // the record late controls of the current page are evaluated on
+  uint32_t recordCount = 0;       // records this run generates: the cursor's, up to max_records
   int32_t horizontalOrigin = 0;   // added to the x of everything the report places
   int32_t nestingLevel = -1;      // on the root's current page; -1 when not on it
   uint32_t columnCount = 1;       // columns of this run

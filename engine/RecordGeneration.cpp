@@ -120,7 +120,8 @@ void CloseChangedGroups(ZReport& report) {
   if (cursor->get_Position() != gen.currentRecord) cursor->put_Position(gen.currentRecord);
   const ZAreaInstanceRef scratch = body->MakeAreaInstance();
   const bool bodyPrints = body->AreaPrints(*scratch);
-  const bool pastEnd = gen.currentRecord > cursor->get_RecordCount();
+  // Past the last record generated: with max_records that comes before the cursor's end.
+  const bool pastEnd = gen.currentRecord > gen.recordCount;
   size_t changed = groups.size();
   for (size_t i = 0; i < groups.size(); ++i) {
     std::wstring value = GroupValue(report, groups[i]);

@@ -40,6 +40,7 @@ class GenerationData {
 // such as "/Controls/C01_Sales/Properties/max_pages".
 inline std::wstring Fixture(const std::string& name, const std::vector<std::pair<std::wstring, std::wstring>>& changes = {}) {
   const std::string bytes = ReadFile(std::filesystem::path(ZR_TEST_FIXTURES) / "engine" / "generation" / name);
+  if (changes.empty()) return LT::FromUtf8(bytes);
   LT::LContainer tree;
   static_cast<void>(tree.LoadXml(LT::FromUtf8(bytes)));
   for (const auto& [path, value] : changes) tree.SetValue(path, value);
