@@ -1,0 +1,138 @@
+#include "host/CommandLine.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/HostError.h"
+
+namespace zrhost {
+namespace {
+
+// A page number of 1 or more; raises UsageError otherwise.
+uint32_t PageNumber(const std::string& text, const std::string& range) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value == 0) {
+    throw UsageError("--pages: \"" + range + "\" is not a page range (N, N-M or N-, pages from 1)");
+  }
+  return value;
+}
+
+std::string ReadQueryFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw HostError("cannot read the query file " + path + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Walks the arguments: options with their values, and the one definition file.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& args) : mArgs(args) {}
+
+  bool Done() const { return mNext >= mArgs.size(); }
+  const std::string& Take() { return mArgs[mNext++]; }
+  // The value of the option just taken: the next argument, or the part after '='.
+  std::string Value(const std::string& option, const std::string* inline_value) {
+    if (inline_value) return *inline_value;
+    if (Done()) throw UsageError(option + " needs a value");
+    return Take();
+  }
+
+ private:
+  const std::vector<std::string>& mArgs;
+  size_t mNext = 0;
+};
+
+void Require(bool given, const char* what) {
+  if (!given) throw UsageError(std::string("render needs ") + what);
+}
+
+}  // namespace
+
+void ParsePageRange(const std::string& text, uint32_t& first, uint32_t& last) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) {
+    first = last = PageNumber(text, text);
+    return;
+  }
+  first = PageNumber(text.substr(0, dash), text);
+  const std::string rest = text.substr(dash + 1);
+  last = rest.empty() ? 0 : PageNumber(rest, text);
+  if (last != 0 && last < first) throw UsageError("--pages: \"" + text + "\" ends before it starts");
+}
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
+  RenderOptions options;
+  ArgumentReader reader(args);
+  bool queryGiven = false;
+  std::string formatName;
+  while (!reader.Done()) {
+    std::string option = reader.Take();
+    std::string inlineText;
+    const std::string* inlineValue = nullptr;
+    if (option.rfind("--", 0) == 0) {
+      if (const size_t equals = option.find('='); equals != std::string::npos) {
+        inlineText = option.substr(equals + 1);
+        inlineValue = &inlineText;
+        option.resize(equals);
+      }
+    }
+    if (option == "--data" || option == "-d") {
+      options.data = reader.Value(option, inlineValue);
+    } else if (option == "--query" || option == "-q" || option == "--query-file") {
+      if (queryGiven) throw UsageError("give one query: --query or --query-file, once");
+      const std::string value = reader.Value(option, inlineValue);
+      options.query = option == "--query-file" ? ReadQueryFile(value) : value;
+      queryGiven = true;
+    } else if (option == "--output" || option == "-o") {
+      options.output = reader.Value(option, inlineValue);
+    } else if (option == "--format" || option == "-f") {
+      formatName = reader.Value(option, inlineValue);
+    } else if (option == "--param" || option == "-p") {
+      const std::string pair = reader.Value(option, inlineValue);
+      const size_t equals = pair.find('=');
+      if (equals == 0 || equals == std::string::npos) {
+        throw UsageError("--param takes NAME=VALUE, not \"" + pair + "\"");
+      }
+      options.parameters.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+    } else if (option == "--pages") {
+      ParsePageRange(reader.Value(option, inlineValue), options.firstPage, options.lastPage);
+    } else if (option == "--log") {
+      if (inlineValue) throw UsageError("--log takes no value");
+      options.log = true;
+    } else if (option.size() > 1 && option[0] == '-') {
+      throw UsageError("unknown option " + option);
+    } else if (options.definition.empty()) {
+      options.definition = option;
+    } else {
+      throw UsageError("one definition file only; \"" + option + "\" is a second one");
+    }
+  }
+  Require(!options.definition.empty(), "a definition file");
+  Require(!options.data.empty(), "--data");
+  Require(queryGiven, "--query or --query-file");
+  Require(!options.output.empty(), "--output (-o)");
+  if (!formatName.empty()) {
+    options.format = FindFormatByName(formatName);
+    if (!options.format) throw UsageError("unknown format \"" + formatName + "\"; formats: " + FormatNames());
+  } else {
+    options.format = FindFormatByPath(options.output);
+    if (!options.format) {
+      throw UsageError("cannot tell the format from \"" + options.output + "\"; give --format (" + FormatNames() +
+                       ")");
+    }
+  }
+  if (options.format->onePage && options.lastPage != options.firstPage && options.lastPage != 0) {
+    throw UsageError(std::string(options.format->name) + " holds one page: give --pages N");
+  }
+  if (options.format->onePage) options.lastPage = options.firstPage;
+  return options;
+}
+
+}  // namespace zrhost

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/OutputFormats.h"
+
+namespace zrhost {
+
+// What `zreport render` was asked to do.
+struct RenderOptions {
+  std::string definition;  // the report definition file
+  std::string data;        // a connection URL or a SQLite file
+  std::string query;       // the text of --query, or of the file --query-file names
+  std::string output;
+  const OutputFormat* format = nullptr;
+  std::vector<std::pair<std::string, std::string>> parameters;  // in command-line order
+  uint32_t firstPage = 1;
+  uint32_t lastPage = 0;  // 0: the last page of the report
+  bool log = false;
+};
+
+// Reads the arguments after "render"; raises UsageError for anything it cannot take.
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args);
+// "N", "N-M" or "N-" (to the last page); raises UsageError otherwise.
+void ParsePageRange(const std::string& text, uint32_t& first, uint32_t& last);
+
+}  // namespace zrhost

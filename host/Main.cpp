@@ -1,0 +1,45 @@
+// The zreport program: a host of the engine on the command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/HostError.h"
+#include "host/RenderCommand.h"
+#include "host/SqlCommand.h"
+#include "host/Usage.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+int RunCommand(const std::vector<std::string>& args) {
+  if (args.empty()) throw zrhost::UsageError("no command given");
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  for (const std::string& arg : args) {
+    if (IsHelp(arg) || command == "help") {
+      std::fputs(zrhost::UsageText().c_str(), stdout);
+      return 0;
+    }
+  }
+  if (command == "render") return zrhost::Render(zrhost::ParseRenderOptions(rest));
+  if (command == "sql") return zrhost::RunSqlCommand(rest);
+  throw zrhost::UsageError("unknown command \"" + command + "\"");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const zrhost::UsageError& error) {
+    std::fprintf(stderr, "zreport: %s (see zreport --help)\n", error.what());
+    return kUsageStatus;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zreport: %s\n", error.what());
+  }
+  return 1;
+}

@@ -1,0 +1,104 @@
+#include "host/RenderCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/DataSourceUrl.h"
+#include "host/EngineSession.h"
+#include "host/HostError.h"
+#include "host/PendingOutput.h"
+#include "host/Text.h"
+#include "include/zreport/Report.h"
+
+namespace zrhost {
+namespace {
+
+using ReportPtr = fbl::smart_ptr<fbl::zsql::I_ZReportEx>;
+using Clock = std::chrono::steady_clock;
+
+void PrintLog(const ReportPtr& report) {
+  if (!report) return;
+  const std::string log = Narrow(report->TakeLogs().wstr());
+  if (log.empty()) return;
+  std::fprintf(stderr, "report log:\n%s%s", log.c_str(), log.back() == '\n' ? "" : "\n");
+}
+
+fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> RunQuery(fbl::zsql::I_DataSource& source, const std::string& query) {
+  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor =
+      source.SqlSelect(Widen(query), fbl::zsql::kLocationClient, fbl::zsql::kLockNone, fbl::zsql::kRandomAccess,
+                       nullptr);
+  if (!cursor) throw HostError("the query gives no records to report on");
+  return cursor;
+}
+
+std::string PageText(const RenderOptions& options, uint32_t first, uint32_t last, uint32_t count) {
+  if (options.format->onePage) return "page " + std::to_string(first) + " of " + std::to_string(count);
+  return "pages " + std::to_string(first) + "-" + std::to_string(last) + " of " + std::to_string(count);
+}
+
+// Everything the run made, released in the reverse order: the report before its cursor,
+// both before the data source, all before the engine stops.
+class RenderRun {
+ public:
+  explicit RenderRun(const RenderOptions& options) : mOptions(options) {}
+
+  void Run() {
+    const Clock::time_point start = Clock::now();
+    if (!std::filesystem::is_regular_file(mOptions.definition)) {
+      throw HostError("definition file not found: " + mOptions.definition);
+    }
+    PendingOutput output(mOptions.output);
+    mSource = OpenDataSource(mOptions.data);
+    mCursor = RunQuery(*mSource, mOptions.query);
+    mReport = ReportPtr(fbl::zsql::CreateZReport(nullptr, mCursor,
+                                                 fbl::CreateDiskLocation(mOptions.definition.c_str())));
+    mReport->put_LogEnabled(mOptions.log);
+    for (const auto& [name, value] : mOptions.parameters) mReport->SetParameterValue(Widen(name), Widen(value));
+
+    const uint32_t count = mReport->get_PageCount();
+    if (count == 0) throw HostError("the report has no pages");
+    if (mOptions.firstPage > count) {
+      throw HostError("page " + std::to_string(mOptions.firstPage) + " is not in the report, which has " +
+                      std::to_string(count) + (count == 1 ? " page" : " pages"));
+    }
+    const uint32_t last = mOptions.lastPage == 0 || mOptions.lastPage > count ? count : mOptions.lastPage;
+    mReport->PrintToDisk(fbl::CreateDiskLocation(output.TemporaryPath().c_str()), mOptions.format->printTarget,
+                         mOptions.firstPage, last);
+    const uintmax_t bytes = output.Size();
+    if (bytes == 0) throw HostError("the engine wrote nothing for " + PageText(mOptions, mOptions.firstPage, last, count));
+    output.Commit();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%s: %s, %s, %ju bytes, %.3f s\n", mOptions.output.c_str(), mOptions.format->name,
+                PageText(mOptions, mOptions.firstPage, last, count).c_str(), bytes, seconds);
+    if (mOptions.log) PrintLog(mReport);
+  }
+
+  void PrintLogAfterFailure() { PrintLog(mReport); }
+
+ private:
+  const RenderOptions& mOptions;
+  EngineSession mEngine;
+  fbl::smart_ptr<fbl::zsql::I_DataSource> mSource;
+  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> mCursor;
+  ReportPtr mReport;
+};
+
+}  // namespace
+
+int Render(const RenderOptions& options) {
+  RenderRun run(options);
+  try {
+    run.Run();
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zreport: %s\n", DescribeError(error).c_str());
+    run.PrintLogAfterFailure();
+  } catch (...) {
+    std::fprintf(stderr, "zreport: an unknown error stopped the run\n");
+    run.PrintLogAfterFailure();
+  }
+  return 1;
+}
+
+}  // namespace zrhost

@@ -1,0 +1,47 @@
+#include "host/Usage.h"
+
+#include "host/OutputFormats.h"
+
+namespace zrhost {
+
+std::string UsageText() {
+  return R"(zreport: renders report definitions with the zreport engine.
+
+Usage:
+  zreport render DEFINITION --data SOURCE (--query SQL | --query-file FILE) -o OUTPUT [options]
+  zreport sql DATABASE SCRIPT
+  zreport --help
+
+render
+  Runs the query on the data source, makes the report from its records and the definition
+  file (a report definition in XML), and writes the output file. On success it prints the
+  file written, its format, the pages, its size in bytes and the time taken. On any error it
+  prints the reason and the report log to standard error, writes no file and exits with 1.
+
+  DEFINITION             the report definition file
+  -d, --data SOURCE      where the records come from:
+                           sqlite://FILE or zsqlite_local://FILE   a SQLite file (zSQLite)
+                           zorvane://FILE                          a local database file
+                           FILE                                    a SQLite file
+                         the file must exist; server URLs are not supported here
+  -q, --query SQL        the query whose records the report shows
+      --query-file FILE  the same, read from a file
+  -o, --output FILE      the file to write; it replaces FILE only once it is complete
+  -f, --format FORMAT    one of: )" + FormatNames() + R"(
+                         (default: from the ending of the output file; "script" is the
+                         engine's page script and has no ending of its own)
+  -p, --param NAME=VALUE sets a report parameter; may be given more than once
+      --pages RANGE      N, N-M or N- (from N to the last page); default: every page.
+                         svg and the pictures (png, jpeg, tiff, bmp) hold one page: N
+                         (default 1). html starts at N and always runs to the last page.
+      --log              switches the report log on and prints it to standard error
+
+sql
+  Runs the statements of SCRIPT ("-": standard input), separated by ';', on the SQLite file
+  DATABASE through the engine's own database layer; the file is made when it is missing.
+
+Exit status: 0 when done, 1 when the run failed, 2 for a command line it cannot take.
+)";
+}
+
+}  // namespace zrhost

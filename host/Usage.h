@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace zrhost {
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace zrhost
