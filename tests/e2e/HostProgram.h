@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zrtest {
+
+// What one run of the zreport program gave.
+struct HostRun {
+  int status = -1;  // the exit status; 128 + signal when it died of one
+  std::string out;
+  std::string err;
+};
+
+// Runs the zreport program with the arguments in `folder` (the working folder).
+HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& folder);
+// A SQLite file made from the SQL script by the program's own sql command.
+std::filesystem::path MakeDatabase(const std::filesystem::path& script, const std::filesystem::path& file);
+// The e2e fixtures folder.
+std::filesystem::path E2eFixture(const std::string& name);
+
+}  // namespace zrtest
