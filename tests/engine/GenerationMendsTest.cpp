@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "data/CachedCursor.h"
+#include "engine/GenerationSupport.h"
+#include "platform/shared/EngineLock.h"
+#include "support/MemoryCursor.h"
+
+namespace {
+
+using namespace zrtest;
+
+using Texts = std::vector<std::wstring>;
+
+bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
+
+// A cursor of items that notes how deep its caller holds the engine lock when the record
+// loop starts, and can fail on a record.
+class ProbeCursor final : public fbl::zsql::ZCON_DataSource_Cursor {
+ public:
+  explicit ProbeCursor(int records, uint32_t failAt = 0) : ZCON_DataSource_Cursor(nullptr, L""), mFailAt(failAt) {
+    AddColumn(L"item", fbl::kTypeString);
+    for (int i = 1; i <= records; ++i) {
+      mColumns[0].mValues.push_back(TextValue(L"I" + std::to_wstring(i)));
+      ++mRecordCount;
+    }
+  }
+  uint32_t get_RecordCount() const override {
+    depthInLoop = fbl::GetGlobalEngineLock().get_NestingLevel();
+    return ZCON_DataSource_Cursor::get_RecordCount();
+  }
+  fbl::smart_ptr<const fbl::I_Value> get_ColumnValue(uint32_t column) override {
+    if (mFailAt != 0 && get_Position() == mFailAt) throw std::runtime_error("the cursor lost its connection");
+    return ZCON_DataSource_Cursor::get_ColumnValue(column);
+  }
+
+  mutable uint32_t depthInLoop = 99;
+
+ private:
+  uint32_t mFailAt;
+};
+
+std::wstring ItemsDefinition() { return Fixture("items.xml"); }
+
+// Generation runs with the engine lock released completely, and the caller gets back the
+// depth it held, also when generation fails.
+TEST(GenerationLock, ReleasedAndRestoredExactly) {
+  fbl::Thread_Mutex_Win& lock = fbl::GetGlobalEngineLock();
+  auto* cursor = new ProbeCursor(3);
+  ReportPtr report = MakeReport(fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>(cursor), ItemsDefinition());
+  lock.lock();
+  lock.lock();
+  EXPECT_EQ(report->get_PageCount(), 1u);
+  EXPECT_EQ(cursor->depthInLoop, 0u);
+  EXPECT_EQ(lock.get_NestingLevel(), 2u);
+
+  // A report over a data source without a query cannot build its main query.
+  GenerationData data;
+  ReportPtr failing(fbl::zsql::CreateZReport(nullptr, data.source, Fixture("too_big.xml")));
+  EXPECT_ANY_THROW(failing->get_PageCount());
+  EXPECT_EQ(lock.get_NestingLevel(), 2u);
+  lock.unlock();
+  lock.unlock();
+}
+
+// A failure inside a top report keeps the pages made so far, and its text is logged.
+TEST(GenerationFailure, TopReportLogsWhatStoppedIt) {
+  ReportPtr report = MakeReport(fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>(new ProbeCursor(5, 3)), ItemsDefinition());
+  EXPECT_EQ(report->get_PageCount(), 1u);
+  EXPECT_EQ(TextsOf(Layout(report), L"Item"), (Texts{L"I1", L"I2"}));
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_TRUE(Contains(log, L"Page generation stopped: the cursor lost its connection")) << log;
+}
+
+// Host threads asking at once get one generation between them.
+TEST(GenerationThreads, PageCountFromTwoThreads) {
+  GenerationData data;
+  for (int round = 0; round < 4; ++round) {
+    ReportPtr report = data.Report(L"SELECT region, item, amount FROM sales", Fixture("grouped_sales.xml"));
+    report->put_LogEnabled(true);
+    report->TakeLogs();
+    std::atomic<uint32_t> first{0}, second{0};
+    std::thread a([&] { first = report->get_PageCount(); });
+    std::thread b([&] { second = report->get_PageCount(); });
+    a.join();
+    b.join();
+    EXPECT_EQ(first.load(), 2u);
+    EXPECT_EQ(second.load(), 2u);
+    const std::wstring log = report->TakeLogs().wstr();
+    EXPECT_EQ(log.find(L"Preprocess all pages: "), log.rfind(L"Preprocess all pages: ")) << log;
+    EXPECT_TRUE(Contains(log, L"Preprocess all pages: ")) << log;
+  }
+}
+
+// Totals taken after all pages start from nothing at every generation; sums leave the
+// 32-bit range without wrapping.
+TEST(GenerationSummaries, TotalsOverRunsAndLargeSums) {
+  GenerationData data;
+  ReportPtr report = data.Report(L"SELECT item, amount FROM sales WHERE region = 'East'", Fixture("totals.xml"));
+  for (int run = 0; run < 2; ++run) {
+    Engine(report).MarkDirty();
+    EXPECT_EQ(report->get_PageCount(), 1u);
+    const std::vector<Placed> layout = Layout(report);
+    EXPECT_EQ(TextsOf(layout, L"GrandTotal"), (Texts{L"116"})) << run;
+    EXPECT_EQ(TextsOf(layout, L"Count"), (Texts{L"8"})) << run;
+  }
+  ReportPtr big = data.Report(L"SELECT item, amount FROM big", Fixture("totals.xml"));
+  EXPECT_EQ(TextsOf(Layout(big), L"GrandTotal"), (Texts{L"4000000005"}));
+}
+
+// A band too big for any row of a two-column page gives up after the columns of one row,
+// instead of trying rows one unit lower down the page; the next record then takes the top of
+// the column the band left.
+TEST(GenerationRows, BandTooBigForAnyRowIsBounded) {
+  GenerationData data;
+  ReportPtr report = data.Report(L"SELECT item, amount FROM big", Fixture("rows_too_big.xml"));
+  EXPECT_EQ(report->get_PageCount(), 1u);
+  const std::vector<Placed> layout = Layout(report);
+  ASSERT_EQ(TextsOf(layout, L"Item"), (Texts{L"z"}));
+  const Placed& placed = layout.front();
+  EXPECT_EQ(placed.y, 40);   // the first control that prints starts the band
+  EXPECT_EQ(placed.x, 260);  // the second column: one body width (200) and the spacing (20) on
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_TRUE(Contains(log, L"Area report body 'Body' too big to fit in page")) << log;
+}
+
+// A label narrower than a unit would give more columns than a page's column indexes hold.
+TEST(GenerationColumns, LabelColumnsAreCappedAndLogged) {
+  GenerationData data;
+  ReportPtr report = data.Report(L"SELECT name, city FROM people",
+                                 Fixture("labels.xml", {{L"/Controls/C01_Labels/Properties/size", L"1;300"},
+                                                        {L"/Controls/C01_Labels/Properties/column_spacing", L"0"}}));
+  EXPECT_EQ(report->get_PageCount(), 1u);
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_TRUE(Contains(log, L"The report asks for 760 columns; a page holds at most 256")) << log;
+  EXPECT_EQ(TextsOf(Layout(report), L"Name").size(), 7u);
+}
+
+}  // namespace
