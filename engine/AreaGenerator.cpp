@@ -143,13 +143,25 @@ void ZAreaGenerator::PlaceArea() {
 }
 
 bool ZAreaGenerator::MoveToPage(int32_t pageIndex, int32_t usedHeight) {
-  for (const ZPageRef& page : mRoot.gen.pages) {
-    if (page->index != pageIndex) continue;
-    mRoot.gen.currentPage = page;
-    page->body.usedHeight = std::max(0, usedHeight);
-    return true;
+  ZGenerationState& root = mRoot.gen;
+  ZPageRef page;
+  if (root.currentPage && root.currentPage->index == pageIndex) {
+    page = root.currentPage;
+  } else if (pageIndex >= 0) {
+    // Pages are listed in index order; the index is looked up, not searched for, when it fits.
+    const size_t at = static_cast<size_t>(pageIndex);
+    if (at < root.pages.size() && root.pages[at]->index == pageIndex) {
+      page = root.pages[at];
+    } else {
+      const auto found = std::find_if(root.pages.begin(), root.pages.end(),
+                                      [pageIndex](const ZPageRef& p) { return p->index == pageIndex; });
+      if (found != root.pages.end()) page = *found;
+    }
   }
-  return false;
+  if (!page) return false;
+  root.currentPage = page;
+  page->body.usedHeight = std::max(0, usedHeight);
+  return true;
 }
 
 void ZAreaGenerator::PlacePart(ZAreaPart& part) {
