@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/GenerationSupport.h"
+
+namespace {
+
+using namespace zrtest;
+
+using Texts = std::vector<std::wstring>;
+using Changes = std::vector<std::pair<std::wstring, std::wstring>>;
+
+constexpr wchar_t kSales[] = L"SELECT region, item, amount FROM sales";
+
+std::vector<int> PagesOf(const std::vector<Placed>& layout, const std::wstring& name) {
+  std::vector<int> pages;
+  for (const Placed& line : layout) {
+    if (line.name == name) pages.push_back(line.page);
+  }
+  return pages;
+}
+
+// Adds a control to a fixture's tree: node, type and properties.
+void AddControl(Changes& changes, const std::wstring& node, const std::wstring& type, const Changes& properties) {
+  changes.push_back({L"/Controls/" + node + L"/Type", type});
+  for (const auto& [name, value] : properties) changes.push_back({L"/Controls/" + node + L"/Properties/" + name, value});
+}
+
+class GenerationFeatures : public testing::Test {
+ protected:
+  std::vector<Placed> Grouped(const Changes& changes, uint32_t pages) {
+    ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", changes));
+    EXPECT_EQ(report->get_PageCount(), pages);
+    std::vector<Placed> layout = Layout(report);
+    log = report->TakeLogs().wstr();
+    return layout;
+  }
+
+  GenerationData data;
+  std::wstring log;
+};
+
+// A summary in the page footer adds up its page; one evaluated at the group's end shows the
+// group's last record in the group header.
+TEST_F(GenerationFeatures, PageTotalsAndGroupEnd) {
+  Changes changes;
+  AddControl(changes, L"C12b_PageSum", L"summary",
+             {{L"name", L"PageSum"}, {L"value", L"amount"}, {L"position", L"400;260"}, {L"size", L"100;20"}});
+  AddControl(changes, L"C05b_Last", L"expression",
+             {{L"name", L"Last"}, {L"label", L"$F(item)"}, {L"evaluation_time", L"4"}, {L"position", L"300;80"},
+              {L"size", L"100;20"}});
+  const std::vector<Placed> layout = Grouped(changes, 2);
+  // Page 1: East and North (116 + 196) and S1, S2; page 2: S3 to S8 and West.
+  EXPECT_EQ(TextsOf(layout, L"PageSum"), (Texts{L"375", L"569"}));
+  EXPECT_EQ(TextsOf(layout, L"Last"), (Texts{L"E8", L"N8", L"S8", L"W8"}));
+  EXPECT_EQ(log, L"");
+}
+
+TEST_F(GenerationFeatures, NewPageAndSeparatePage) {
+  const std::vector<Placed> newPage = Grouped({{L"/Controls/C04_GH/Properties/new_page", L"1"}}, 4);
+  EXPECT_EQ(PagesOf(newPage, L"Region"), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(TextsOf(newPage, L"PageNo").back(), L"Page 4 of 4");
+  EXPECT_EQ(log, L"");
+
+  // The report header alone on the first page. It comes before the page header, which the
+  // report enters only afterwards, on the page the header started.
+  ReportPtr report = data.Report(L"SELECT item FROM sales",
+                                 Fixture("page_bands.xml", {{L"/Controls/C02_RH/Properties/on_separate_page", L"1"}}));
+  EXPECT_EQ(report->get_PageCount(), 3u);
+  const std::vector<Placed> separate = Layout(report);
+  EXPECT_EQ(PagesOf(separate, L"Heading"), (std::vector<int>{1}));
+  EXPECT_EQ(PagesOf(separate, L"Item").front(), 2);
+  EXPECT_EQ(PagesOf(separate, L"Title"), (std::vector<int>{2, 3}));
+}
+
+// Two columns: the second begins at the top, one body width (420) and the spacing (20) to
+// the right; the page bands print once per page.
+TEST_F(GenerationFeatures, TwoColumns) {
+  const std::vector<Placed> layout = Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}}, 1);
+  EXPECT_EQ(TextsOf(layout, L"Title").size(), 1u);
+  EXPECT_EQ(TextsOf(layout, L"PageNo"), (Texts{L"Page 1 of 1"}));
+  int firstInSecond = -1;
+  for (const Placed& line : layout) {
+    if (line.name != L"Item") continue;
+    EXPECT_TRUE(line.x == 40 || line.x == 480) << line.x;
+    if (line.x == 480 && firstInSecond < 0) firstInSecond = line.y;
+  }
+  EXPECT_EQ(firstInSecond, 88);  // the column starts below the page header
+  EXPECT_EQ(TextsOf(layout, L"Subtotal"), (Texts{L"116", L"196", L"276", L"356"}));
+}
+
+// A note that does not print gives its line back: what follows moves up by the note's
+// height and its gap to the item above.
+TEST_F(GenerationFeatures, RemoveEmptyLine) {
+  ReportPtr report =
+      data.Report(L"SELECT item, amount FROM sales WHERE region IN ('East', 'West')", Fixture("empty_lines.xml"));
+  const std::vector<Placed> layout = Layout(report);
+  int itemY = 0;
+  int checked = 0;
+  for (const Placed& line : layout) {
+    if (line.name == L"Item") itemY = line.y;
+    if (line.name != L"After") continue;
+    const bool large = std::stoi(line.text) > 40;
+    EXPECT_EQ(line.y - itemY, large ? 48 : 24) << line.text;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 16);
+  EXPECT_EQ(TextsOf(layout, L"Note").size(), 8u);
+}
+
+}  // namespace
