@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GenerationSupport.h"
+#include "engine/ReportPage.h"
 
 namespace {
 
@@ -105,6 +106,51 @@ TEST_F(GenerationFeatures, RemoveEmptyLine) {
   }
   EXPECT_EQ(checked, 16);
   EXPECT_EQ(TextsOf(layout, L"Note").size(), 8u);
+}
+
+// The page of a label sheet's page report goes between the label pages.
+TEST_F(GenerationFeatures, PageReportBetweenLabelPages) {
+  ReportPtr report = data.Report(L"SELECT name, city FROM people", Fixture("labels_with_list.xml"));
+  EXPECT_EQ(report->get_PageCount(), 3u);
+  const std::vector<Placed> layout = Layout(report);
+  EXPECT_EQ(PagesOf(layout, L"Name"), (std::vector<int>{1, 1, 1, 1, 1, 1, 3}));
+  EXPECT_EQ(PagesOf(layout, L"Listed"), (std::vector<int>{2, 2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(TextsOf(layout, L"Listed").back(), L"Grace");
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_EQ(log.find(L'!'), std::wstring::npos) << log;
+}
+
+// A band of another colour than the report's gets its background under its content, as
+// wide as the report's body.
+TEST_F(GenerationFeatures, BandBackground) {
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C04_GH/Properties/back_color", L"FFEE00"}}));
+  EXPECT_EQ(report->get_PageCount(), 2u);
+  size_t fills = 0;
+  for (const ZPageRef& page : Engine(report).gen.pages) {
+    for (const ZFillRef& fill : page->body.fills) {
+      EXPECT_EQ(fill->color, LT::LColor(0xFF, 0xEE, 0x00));
+      EXPECT_EQ(fill->x, 40);
+      EXPECT_EQ(fill->width, 760);
+      EXPECT_EQ(fill->height, 44);
+      ++fills;
+    }
+  }
+  EXPECT_EQ(fills, 4u);
+}
+
+// The report's event queries run on its data source: once around the run, and for each page
+// as it is added and as it closes (a page closes before the next one is added).
+TEST_F(GenerationFeatures, EventQueries) {
+  Changes changes;
+  for (const wchar_t* event : {L"pre_build", L"post_build", L"pre_add_page", L"post_add_page"}) {
+    changes.push_back({std::wstring(L"/Controls/C01_Sales/Properties/") + event,
+                       std::wstring(L"INSERT INTO events VALUES('") + event + L"')"});
+  }
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", changes));
+  EXPECT_EQ(report->get_PageCount(), 2u);
+  const auto events = Select(*data.source, L"SELECT name FROM events ORDER BY rowid");
+  EXPECT_EQ(Column(*events, L"name"),
+            (Texts{L"pre_build", L"pre_add_page", L"post_add_page", L"pre_add_page", L"post_add_page", L"post_build"}));
 }
 
 }  // namespace
