@@ -153,4 +153,21 @@ TEST_F(GenerationFeatures, EventQueries) {
             (Texts{L"pre_build", L"pre_add_page", L"post_add_page", L"pre_add_page", L"post_add_page", L"post_build"}));
 }
 
+// A band split at the bottom of a column goes on at the top of the next column: the part
+// measured from one left in the previous column is not pulled back to that column's height.
+TEST_F(GenerationFeatures, SplitBandContinuesAtTheTopOfTheNextColumn) {
+  ReportPtr report = data.Report(L"SELECT item, amount FROM sales WHERE region = 'East' LIMIT 2", Fixture("split_band.xml"));
+  EXPECT_EQ(report->get_PageCount(), 1u);
+  const std::vector<Placed> layout = Layout(report);
+  ASSERT_EQ(layout.size(), 4u);
+  const Placed& item = layout[2];
+  const Placed& amount = layout[3];
+  EXPECT_EQ(item.text, L"E2");
+  EXPECT_EQ(item.x, 40);
+  EXPECT_EQ(item.y, 828);
+  EXPECT_EQ(amount.text, L"12");
+  EXPECT_EQ(amount.x, 260);
+  EXPECT_EQ(amount.y, 40);
+}
+
 }  // namespace
