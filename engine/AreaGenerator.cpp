@@ -114,20 +114,19 @@ ZAreaInstanceRef ZAreaGenerator::Generate() {
 void ZAreaGenerator::PlaceArea() {
   mBand.lastInstance = mInstance;
   mSnapshot = TakeSnapshot(mReport);
-  mPage = mRoot.gen.currentPage;
-  if (!mPage) throw ZColumnFullException(0, L"internal error");
+  ZReportPage* before = mRoot.gen.currentPage.get();
+  if (!before) throw ZColumnFullException(0, L"internal error");
   if (mStripKind == kKindReportFooter) {
-    if (!mReport.settings.pageFooterOnFooterPages) mPage->RemovePageFooter(mReport);
-    if (!mReport.settings.pageHeaderOnFooterPages) mPage->RemovePageHeader(mReport);
+    if (!mReport.settings.pageFooterOnFooterPages) before->RemovePageFooter(mReport);
+    if (!mReport.settings.pageHeaderOnFooterPages) before->RemovePageHeader(mReport);
     mReport.gen.reportFooterPrinted = true;
   }
   if (mStripKind == kKindReportBody && !mReport.gen.summariesStarted) EvaluateControlValue(mReport);
-  const int32_t y0 = mPage->marginTop + mPage->body.usedHeight;
+  const int32_t y0 = before->marginTop + before->body.usedHeight;
   if (!mLayout.PlaceColumnHeaders(mBand, mFlags) && !(mFlags & kPlaceWithoutChecks)) {
     throw ZColumnFullException(y0, L"parent column headers before " + mBand.GetAreaName());
   }
-  mPage = mRoot.gen.currentPage;  // the headers may have opened another page
-  ZReportPage& page = *mPage;
+  ZReportPage& page = CurrentPage();  // the headers may have opened another page
   mEnd = ZPagePosition();
   mLeastSpaceBelow = -1;
   mPlacedGroups.clear();
@@ -138,7 +137,7 @@ void ZAreaGenerator::PlaceArea() {
     throw ZColumnFullException(y0, L"top margin of " + mBand.GetAreaName());
   }
   mInstance->firstItem = page.body.items.size();
-  mStart = mStartCopy = page.GetPagePosition();
+  mStart = page.GetPagePosition();
   page.MarkContent(mBand);
 }
 
@@ -470,8 +469,7 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
 void ZAreaGenerator::StartNewPage() {
   mReport.NewPage(true);
   ZReportPage& page = CurrentPage();
-  mStart = mStartCopy = page.GetPagePosition();
-  mPage = mRoot.gen.currentPage;
+  mStart = page.GetPagePosition();
   mPageIndex = page.index;
   mBaseOffset = -1;
   if (mInstance) {

@@ -75,8 +75,6 @@ class ZAreaGenerator {
   std::unordered_map<int, ZPagePosition> mGroupPositions;
   std::unordered_set<int> mPlacedGroups;
   ZPagePosition mStart;
-  ZPagePosition mStartCopy;
-  ZPageRef mPage;
   int32_t mPageIndex = -1;
   size_t mResumePart = 0;
   int32_t mBaseOffset = -1;

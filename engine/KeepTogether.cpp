@@ -21,11 +21,9 @@ bool RestartKeepTogether(ZReport& report, uint32_t& nextRecord) {
   ZGenerationState& gen = report.gen;
   if (!gen.blockSnapshot) return false;
   nextRecord = gen.blockFirstRecord;
-  const ZSnapshotRef block = std::move(gen.blockSnapshot);
-  gen.blockSnapshot = nullptr;
+  const ZSnapshotRef block = std::move(gen.blockSnapshot);  // the block is closed from here on
   block->Restore();
-  // The restore brought back the groups as they were, not the block: it stays closed.
-  gen.blockSnapshot = nullptr;
+  // Its group value is not kept together a second time.
   gen.keepTogetherValue = gen.savedKeepTogetherValue;
   ZReportPage* page = report.get_Root()->gen.currentPage.get();
   if (!page || !GetDataLayout(report).NextColumn(*page)) report.NewPage(true);
