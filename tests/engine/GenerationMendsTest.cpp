@@ -111,6 +111,26 @@ TEST(GenerationSummaries, TotalsOverRunsAndLargeSums) {
   EXPECT_EQ(TextsOf(Layout(big), L"GrandTotal"), (Texts{L"4000000005"}));
 }
 
+TEST(GenerationSummaries, Aggregates) {
+  GenerationData data;
+  std::vector<std::pair<std::wstring, std::wstring>> changes;
+  int x = 100;
+  for (const auto& [name, type] : {std::pair{L"Largest", L"2"}, {L"Smallest", L"3"}, {L"Average", L"0"}}) {
+    const std::wstring node = std::wstring(L"/Controls/C09_") + name;
+    changes.push_back({node + L"/Type", L"summary"});
+    changes.push_back({node + L"/Properties/name", name});
+    changes.push_back({node + L"/Properties/value", L"amount"});
+    changes.push_back({node + L"/Properties/type", type});
+    changes.push_back({node + L"/Properties/position", std::to_wstring(x += 110) + L";150"});
+    changes.push_back({node + L"/Properties/size", L"100;20"});
+  }
+  ReportPtr report = data.Report(L"SELECT item, amount FROM sales WHERE region = 'East'", Fixture("totals.xml", changes));
+  const std::vector<Placed> layout = Layout(report);
+  EXPECT_EQ(TextsOf(layout, L"Largest"), (Texts{L"18"}));
+  EXPECT_EQ(TextsOf(layout, L"Smallest"), (Texts{L"11"}));
+  EXPECT_EQ(TextsOf(layout, L"Average"), (Texts{L"14.5"}));
+}
+
 // A band too big for any row of a two-column page gives up after the columns of one row,
 // instead of trying rows one unit lower down the page; the next record then takes the top of
 // the column the band left.
