@@ -1,7 +1,5 @@
 #include "engine/Report.h"
 
-#include <cstdlib>
-
 #include "LT/io/LFile.h"
 #include "LT/text/Utf8.h"
 #include "LT/tree/LContainer.h"
@@ -235,21 +233,9 @@ void ZReport::ThrowNotAvailable(const wchar_t* feature) {
   throw fbl::xReportError(0, fbl::String(text));
 }
 
-void* ZReport::PrintToBitmap(uint32_t) { ThrowNotAvailable(L"Printing to a bitmap"); }
-
 std::vector<fbl::String> ZReport::get_LocalPrinters() { return {}; }
 
 std::vector<fbl::String> ZReport::get_ServerPrinters() { return get_LocalPrinters(); }
-
-void ZReport::PrintToBuffer(void*& block, uint32_t& size, uint32_t, uint32_t, uint32_t) {
-  block = nullptr;
-  size = 0;
-  ThrowNotAvailable(L"Printing to memory");
-}
-
-void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location>, uint32_t, uint32_t, uint32_t) {
-  ThrowNotAvailable(L"Printing to disk");
-}
 
 void ZReport::PrintToLocalPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
   ThrowNotAvailable(L"Printing");
@@ -264,12 +250,3 @@ fbl::String ZReport::EvaluateScript(const fbl::String&) {
   return fbl::String();
 }
 
-void ZReport::ReleaseBuffer(void* block) {
-  std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
-  if (mHandedOutBlocks.erase(block) != 0) std::free(block);
-}
-
-void ZReport::FreeHandedOutBlocks() {
-  for (const auto& [block, kind] : mHandedOutBlocks) std::free(block);
-  mHandedOutBlocks.clear();
-}

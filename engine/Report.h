@@ -194,7 +194,10 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void AppendPagePrefix(std::wstring& entry, const ZReport& keeper);
   // Logs that a feature of a later stage is missing and raises the error.
   [[noreturn]] void ThrowNotAvailable(const wchar_t* feature);
+  // Frees every block still handed out, each by its kind.
   void FreeHandedOutBlocks();
+  // What every print runs first: the "pre_print" script, then page generation when dirty.
+  void PreparePrinting();
   void LoadCheckmarkPictures();
 
   mutable fbl::Thread_Mutex_Win mMutex;  // page set-up, the log and the handed-out blocks

@@ -64,4 +64,6 @@ struct ZWatermark {
   int32_t opacity = 20;
   int32_t rotate = 0;
   std::wstring text;
+  // The picture stretched to the content size for placement 0, kept by the layout report.
+  LT::LBitmap stretched;
 };

@@ -11,12 +11,13 @@ LFile::LFile(const std::wstring& path, const std::wstring& mode) : mPath(path) {
 
 LFile::~LFile() { Close(); }
 
-void LFile::Close() {
-  if (!mHandle) return;
-  std::fflush(mHandle);
-  std::fclose(mHandle);
+bool LFile::Close() {
+  if (!mHandle) return true;
+  const bool flushed = std::fflush(mHandle) == 0;
+  const bool closed = std::fclose(mHandle) == 0;
   mHandle = nullptr;
   mPath.clear();
+  return flushed && closed;
 }
 
 std::vector<uint8_t> LFile::Read(uint32_t count) {
@@ -35,12 +36,14 @@ std::vector<uint8_t> LFile::Read(uint32_t count) {
   return bytes;
 }
 
-void LFile::Write(const std::vector<uint8_t>& bytes) {
-  if (mHandle && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), mHandle);
+bool LFile::Write(const std::vector<uint8_t>& bytes) {
+  if (!mHandle) return false;
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), mHandle) == bytes.size();
 }
 
-void LFile::WriteBytes(const uint8_t* bytes, uint32_t count) {
-  if (mHandle && bytes && count) std::fwrite(bytes, 1, count, mHandle);
+bool LFile::WriteBytes(const uint8_t* bytes, uint32_t count) {
+  if (!mHandle) return false;
+  return !bytes || count == 0 || std::fwrite(bytes, 1, count, mHandle) == count;
 }
 
 std::wstring GetTempFileName() {

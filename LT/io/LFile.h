@@ -20,10 +20,12 @@ class LFile {
 
   bool IsOpen() const { return mHandle != nullptr; }
   const std::wstring& GetPath() const { return mPath; }
-  void Close();
+  // False when the last bytes could not be written out (a full disk shows here).
+  bool Close();
   std::vector<uint8_t> Read(uint32_t count);
-  void Write(const std::vector<uint8_t>& bytes);
-  void WriteBytes(const uint8_t* bytes, uint32_t count);
+  // False when the file is not open or took fewer bytes than given.
+  bool Write(const std::vector<uint8_t>& bytes);
+  bool WriteBytes(const uint8_t* bytes, uint32_t count);
 
  private:
   FILE* mHandle = nullptr;

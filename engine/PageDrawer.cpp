@@ -1,0 +1,115 @@
+#include "engine/PageDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "LT/draw/LBrush.h"
+#include "LT/draw/LPDF_DC.h"
+#include "LT/draw/LPostscriptDC.h"
+#include "LT/props/PropertyKeys.h"
+#include "LT/record/LRecordDC.h"
+#include "controls/Control.h"
+#include "engine/OutputPageSize.h"
+#include "engine/Report.h"
+#include "engine/ReportGeometry.h"
+#include "engine/ReportPage.h"
+#include "engine/Watermark.h"
+#include "platform/shared/EngineLock.h"
+
+namespace {
+
+// The gutter lies on the left of every other page: of the pages with an even index when it
+// starts on the right, else of those with an odd one.
+int32_t GutterOffset(const ZReportPage& page) {
+  const ZReportSettings& settings = page.root->settings;
+  const bool evenIndex = page.index % 2 == 0;
+  return evenIndex == settings.gutterStartsRight ? settings.gutterWidth : 0;
+}
+
+// PDF and PostScript pages are sized in points from whole millimetres of the page.
+void SizeInPoints(LT::LCairoDC& dc, const ZReportPage& page, int32_t width, int32_t height) {
+  const ZPageSetup& setup = page.layoutReport->pageSetup;
+  const double widthPoints = DeviceToPoints(width, setup.scaleX);
+  const double heightPoints = DeviceToPoints(height, setup.scaleY);
+  dc.SetPaperSize(LT::LSize(static_cast<int32_t>(widthPoints), static_cast<int32_t>(heightPoints)));
+  if (width > 0) {
+    const double scale = widthPoints / width * setup.printZoom;
+    dc.SetAbsoluteScale(scale, scale);
+  }
+}
+
+void Fill(LT::I_LDC& dc, const LT::LColor& color, const LT::LRect& rect) {
+  dc.SetBrush(LT::LBrush(color));
+  dc.FillRect(rect);
+}
+
+// Higher levels first, lower on the page first within a level.
+std::vector<ZControlInstance*> DrawingOrder(const ZReportPage& page) {
+  std::vector<ZControlInstance*> items;
+  items.reserve(page.body.items.size());
+  for (const ZInstanceRef& item : page.body.items) items.push_back(item.get());
+  std::stable_sort(items.begin(), items.end(), [](ZControlInstance* a, ZControlInstance* b) {
+    const int levelA = a->control().get_Level();
+    const int levelB = b->control().get_Level();
+    return levelA != levelB ? levelA > levelB : a->y > b->y;
+  });
+  return items;
+}
+
+void DrawItem(ZReportPage& page, LT::I_LDC& dc, ZControlInstance& item) {
+  ZControl& control = item.control();
+  const LT::LSize size = control.get_RecordSize(&item);
+  const LT::LRect rect(item.x, item.y, size.width, size.height);
+  const double angle = control.get_Rotate();
+  const LT::LPoint centre(rect.x + (rect.width + 1) / 2, rect.y + (rect.height + 1) / 2);
+  if (angle != 0.0) dc.SetRotation(centre, angle);
+  const std::wstring problem = control.Draw(dc, rect, &item);
+  if (angle != 0.0) dc.SetRotation(centre, -angle);
+  if (!problem.empty()) page.root->LogError(control.GetProperty(LT::key::name).GetString() + L": " + problem);
+}
+
+}  // namespace
+
+PageDrawer::PageDrawer(ZReport& report, LT::I_LDC& dc, bool toPreviewSize) : mReport(report), mDc(dc) {
+  if (!toPreviewSize) return;
+  int64_t width = 0;
+  int64_t height = 0;
+  report.pageSetup.GetOrientedSize(width, height);
+  if (width > 0 && height > 0) {
+    mDc.SetScale(static_cast<double>(report.pageSetup.previewWidth) / static_cast<double>(width),
+                 static_cast<double>(report.pageSetup.previewHeight) / static_cast<double>(height));
+  }
+}
+
+void PageDrawer::DrawPage(int32_t index) {
+  const auto& pages = mReport.get_Root()->gen.pages;
+  if (index < 1 || static_cast<size_t>(index) > pages.size()) return;
+  StGlobalEngineUnlock unlock;
+  mReport.drawnPage = index;
+  PageDraw(*pages[static_cast<size_t>(index) - 1], mDc);
+}
+
+void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
+  const int32_t gutter = GutterOffset(page);
+  const int32_t width = page.width;
+  const int32_t height = page.GetHeight();
+  if (auto* pdf = dynamic_cast<LT::LPDF_DC*>(&dc)) SizeInPoints(*pdf, page, width, height);
+  if (auto* ps = dynamic_cast<LT::LPostscriptDC*>(&dc)) SizeInPoints(*ps, page, width, height);
+  if (auto* record = dynamic_cast<LT::LRecordDC*>(&dc)) record->SetPaperSize(LT::LSize(width, height));
+
+  const LT::LRect content(page.marginLeft + gutter, page.marginTop,
+                          width - page.marginRight - page.marginLeft - page.root->settings.gutterWidth,
+                          height - page.marginBottom - page.marginTop);
+  const LT::LColor& back = GetReportBackColor(*page.root);
+  if (back.IsSet() && back != LT::GetWhiteColor()) Fill(dc, back, content);
+  const ZWatermark& watermark = page.root->watermark;
+  if (watermark.enabled && !watermark.over) DrawWatermark(page, dc, content);
+  for (const ZFillRef& fill : page.body.fills) {
+    Fill(dc, fill->color, LT::LRect(fill->x + gutter, fill->y, fill->width, fill->height));
+  }
+  for (ZControlInstance* item : DrawingOrder(page)) {
+    if (item->print) DrawItem(page, dc, *item);
+  }
+  if (watermark.enabled && watermark.over) DrawWatermark(page, dc, content);
+}
