@@ -66,7 +66,7 @@ std::vector<uint8_t> DocumentBytes(ZReport& report, uint32_t type, uint32_t star
     case fbl::zsql::kToPageScript: return TextBytes(MakePagePreview(report, start));
     case fbl::zsql::kToPostscript: PrintToPostscript(report, bytes, start, end); break;
     case fbl::zsql::kToPDF: PrintToPDF(report, bytes, start, end); break;
-    case fbl::zsql::kToHTML: return TextBytes(PrintToHTML(report, start, end));
+    case fbl::zsql::kToHTML: return TextBytes(PrintToHTML(report, start, 0));  // always to the last page
     case fbl::zsql::kToSVG: PrintToSVG(report, bytes, start); break;
     default: break;
   }
@@ -134,7 +134,7 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
   switch (type) {
     case fbl::zsql::kToPageScript:
     case fbl::zsql::kToHTML: {
-      const std::wstring text = type == fbl::zsql::kToHTML ? PrintToHTML(*this, start, end)
+      const std::wstring text = type == fbl::zsql::kToHTML ? PrintToHTML(*this, start, 0)
                                                            : JoinedPageScripts(*this, start, end);
       if (!text.empty()) WriteFile(*this, path, TextBytes(text));
       break;

@@ -195,17 +195,10 @@ TEST_F(ReportObject, LaterFeaturesSayTheyAreMissing) {
   ReportPtr report = zrtest::MakeReport(Sales(), kEmptyTree);
   report->TakeLogs();
   void* block = &block;
-  uint32_t size = 1;
-  EXPECT_THROW(report->PrintToBuffer(block, size, 3, 1, 1), fbl::xReportError);
-  EXPECT_EQ(block, nullptr);
-  EXPECT_EQ(size, 0u);
-  EXPECT_THROW(report->PrintToDisk(fbl::CreateDiskLocation("/tmp/x.pdf"), 3, 1, 1), fbl::xReportError);
   EXPECT_EQ(report->EvaluateScript(L"1 + 1").wstr(), L"");
   EXPECT_TRUE(report->get_LocalPrinters().empty());
   report->ReleaseBuffer(&block);  // not handed out: ignored
-  EXPECT_EQ(report->TakeLogs().wstr(), L"!Page 1: Printing to memory is not available yet\n"
-                                            L"!Page 1: Printing to disk is not available yet\n"
-                                            L"!Page 1: Scripts are not available yet\n");
+  EXPECT_EQ(report->TakeLogs().wstr(), L"!Page 1: Scripts are not available yet\n");
 }
 
 }  // namespace

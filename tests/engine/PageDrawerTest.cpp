@@ -1,0 +1,141 @@
+// Drawing generated pages: the content rectangle, the order of the items, control problems
+// in the log, and the watermark in every form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "LT/draw/TextMeasure.h"
+#include "LT/image/LBitmap.h"
+#include "engine/GenerationSupport.h"
+#include "engine/OutputJobs.h"
+#include "engine/PageDrawer.h"
+#include "engine/ReportPage.h"
+#include "support/DefinitionBuilder.h"
+#include "support/FakeDC.h"
+
+namespace {
+
+using namespace zrtest;
+
+constexpr wchar_t kSales[] = L"SELECT region, item, amount FROM sales";
+constexpr wchar_t kBand[] = L"/Controls/C01_Sales/Properties/";
+
+class PageDrawing : public testing::Test {
+ protected:
+  ReportPtr Report(std::vector<std::pair<std::wstring, std::wstring>> changes = {}) {
+    ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", changes));
+    EXPECT_EQ(report->get_PageCount(), 2u);
+    return report;
+  }
+  // The first page drawn onto a fake context.
+  FakeDC Draw(const ReportPtr& report) {
+    FakeDC dc;
+    PageDraw(*Engine(report).gen.pages.front(), dc);
+    return dc;
+  }
+  ReportPtr Watermarked(const Entries& mark) {
+    Entries all = {{L"/Enabled", L"1"}, {L"/Over", L"1"}};
+    all.insert(all.end(), mark.begin(), mark.end());
+    return Report({{std::wstring(kBand) + L"watermark", TreeXml(all)}});
+  }
+  static size_t Count(const FakeDC& dc, const std::string& prefix) {
+    return std::count_if(dc.calls.begin(), dc.calls.end(),
+                         [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+  }
+
+  GenerationData data;
+};
+
+// 10 mm margins at 4 units a millimetre on A4: the content is (40, 40, 760, 1108).
+TEST_F(PageDrawing, BackgroundFillsTheContentRectangle) {
+  EXPECT_EQ(Draw(Report({{std::wstring(kBand) + L"back_color", L"FFEECC"}})).calls.front(), "FillRect 40 40 760 1108");
+  // White is the paper's own colour: no fill.
+  EXPECT_NE(Draw(Report({{std::wstring(kBand) + L"back_color", L"FFFFFF"}})).calls.front(), "FillRect 40 40 760 1108");
+}
+
+// Items of one level are drawn from the bottom of the page up.
+TEST_F(PageDrawing, LowerItemsOfALevelFirst) {
+  ReportPtr report = Report();
+  const std::wstring script = MakePagePreview(Engine(report), 1);
+  const size_t footer = script.find(L"Page 1 of 2");
+  const size_t title = script.find(L"Sales by region");
+  ASSERT_NE(footer, std::wstring::npos);
+  ASSERT_NE(title, std::wstring::npos);
+  EXPECT_LT(footer, title);
+  EXPECT_EQ(Engine(report).get_PageNumber(), 1);
+  EXPECT_EQ(MakePagePreview(Engine(report), 0), L"");
+  EXPECT_EQ(MakePagePreview(Engine(report), 3), L"");
+}
+
+TEST_F(PageDrawing, ControlProblemsAreLoggedWithTheControlsName) {
+  ReportPtr report = Report({{L"/Controls/C12_PageNo/Properties/size", L"20;20"}});
+  report->TakeLogs();
+  MakePagePreview(Engine(report), 1);
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_NE(log.find(L"PageNo: text too big\n"), std::wstring::npos) << LT::ToUtf8String(log);
+}
+
+TEST_F(PageDrawing, TextWatermark) {
+  struct Case {
+    const char* what;
+    Entries mark;
+    size_t draws;  // DrawText calls of the watermark
+  };
+  const Case cases[] = {
+      {"opacity 0 draws nothing", {{L"/Text", L"DRAFT"}, {L"/Opacity", L"0"}, {L"/Multiply", L"0"}}, 0},
+      {"once, centred", {{L"/Text", L"DRAFT"}, {L"/Opacity", L"50"}, {L"/Multiply", L"0"}}, 1},
+      {"empty text, no font", {{L"/Text", L""}, {L"/Multiply", L"0"}}, 0},
+      {"empty text, a font of size 0, tiled", {{L"/Text", L""}, {L"/Font", L"Arial#000#00#0"}}, 0},
+      {"a text in a font of size 0, tiled", {{L"/Text", L"DRAFT"}, {L"/Font", L"Arial#000#00#0"}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FakeDC dc = Draw(Watermarked(c.mark));
+    EXPECT_EQ(Count(dc, "DrawText DRAFT"), c.draws);
+  }
+  // Half opacity: transparency 255 - 50 * 255 / 100 = 128; without a font, Arial sized so
+  // the text spans the content width.
+  const FakeDC dc = Draw(Watermarked(cases[1].mark));
+  EXPECT_EQ(dc.GetTextColor().transparency, 128);
+  const int width16 = LT::MeasureText(L"DRAFT", LT::LFont(L"Arial", 16, false, false)).width;
+  const int size = std::clamp(static_cast<int>(760.0 / width16 * 16), 12, 99);
+  EXPECT_EQ(dc.GetFont().family, L"Arial");
+  EXPECT_EQ(dc.GetFont().size, size);
+  const LT::LSize text = LT::MeasureText(L"DRAFT", dc.GetFont());
+  EXPECT_EQ(dc.calls.back(), "DrawText DRAFT " + std::to_string(40 + 380 - text.width / 2) + " " +
+                                 std::to_string(40 + 554 - text.height / 2));
+}
+
+TEST_F(PageDrawing, TiledWatermarkCoversTheTurnedContent) {
+  const Entries straight = {{L"/Text", L"DRAFT"}, {L"/Font", L"Arial#000#20#0"}, {L"/Opacity", L"30"}};
+  Entries turned = straight;
+  turned.emplace_back(L"/Rotate", L"45");
+  const size_t plain = Count(Draw(Watermarked(straight)), "DrawText DRAFT");
+  const size_t rotated = Count(Draw(Watermarked(turned)), "DrawText DRAFT");
+  const LT::LSize text = LT::MeasureText(L"DRAFT", LT::LFont(L"Arial", 20, false, false));
+  const auto steps = [](int length, int step) { return static_cast<size_t>((length - 1 + step - 1) / step); };
+  EXPECT_EQ(plain, steps(760, text.width + 20) * steps(1108, text.height + 20));
+  EXPECT_GT(rotated, plain);  // the tiling grows so that the turned text still covers the corners
+}
+
+TEST_F(PageDrawing, PictureWatermarkPlacements) {
+  std::wstring picture;
+  LT::LBitmap(40, 30, false).ToBase64PNG(picture);
+  const auto draw = [&](const wchar_t* placement) {
+    const FakeDC dc = Draw(
+        Watermarked({{L"/Type", L"1"}, {L"/Picture", picture}, {L"/Placement", placement}, {L"/Over", L"0"}}));
+    const auto image = std::find_if(dc.calls.begin(), dc.calls.end(),
+                                    [](const std::string& call) { return call.rfind("DrawImage", 0) == 0; });
+    return image == dc.calls.end() ? std::string() : *image;
+  };
+  EXPECT_EQ(draw(L"0"), "DrawImage 760 40 40");  // stretched to the content
+  EXPECT_EQ(draw(L"1"), "DrawImage 40 " + std::to_string(40 + 360) + " " + std::to_string(40 + 539));
+  EXPECT_EQ(draw(L"2"), "DrawImage 40 40 40");
+  EXPECT_EQ(draw(L"3"), "DrawImage 40 760 40");
+  EXPECT_EQ(draw(L"4"), "DrawImage 40 40 1118");
+  EXPECT_EQ(draw(L"5"), "DrawImage 40 760 1118");
+  EXPECT_EQ(draw(L"6"), "");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Printing to memory and to disk through the report interface, over generated pages.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/GenerationSupport.h"
+#include "include/zreport/PrintTargets.h"
+#include "platform/shared/Exceptions.h"
+#include "support/ExternalTools.h"
+
+namespace {
+
+using namespace zrtest;
+
+constexpr wchar_t kSales[] = L"SELECT region, item, amount FROM sales";
+constexpr wchar_t kBand[] = L"/Controls/C01_Sales/Properties/";
+
+// Four pages, one region each; the print scripts note every run in table "printed".
+std::wstring FourPages(std::vector<std::pair<std::wstring, std::wstring>> changes = {}) {
+  changes.insert(changes.end(), {{L"/Controls/C10b_Break/Type", L"break"},
+                                 {L"/Controls/C10b_Break/Properties/name", L"Break"},
+                                 {L"/Controls/C10b_Break/Properties/position", L"40;224"},
+                                 {L"/Controls/C10b_Break/Properties/size", L"760;2"},
+                                 {std::wstring(kBand) + L"pre_print", L"INSERT INTO printed VALUES ('pre')"},
+                                 {std::wstring(kBand) + L"post_print", L"INSERT INTO printed VALUES ('post')"}});
+  return Fixture("grouped_sales.xml", changes);
+}
+
+// What PrintToBuffer handed out, given back at once.
+struct Block {
+  bool null = true;
+  std::string bytes;
+};
+
+Block Print(const ReportPtr& report, uint32_t type, uint32_t start, uint32_t end) {
+  void* block = nullptr;
+  uint32_t size = 0;
+  report->PrintToBuffer(block, size, type, start, end);
+  Block out;
+  out.null = block == nullptr;
+  if (block) out.bytes.assign(static_cast<const char*>(block), size);
+  report->ReleaseBuffer(block);
+  report->ReleaseBuffer(block);  // a second time: not in the table any more, ignored
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class Printing : public testing::Test {
+ protected:
+  void SetUp() override { Select(*data.source, L"CREATE TABLE printed (what TEXT)"); }
+
+  std::vector<std::wstring> PrintScripts() {
+    return Column(*Select(*data.source, L"SELECT what FROM printed"), L"what");
+  }
+
+  GenerationData data;
+  TempDir dir;
+};
+
+TEST_F(Printing, BufferByTarget) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  ASSERT_EQ(report->get_PageCount(), 4u);
+  struct Case {
+    uint32_t type, start, end;
+    bool null;
+    const char* begins;  // the first bytes, when there is a block
+  };
+  const Case cases[] = {
+      {5, 1, 1, true, ""},                                       // no such target
+      {fbl::zsql::kToPicture_GIF, 1, 1, true, ""},                // no GIF encoder
+      {fbl::zsql::kToPageScript, 9, 9, false, ""},                // no such page: one 0 byte
+      {fbl::zsql::kToPDF, 2, 0, false, "%PDF-"},
+      {fbl::zsql::kToPostscript, 1, 1, false, "%!PS-Adobe"},
+      {fbl::zsql::kToSVG, 1, 1, false, "<?xml"},
+      {fbl::zsql::kToSVG, 9, 9, true, ""},                        // no such page: nothing
+      {fbl::zsql::kToHTML, 1, 1, false, ""},
+      {fbl::zsql::kToPicture_PNG, 1, 1, false, "\x89PNG"},
+      {fbl::zsql::kToPicture_JPG, 1, 1, false, "\xFF\xD8\xFF"},
+      {fbl::zsql::kToPicture_TIFF, 1, 1, false, "II*"},
+      {fbl::zsql::kToPicture_BMP, 1, 1, false, "BM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.start));
+    const Block block = Print(report, c.type, c.start, c.end);
+    EXPECT_EQ(block.null, c.null);
+    EXPECT_EQ(block.bytes.compare(0, std::strlen(c.begins), c.begins), 0);
+  }
+  // Texts end in one 0 byte, which the size counts.
+  EXPECT_EQ(Print(report, fbl::zsql::kToPageScript, 9, 9).bytes, std::string(1, '\0'));
+  const std::string html = Print(report, fbl::zsql::kToHTML, 2, 0).bytes;
+  EXPECT_EQ(html.back(), '\0');
+  EXPECT_EQ(Count(html, ">North<") + Count(html, ">South<") + Count(html, ">West<"), 3u);
+  EXPECT_EQ(Count(html, ">East<"), 0u);
+  // Every print ran both scripts, the no-target one too.
+  EXPECT_EQ(PrintScripts().size(), 2 * std::size(cases) + 4);
+}
+
+TEST_F(Printing, PictureOfAPageOutsideTheReportThrowsWithoutThePostPrintScript) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  ASSERT_EQ(report->get_PageCount(), 4u);
+  report->put_LogEnabled(true);
+  void* block = &block;
+  uint32_t size = 5;
+  try {
+    report->PrintToBuffer(block, size, fbl::zsql::kToPicture_PNG, 5, 0);
+    FAIL() << "no error";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611586u);
+  }
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(PrintScripts(), (std::vector<std::wstring>{L"pre"}));
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Invalid page index - 5"), std::wstring::npos);
+
+  // The file that was there before stays as it was.
+  WriteFile(dir.file("page.png"), "before");
+  EXPECT_THROW(report->PrintToDisk(fbl::CreateDiskLocation(dir.file("page.png").c_str()), fbl::zsql::kToPicture_PNG,
+                                   7, 0),
+               fbl::xReportError);
+  EXPECT_EQ(ReadFile(dir.file("page.png")), "before");
+}
+
+TEST_F(Printing, BlocksStillHandedOutGoWithTheReport) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  for (uint32_t type : {fbl::zsql::kToPDF, fbl::zsql::kToPicture_TIFF, fbl::zsql::kToPicture_JPG}) {
+    void* block = nullptr;
+    uint32_t size = 0;
+    report->PrintToBuffer(block, size, type, 1, 1);
+    EXPECT_NE(block, nullptr);
+  }
+  report = nullptr;  // the leak checker of the sanitizer build sees any block left
+}
+
+TEST_F(Printing, DiskByTarget) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  const auto print = [&](const char* name, uint32_t type, uint32_t start, uint32_t end) {
+    const std::filesystem::path path = dir.file(name);
+    report->PrintToDisk(fbl::CreateDiskLocation(path.c_str()), type, start, end);
+    return std::filesystem::exists(path) ? ReadFile(path) : std::string("(none)");
+  };
+  // Page scripts: pages start to end joined by "/newpage\n", with one 0 byte at the end;
+  // an end of 0 is the start page alone.
+  const std::string one = Print(report, fbl::zsql::kToPageScript, 1, 1).bytes;
+  const std::string two = Print(report, fbl::zsql::kToPageScript, 2, 2).bytes;
+  const std::string three = Print(report, fbl::zsql::kToPageScript, 3, 3).bytes;
+  const auto text = [](const std::string& s) { return s.substr(0, s.size() - 1); };
+  EXPECT_EQ(print("a.zps", fbl::zsql::kToPageScript, 1, 3),
+            text(one) + "/newpage\n" + text(two) + "/newpage\n" + text(three) + std::string(1, '\0'));
+  EXPECT_EQ(print("b.zps", fbl::zsql::kToPageScript, 2, 0), two);
+  EXPECT_EQ(print("c.zps", fbl::zsql::kToPageScript, 9, 0), "(none)");  // an empty text makes no file
+  // HTML runs to the last page whatever the end says.
+  const std::string html = print("d.html", fbl::zsql::kToHTML, 1, 1);
+  EXPECT_EQ(Count(html, ">East<") + Count(html, ">North<") + Count(html, ">South<") + Count(html, ">West<"), 4u);
+  EXPECT_EQ(html.back(), '\0');
+  EXPECT_EQ(print("e.svg", fbl::zsql::kToSVG, 9, 0), "");  // an empty SVG still makes its file
+  EXPECT_EQ(print("f.pdf", fbl::zsql::kToPDF, 1, 0).substr(0, 5), "%PDF-");
+  EXPECT_EQ(print("g.bmp", fbl::zsql::kToPicture_BMP, 4, 0).substr(0, 2), "BM");
+  EXPECT_EQ(print("h.gif", fbl::zsql::kToPicture_GIF, 1, 0), "(none)");
+  // A folder that does not exist gets nothing, and nothing is raised.
+  EXPECT_NO_THROW(report->PrintToDisk(fbl::CreateDiskLocation(dir.file("none/x.pdf").c_str()), fbl::zsql::kToPDF, 1,
+                                      0));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+  EXPECT_NO_THROW(report->PrintToDisk(nullptr, fbl::zsql::kToPDF, 1, 0));
+}
+
+TEST_F(Printing, PdfPagesAndSize) {
+  if (!HasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
+  ReportPtr report = data.Report(kSales, FourPages());
+  struct Case {
+    uint32_t start, end;
+    const char* pages;
+  };
+  for (const Case& c : {Case{2, 0, "3"}, Case{1, 0, "4"}, Case{3, 9, "2"}, Case{4, 4, "1"}}) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));
+    WriteFile(dir.file("r.pdf"), Print(report, fbl::zsql::kToPDF, c.start, c.end).bytes);
+    const std::string info = CommandOutput("pdfinfo " + ShellQuote(dir.file("r.pdf").string()));
+    EXPECT_EQ(ReportField(info, "Pages:"), c.pages);
+    EXPECT_EQ(ReportField(info, "Page size:"), "595 x 841 pts (A4)");  // whole millimetres in points, truncated
+  }
+  const std::string text = CommandOutput("pdftotext -f 2 -l 2 " + ShellQuote(dir.file("r.pdf").string()) + " -");
+  EXPECT_EQ(text.find("East"), std::string::npos);
+}
+
+// The picture at the preview zoom, on white; SVG and HTML sized alike at any zoom.
+TEST_F(Printing, ZoomSizesPicturesAndSvg) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  report->put_PreviewZoom(50);
+  const std::string png = Print(report, fbl::zsql::kToPicture_PNG, 1, 0).bytes;
+  struct Reader {
+    const std::string* bytes;
+    size_t at = 0;
+  } reader{&png};
+  cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes->data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 420);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 594);
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture)) & 0xFFFFFF, 0xFFFFFFu);
+  cairo_surface_destroy(picture);
+
+  const std::string svg = Print(report, fbl::zsql::kToSVG, 1, 0).bytes;
+  EXPECT_NE(svg.find("width=\"420pt\" height=\"594pt\""), std::string::npos) << svg.substr(0, 300);
+  // HTML places everything in device units, whatever the zoom.
+  const std::string atHalf = Print(report, fbl::zsql::kToHTML, 1, 1).bytes;
+  report->put_PreviewZoom(100);
+  EXPECT_EQ(Print(report, fbl::zsql::kToHTML, 1, 1).bytes, atHalf);
+}
+
+TEST_F(Printing, HtmlHeadAndPageGap) {
+  const auto html = [&](std::vector<std::pair<std::wstring, std::wstring>> band) {
+    ReportPtr report = data.Report(kSales, FourPages(std::move(band)));
+    return Print(report, fbl::zsql::kToHTML, 1, 0).bytes;
+  };
+  EXPECT_EQ(html({}).find("<head>"), std::string::npos);
+  EXPECT_NE(html({{std::wstring(kBand) + L"page_header", L"<title>Sales</title>"}}).find(
+                "<head>\n<title>Sales</title>\n</head>\n"),
+            std::string::npos);
+  EXPECT_NE(html({{std::wstring(kBand) + L"page_space", L"0"}}), html({}));
+}
+
+}  // namespace
