@@ -1,4 +1,5 @@
 // The zreport program: a host of the engine on the command line.
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ int RunCommand(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The engine classifies wide characters; numbers stay in the "C" locale.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   try {
     return RunCommand(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const zrhost::UsageError& error) {
