@@ -8,6 +8,7 @@
 #include "engine/GenerationSupport.h"
 #include "include/zreport/PrintTargets.h"
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/PictureConversion.h"
 #include "support/ExternalTools.h"
 
 namespace {
@@ -125,6 +126,19 @@ TEST_F(Printing, PictureOfAPageOutsideTheReportThrowsWithoutThePostPrintScript) 
                                    7, 0),
                fbl::xReportError);
   EXPECT_EQ(ReadFile(dir.file("page.png")), "before");
+}
+
+// Windows hands out a bitmap handle; here it is a whole BMP file in one block of the caller's.
+TEST_F(Printing, BitmapOfAPageIsABmpFile) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  void* bitmap = report->PrintToBitmap(2);
+  ASSERT_NE(bitmap, nullptr);
+  const auto* bytes = static_cast<const uint8_t*>(bitmap);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 2), "BM");
+  EXPECT_EQ(bytes[18] | bytes[19] << 8, 840);  // the page's width at zoom 100
+  fbl::ReleasePaintlibBuffer(bitmap);
+  EXPECT_THROW(report->PrintToBitmap(9), fbl::xReportError);
+  EXPECT_EQ(PrintScripts(), (std::vector<std::wstring>{L"pre", L"post", L"pre"}));
 }
 
 TEST_F(Printing, BlocksStillHandedOutGoWithTheReport) {
