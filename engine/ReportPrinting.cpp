@@ -1,8 +1,8 @@
 // Printing to disk and to memory: the output jobs by print target, the print event scripts
 // around them, and the table of the blocks handed out.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -81,7 +81,10 @@ void WriteFile(ZReport& report, const std::wstring& path, const uint8_t* bytes, 
   if (!file.IsOpen()) return;
   const bool written = file.WriteBytes(bytes, static_cast<uint32_t>(size));
   if (file.Close() && written) return;
-  std::remove(LT::ToUtf8String(path).c_str());
+  // Only a plain file is taken away again: a device or pipe the path named stays.
+  const std::filesystem::path target(LT::ToUtf8String(path));
+  std::error_code error;
+  if (std::filesystem::is_regular_file(target, error)) std::filesystem::remove(target, error);
   report.LogError(L"Unable to write the file \"" + path + L"\"");
 }
 

@@ -1,6 +1,9 @@
 // Printing to memory and to disk through the report interface, over generated pages.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <string>
@@ -182,6 +185,24 @@ TEST_F(Printing, DiskByTarget) {
                                       0));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
   EXPECT_NO_THROW(report->PrintToDisk(nullptr, fbl::zsql::kToPDF, 1, 0));
+}
+
+// A file the system lets grow only so far: the part written goes again, and the log says why.
+TEST_F(Printing, AFileThatCannotBeWrittenCompletelyIsRemoved) {
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml"));  // no print scripts to write
+  ASSERT_EQ(report->get_PageCount(), 2u);
+  report->TakeLogs();
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  report->PrintToDisk(fbl::CreateDiskLocation(dir.file("cut.pdf").c_str()), fbl::zsql::kToPDF, 1, 0);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("cut.pdf")));
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to write the file"), std::wstring::npos);
 }
 
 TEST_F(Printing, PdfPagesAndSize) {
