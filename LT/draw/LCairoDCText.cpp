@@ -54,10 +54,10 @@ LSize LCairoDC::MeasureUtf8(const char* utf8, const LFont* font) {
 }
 
 LSize LCairoDC::MeasureText(const std::wstring& text, const LFont& font) {
-  return MeasureUtf8(ToUtf8(text).data(), &font);
+  return MeasureUtf8(ToStrictUtf8(text).data(), &font);
 }
 
-LSize LCairoDC::MeasureText(const std::wstring& text) { return MeasureUtf8(ToUtf8(text).data(), nullptr); }
+LSize LCairoDC::MeasureText(const std::wstring& text) { return MeasureUtf8(ToStrictUtf8(text).data(), nullptr); }
 
 void LCairoDC::GetFontMetrics(int32_t& lineHeight, int32_t& leading, const LFont* font) {
   lineHeight = leading = 0;
@@ -72,7 +72,7 @@ void LCairoDC::GetFontMetrics(int32_t& lineHeight, int32_t& leading, const LFont
 void LCairoDC::DrawText(const std::wstring& text, int32_t x, int32_t y) {
   if (!mCr) return;
   ApplyFont(mFont);
-  const std::vector<char> utf8 = ToUtf8(text);
+  const std::vector<char> utf8 = ToStrictUtf8(text);
   cairo_font_extents_t fe;
   cairo_font_extents(mCr, &fe);
   // (x, y) is the top of the line; cairo places text on its baseline.

@@ -24,7 +24,7 @@ class PieceMeter {
   PieceMeter(const std::wstring& text, const LFont& font)
       : mText(text), mSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)), mCr(cairo_create(mSurface)) {
     SelectCairoFont(mCr, font);
-    ToUtf8WithOffsets(text, mBytes, mOffsets);
+    ToStrictUtf8WithCharOffsets(text, mBytes, mOffsets);
   }
   ~PieceMeter() {
     cairo_destroy(mCr);

@@ -19,6 +19,15 @@ void ToUtf8WithOffsets(const std::wstring& text, std::vector<char>& bytes, std::
 // The UTF-8 text as a std::string (no terminator), for libraries that take one.
 std::string ToUtf8String(const std::wstring& text);
 
+// UTF-8 for libraries that refuse anything else (cairo stops drawing for good): as above,
+// but a surrogate that is not half of a pair becomes U+FFFD.
+std::vector<char> ToStrictUtf8(const std::wstring& text);
+std::string ToStrictUtf8String(const std::wstring& text);
+// The same with the byte offset of every character of the text, then the total length. The
+// second half of a pair starts where the pair ends, so a piece between two offsets never
+// holds half a code point.
+void ToStrictUtf8WithCharOffsets(const std::wstring& text, std::vector<char>& bytes, std::vector<int32_t>& offsets);
+
 std::wstring FromUtf8(const char* bytes, size_t length);
 inline std::wstring FromUtf8(const std::string& bytes) { return FromUtf8(bytes.data(), bytes.size()); }
 // Every byte of the vector, a terminating 0 included (it becomes a 0 character).

@@ -33,19 +33,22 @@ void AppendCodePoint(char32_t cp, Out& out) {
   }
 }
 
+// The code point at text[i]; a surrogate pair is joined, and i then stands on its second half.
+inline char32_t CodePointAt(const wchar_t* text, size_t count, size_t& i) {
+  const char32_t c = static_cast<char32_t>(text[i]);
+  if (!IsHighSurrogate(c) || i + 1 >= count || !IsLowSurrogate(static_cast<char32_t>(text[i + 1]))) return c;
+  ++i;
+  return 0x10000 + (c - 0xD800) * 0x400 + (static_cast<char32_t>(text[i]) - 0xDC00);
+}
+
 // Encodes count wide characters. When offsets is given it receives, per code point, the
 // byte offset where its encoding starts, and finally the total byte count.
 template <class Out>
 void Encode(const wchar_t* text, size_t count, Out& out, std::vector<int32_t>* offsets = nullptr) {
   const size_t start = out.size();
   for (size_t i = 0; i < count; ++i) {
-    char32_t c = static_cast<char32_t>(text[i]);
-    if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(static_cast<char32_t>(text[i + 1]))) {
-      c = 0x10000 + (c - 0xD800) * 0x400 + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-      ++i;
-    }
     if (offsets) offsets->push_back(static_cast<int32_t>(out.size() - start));
-    AppendCodePoint(c, out);
+    AppendCodePoint(CodePointAt(text, count, i), out);
   }
   if (offsets) offsets->push_back(static_cast<int32_t>(out.size() - start));
 }

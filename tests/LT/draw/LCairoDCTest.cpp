@@ -302,6 +302,22 @@ TEST(LCairoDC, MeasuresInkExceptForALoneSpace) {
   EXPECT_GE(leading, 0);
 }
 
+TEST(LCairoDC, ALoneSurrogateNeverStopsTheDrawing) {
+  // cairo takes nothing but valid UTF-8 and would draw nothing more after such a text.
+  const std::wstring lone(1, wchar_t(0xDC00));
+  const std::wstring pair{wchar_t(0xD83D), wchar_t(0xDE00)};
+  LCairoDC dc(100, 50);
+  LT::LFont font = Font(20);
+  font.family += lone;
+  dc.SetFont(font);
+  EXPECT_GT(dc.MeasureText(L"a" + lone + pair).width, dc.MeasureText(L"a").width);
+  dc.DrawText(L"H" + lone, 10, 10);
+  EXPECT_EQ(cairo_status(dc.GetContext()), CAIRO_STATUS_SUCCESS);
+  dc.SetBrush(kBlueBrush);
+  dc.FillRect(80, 30, 10, 10);
+  EXPECT_EQ(Pixel(dc, 85, 35), kBlue);
+}
+
 TEST(LCairoDC, PaperSizeAndBitmapTargets) {
   EXPECT_EQ(LCairoDC(100, 50).GetPaperSize(), LT::LSize(100, 50));
 

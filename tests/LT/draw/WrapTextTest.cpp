@@ -83,4 +83,16 @@ TEST(WrapText, ABlankAfterALineFeedAddsNoEmptyLine) {
   EXPECT_EQ(wrapped.rfind(L"abc\n", 0), 0u);
 }
 
+TEST(WrapText, TextsFromUtf16SourcesWrapLikeTheirCharacters) {
+  // A surrogate pair is two characters of the text but one in UTF-8; a lone surrogate has
+  // no UTF-8 form at all. Neither may leave the measuring behind.
+  const std::wstring pair{wchar_t(0xD83D), wchar_t(0xDE00)};
+  const std::wstring lone(1, wchar_t(0xD800));
+  for (const std::wstring& odd : {pair, lone}) {
+    const std::wstring text = L"alpha " + odd + L" beta gamma " + odd + odd + L"delta epsilon";
+    for (int32_t width : {30, 61, 117}) ExpectSoundWrap(text, width, kDejaVu);
+    EXPECT_EQ(LT::WrapText(text, 400, kDejaVu), text);
+  }
+}
+
 }  // namespace
