@@ -5,24 +5,14 @@
 #include <limits>
 
 #include "LT/props/PropertyKeys.h"
+#include "LT/text/LString.h"
 #include "controls/ControlKinds.h"
 #include "controls/SummaryDescriptor.h"
+#include "platform/shared/Value.h"
 
 namespace key = LT::key;
 
-namespace {
-
-int32_t SaturateToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-const std::wstring& EmptyText() {
-  static const std::wstring kEmpty;
-  return kEmpty;
-}
-
-}  // namespace
+using fbl::SaturateToInt32;
 
 ZControl::ZControl(I_ControlReport* owner, ZPropertyMap&& properties)
     : mProperties(std::move(properties)), mOwner(owner) {
@@ -51,7 +41,7 @@ int32_t ZControl::GetIntProperty(std::wstring_view name, int32_t fallback) const
   return found ? found->GetInt() : fallback;
 }
 
-const std::wstring& ZControl::get_HtmlAttributes() { return EmptyText(); }
+const std::wstring& ZControl::get_HtmlAttributes() { return LT::GetEmptyString(); }
 
 std::wstring ZControl::get_Link() { return GetProperty(key::link).GetString(); }
 

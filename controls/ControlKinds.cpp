@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "LT/text/LString.h"
+
 namespace {
 
 struct KindNames {
@@ -50,9 +52,8 @@ constexpr KindNames kKindNames[] = {
 using CodeTable = std::map<int32_t, std::wstring>;
 
 const std::wstring& Lookup(const CodeTable& table, int32_t code) {
-  static const std::wstring kNoName;
   const auto found = table.find(code);
-  return found == table.end() ? kNoName : found->second;
+  return found == table.end() ? LT::GetEmptyString() : found->second;
 }
 
 }  // namespace

@@ -1,14 +1,10 @@
 #include "controls/GapMeasures.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
+
+#include "platform/shared/Value.h"
 
 namespace {
-
-int Narrow(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The smallest gap over the other controls that `counts` accepts; 64 bits, so that positions
 // and sizes anywhere in the int32 range cannot overflow.
@@ -26,7 +22,7 @@ int MinGap(const std::vector<LT::I_LControl*>& controls, LT::I_LControl* control
     const int64_t g = at.y - end;
     if (gap < 0 || g < gap) gap = g;
   }
-  return Narrow(gap);
+  return fbl::SaturateToInt32(gap);
 }
 
 }  // namespace

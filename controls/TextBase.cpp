@@ -1,28 +1,17 @@
 #include "controls/TextBase.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "LT/draw/TextMeasure.h"
 #include "LT/draw/WrapText.h"
+#include "LT/text/LString.h"
 #include "controls/ControlFrame.h"
+#include "platform/shared/Value.h"
 
-namespace {
-
-int32_t Saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
-const std::wstring& EmptyText() {
-  static const std::wstring kEmpty;
-  return kEmpty;
-}
-
-}  // namespace
+using fbl::SaturateToInt32;
 
 const std::wstring& ZControl_TextBase::GetText(ZControlInstance* p) {
-  return p && p->displayText ? *p->displayText : EmptyText();
+  return p && p->displayText ? *p->displayText : LT::GetEmptyString();
 }
 
 bool ZControl_TextBase::IsEmpty(ZControlInstance* p) { return !p || EvaluateText(p).empty(); }
@@ -42,7 +31,7 @@ bool ZControl_TextBase::GetRuleValue(ZControlInstance* p, double& value) {
 int32_t ZControl_TextBase::MeasureTextHeight(const std::wstring& text, ZControlInstance* p) {
   if (text.empty()) return 0;
   const int64_t units = static_cast<int64_t>(get_Owner()->get_UnitsPerMillimetreX());
-  return Saturate(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units);
+  return SaturateToInt32(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units);
 }
 
 int32_t ZControl_TextBase::WrapWidth() {
@@ -50,7 +39,7 @@ int32_t ZControl_TextBase::WrapWidth() {
   const int64_t frame = int64_t{get_BorderSize()} + 1;
   if (get_Border() & kFrameLeft) width -= frame;
   if (get_Border() & kFrameRight) width -= frame;
-  return Saturate(width);
+  return SaturateToInt32(width);
 }
 
 int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
@@ -68,7 +57,7 @@ int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
       p->wrappedText = std::make_unique<std::wstring>(LT::WrapText(*text, width, get_Font(p)));
       text = p->wrappedText.get();
     }
-    p->height = Saturate(int64_t{std::max(designed, MeasureTextHeight(*text, p))} + get_Top() + get_Bottom());
+    p->height = SaturateToInt32(int64_t{std::max(designed, MeasureTextHeight(*text, p))} + get_Top() + get_Bottom());
   } else {
     p->height = designed;
   }

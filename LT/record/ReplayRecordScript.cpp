@@ -1,18 +1,12 @@
-#include <algorithm>
-#include <limits>
-
 #include "LT/draw/I_LDC.h"
 #include "LT/record/LRecordScript.h"
+#include "platform/shared/Value.h"
 
 namespace LT {
 namespace {
 
 // Script numbers are whatever the text says: the shift must not overflow.
-int32_t Shift(int32_t value, int32_t by) {
-  const int64_t sum = int64_t{value} + by;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
+int32_t Shift(int32_t value, int32_t by) { return fbl::SaturateToInt32(int64_t{value} + by); }
 
 struct Replay {
   LRecordScript& script;

@@ -3,7 +3,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
-#include <limits>
+
+#include "platform/shared/Value.h"
 
 namespace LT {
 namespace {
@@ -112,10 +113,7 @@ double ParseDouble(const std::wstring& text) {
 
 int32_t ToInt(const std::wstring& text) {
   // wcstol is 64-bit here; clamp to int32 before narrowing.
-  const long v = std::wcstol(text.c_str(), nullptr, 10);
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
+  return fbl::SaturateToInt32(std::wcstol(text.c_str(), nullptr, 10));
 }
 
 }  // namespace LT

@@ -114,9 +114,7 @@ int32_t Value_Numeric<T, kType, kCategory>::get_Long() const {
   if constexpr (std::is_floating_point_v<T>) {
     return TruncateToInt32(static_cast<double>(mValue));
   } else if constexpr (std::is_same_v<T, int64_t>) {
-    if (mValue > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (mValue < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(mValue);
+    return SaturateToInt32(mValue);
   } else {
     return static_cast<int32_t>(mValue);
   }
@@ -209,12 +207,7 @@ double Value_string::get_Double() const {
   return (!mIsNull && ParseNumberText(mText, number)) ? number : 0.0;
 }
 
-int32_t Value_string::get_Long() const {
-  const int64_t v = get_LLong();
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
+int32_t Value_string::get_Long() const { return SaturateToInt32(get_LLong()); }
 
 int64_t Value_string::get_LLong() const {
   if (mIsNull) return 0;

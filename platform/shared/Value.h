@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -165,5 +166,10 @@ FBL_API bool ParseNumberText(const std::wstring& text, double& out);
 // most negative value, as the processor's truncating conversion does.
 FBL_API int32_t TruncateToInt32(double value);
 FBL_API int64_t TruncateToInt64(double value);
+
+// A whole number clamped to the int32 range, for sums and sizes worked out in 64 bits.
+inline int32_t SaturateToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace fbl
