@@ -2,15 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwctype>
 
 namespace fbl::zsql {
-
-std::wstring UpperCaseName(const std::wstring& name) {
-  std::wstring upper(name);
-  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return upper;
-}
 
 ZCON_DataSource_Cursor::ZCON_DataSource_Cursor(smart_ptr<I_DataSource> dataSource, const std::wstring& query)
     : mDataSource(std::move(dataSource)), mQuery(query) {}
@@ -18,8 +11,7 @@ ZCON_DataSource_Cursor::ZCON_DataSource_Cursor(smart_ptr<I_DataSource> dataSourc
 ZCON_DataSource_Cursor::~ZCON_DataSource_Cursor() = default;
 
 void ZCON_DataSource_Cursor::AddColumn(const std::wstring& name, uint32_t type) {
-  mNameIndex[UpperCaseName(name)] = static_cast<int32_t>(mNames.size());
-  mNames.push_back(name);
+  mNames.Add(name);
   mTypes.push_back(type);
   mColumns.emplace_back();
 }
@@ -40,15 +32,9 @@ uint32_t ZCON_DataSource_Cursor::get_ColumnDataSize(uint32_t column) const {
   return bytes ? static_cast<uint32_t>(bytes->size()) : 0;
 }
 
-int32_t ZCON_DataSource_Cursor::get_ColumnIndex(const std::wstring& name) const {
-  const auto found = mNameIndex.find(UpperCaseName(name));
-  return found == mNameIndex.end() ? -1 : found->second;
-}
+int32_t ZCON_DataSource_Cursor::get_ColumnIndex(const std::wstring& name) const { return mNames.IndexOf(name); }
 
-const std::wstring& ZCON_DataSource_Cursor::get_ColumnName(uint32_t column) const {
-  static const std::wstring kNoName;
-  return column < mNames.size() ? mNames[column] : kNoName;
-}
+const std::wstring& ZCON_DataSource_Cursor::get_ColumnName(uint32_t column) const { return mNames.NameAt(column); }
 
 uint32_t ZCON_DataSource_Cursor::get_ColumnType(uint32_t column) const {
   return column < mTypes.size() ? mTypes[column] : 0;

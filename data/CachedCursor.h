@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "data/ColumnNames.h"
 #include "data/CursorBase.h"
 
 namespace fbl::zsql {
@@ -19,7 +19,7 @@ class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
   ZCON_DataSource_Cursor(smart_ptr<I_DataSource> dataSource, const std::wstring& query);
   ~ZCON_DataSource_Cursor() override;
 
-  uint32_t get_ColumnCount() const override { return static_cast<uint32_t>(mNames.size()); }
+  uint32_t get_ColumnCount() const override { return mNames.Count(); }
   uint32_t get_ColumnDataSize(uint32_t column) const override;
   int32_t get_ColumnIndex(const std::wstring& name) const override;
   const std::wstring& get_ColumnName(uint32_t column) const override;
@@ -47,8 +47,7 @@ class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
   void AddColumn(const std::wstring& name, uint32_t type);
 
   smart_ptr<I_DataSource> mDataSource;
-  std::map<std::wstring, int32_t> mNameIndex;  // upper-cased name -> column
-  std::vector<std::wstring> mNames;
+  ColumnNames mNames;
   std::vector<uint32_t> mTypes;
   std::vector<Column> mColumns;
   uint32_t mPosition = 0;
@@ -60,8 +59,5 @@ class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
   // Row position-1 of a list of `count` rows, else the last one; count must not be 0.
   size_t SelectRow(size_t count) const;
 };
-
-// A copy of the name upper-cased character by character with towupper.
-std::wstring UpperCaseName(const std::wstring& name);
 
 }  // namespace fbl::zsql

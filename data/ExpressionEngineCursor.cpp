@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "data/CachedCursor.h"
+#include "LT/text/LString.h"
+#include "data/ColumnNames.h"
 #include "data/KernelFailureLog.h"
 #include "include/zreport/QueryLog.h"
 #include "platform/kernel/KernelScope.h"
@@ -100,11 +101,10 @@ int32_t ZCON_DataSource_ExpressionEngineCursor::get_ColumnIndex(const std::wstri
 }
 
 const std::wstring& ZCON_DataSource_ExpressionEngineCursor::get_ColumnName(uint32_t column) const {
-  static const std::wstring kNoName;
   const uint32_t s = SourceColumns();
   if (mSource && column < s) return mSource->get_ColumnName(column);
   if (mSource && column - s < mAliases.size()) return mAliases[column - s];
-  return kNoName;
+  return LT::GetEmptyString();
 }
 
 I_Field* ZCON_DataSource_ExpressionEngineCursor::ExpressionField(uint32_t column) const {

@@ -1,7 +1,6 @@
 #include "data/ZorvaneConnector.h"
 
 #include "LT/text/Utf8.h"
-#include "data/CachedCursor.h"
 #include "data/KernelFailureLog.h"
 #include "platform/kernel/KernelScope.h"
 #include "platform/shared/EngineLock.h"
@@ -137,8 +136,7 @@ ZCON_DataSource_ZorvaneCursor::ZCON_DataSource_ZorvaneCursor(smart_ptr<I_DataSou
         StGlobalEngineLock lock;
         name = field->get_Name().wstr();
       }
-      mNameIndex[UpperCaseName(name)] = static_cast<int32_t>(mNames.size());
-      mNames.push_back(std::move(name));
+      mNames.Add(std::move(name));
       mFields.push_back(std::move(field));
     }
     mRecordCount = mCursor->get_RecordCount();
@@ -165,15 +163,9 @@ uint32_t ZCON_DataSource_ZorvaneCursor::get_ColumnDataSize(uint32_t column) cons
   }
 }
 
-int32_t ZCON_DataSource_ZorvaneCursor::get_ColumnIndex(const std::wstring& name) const {
-  const auto found = mNameIndex.find(UpperCaseName(name));
-  return found == mNameIndex.end() ? -1 : found->second;
-}
+int32_t ZCON_DataSource_ZorvaneCursor::get_ColumnIndex(const std::wstring& name) const { return mNames.IndexOf(name); }
 
-const std::wstring& ZCON_DataSource_ZorvaneCursor::get_ColumnName(uint32_t column) const {
-  static const std::wstring kNoName;
-  return column < mNames.size() ? mNames[column] : kNoName;
-}
+const std::wstring& ZCON_DataSource_ZorvaneCursor::get_ColumnName(uint32_t column) const { return mNames.NameAt(column); }
 
 uint32_t ZCON_DataSource_ZorvaneCursor::get_ColumnType(uint32_t column) const {
   I_Field* field = FieldAt(column);

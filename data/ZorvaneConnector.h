@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "data/ColumnNames.h"
 #include "data/CursorBase.h"
 #include "data/DataSourceBase.h"
 #include "platform/client/Connection.h"
@@ -72,8 +72,7 @@ class ZCON_DataSource_ZorvaneCursor final : public DataSourceCursor_imp {
 
   smart_ptr<I_Cursor> mCursor;
   smart_ptr<I_DataSource> mDataSource;
-  std::vector<std::wstring> mNames;
-  std::map<std::wstring, int32_t> mNameIndex;  // upper-cased name -> column
+  ColumnNames mNames;  // one per field
   std::vector<smart_ptr<I_Field>> mFields;
   uint32_t mRecordCount = 0;
   ECursorDirection mDirection;
