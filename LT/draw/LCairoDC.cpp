@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "LT/draw/CairoByteSink.h"
 #include "LT/draw/LabelText.h"
 #include "LT/image/LBitmap.h"
 
@@ -130,9 +131,7 @@ void LCairoDC::Clip(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 cairo_status_t LCairoDC::WritePNGChunk(void* closure, const unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-  bytes->insert(bytes->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
+  return AppendCairoBytes(closure, data, length);
 }
 
 void LCairoDC::WritePNG(uint8_t*& data, uint32_t& size) const {

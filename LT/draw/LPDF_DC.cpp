@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 
+#include "LT/draw/CairoByteSink.h"
 #include "LT/draw/PdfMetadataSplice.h"
 #include "LT/draw/XmpPacket.h"
 
@@ -15,11 +16,7 @@ LPDF_DC::LPDF_DC(int32_t width, int32_t height) : LCairoDC(nullptr, nullptr, wid
 LPDF_DC::~LPDF_DC() { ReleaseCairo(); }
 
 cairo_status_t LPDF_DC::WriteStream(void* closure, const unsigned char* data, unsigned int length) {
-  if (closure && data && length) {
-    auto& out = static_cast<LPDF_DC*>(closure)->mOutput;
-    out.insert(out.end(), data, data + length);
-  }
-  return CAIRO_STATUS_SUCCESS;
+  return closure ? AppendCairoBytes(&static_cast<LPDF_DC*>(closure)->mOutput, data, length) : CAIRO_STATUS_SUCCESS;
 }
 
 void LPDF_DC::SetPaperSize(const LSize& size) {

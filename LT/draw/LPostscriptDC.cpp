@@ -2,6 +2,8 @@
 
 #include <cairo-ps.h>
 
+#include "LT/draw/CairoByteSink.h"
+
 namespace LT {
 
 LPostscriptDC::LPostscriptDC(int32_t width, int32_t height) : LCairoDC(nullptr, nullptr, width, height) {
@@ -12,11 +14,7 @@ LPostscriptDC::LPostscriptDC(int32_t width, int32_t height) : LCairoDC(nullptr, 
 LPostscriptDC::~LPostscriptDC() { ReleaseCairo(); }
 
 cairo_status_t LPostscriptDC::WriteStream(void* closure, const unsigned char* data, unsigned int length) {
-  if (closure && data && length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-  }
-  return CAIRO_STATUS_SUCCESS;
+  return AppendCairoBytes(closure, data, length);
 }
 
 void LPostscriptDC::SetPaperSize(const LSize& size) {

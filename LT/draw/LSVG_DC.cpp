@@ -2,7 +2,7 @@
 
 #include <cairo-svg.h>
 
-#include "LT/draw/LPostscriptDC.h"
+#include "LT/draw/CairoByteSink.h"
 #include "LT/draw/SvgPageJoin.h"
 
 namespace LT {
@@ -13,7 +13,7 @@ LSVG_DC::~LSVG_DC() { ReleaseCairo(); }
 
 void LSVG_DC::StartPage(const cairo_matrix_t* transform) {
   const LSize paper = GetPaperSize();
-  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(LPostscriptDC::WriteStream, &mPage, paper.width,
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendCairoBytes, &mPage, paper.width,
                                                                  paper.height);
   cairo_t* cr = cairo_create(surface);
   if (transform) cairo_set_matrix(cr, transform);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "LT/draw/CairoByteSink.h"
 #include "LT/image/BmpEncoder.h"
 #include "LT/image/JpegCodec.h"
 #include "LT/image/LBitmap.h"
@@ -7,12 +8,6 @@
 
 namespace LT {
 namespace {
-
-cairo_status_t AppendPiece(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 void TakeBlock(uint8_t* block, uint32_t size, std::vector<uint8_t>& out) {
   if (block) out.assign(block, block + size);
@@ -29,7 +24,7 @@ void LBitmap::SaveToMemory(int format, std::vector<uint8_t>& out) const {
   uint32_t size = 0;
   switch (format) {
     case kFormatPNG:
-      if (cairo_surface_write_to_png_stream(surface, AppendPiece, &out) != CAIRO_STATUS_SUCCESS) out.clear();
+      if (cairo_surface_write_to_png_stream(surface, AppendCairoBytes, &out) != CAIRO_STATUS_SUCCESS) out.clear();
       break;
     case kFormatBMP:
       EncodeBMP(surface, &block, &size);
