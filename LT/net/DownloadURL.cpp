@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <new>
 
 #include "LT/text/Utf8.h"
 
@@ -20,9 +21,14 @@ struct Sink {
 size_t Append(char* data, size_t size, size_t count, void* closure) {
   auto* sink = static_cast<Sink*>(closure);
   const size_t n = size * count;
-  // Returning less than offered stops the transfer with a write error.
+  // Returning less than offered stops the transfer with a write error; so does running out of
+  // memory, which must not throw through libcurl.
   if (n > sink->maxBytes - sink->bytes->size()) return 0;
-  sink->bytes->insert(sink->bytes->end(), data, data + n);
+  try {
+    sink->bytes->insert(sink->bytes->end(), data, data + n);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   return n;
 }
 

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <new>
 
 namespace fbl::print {
 namespace {
@@ -56,7 +57,11 @@ CupsPrinter::~CupsPrinter() = default;
 
 cairo_status_t CupsPrinter::Write(void* closure, const unsigned char* data, unsigned int length) {
   auto* document = static_cast<std::vector<unsigned char>*>(closure);
-  if (data && length) document->insert(document->end(), data, data + length);
+  try {
+    if (data && length) document->insert(document->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    return CAIRO_STATUS_NO_MEMORY;  // never thrown through cairo
+  }
   return CAIRO_STATUS_SUCCESS;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/shared/Exceptions.h"
@@ -21,10 +22,15 @@ struct MemoryFile {
 
 tmsize_t ReadNothing(thandle_t, void*, tmsize_t) { return 0; }
 
+// A short count is libtiff's write error; running out of memory must not throw through it.
 tmsize_t WriteBytes(thandle_t handle, void* data, tmsize_t count) {
   auto& file = *static_cast<MemoryFile*>(handle);
   const uint64_t end = file.position + static_cast<uint64_t>(count);
-  if (end > file.bytes.size()) file.bytes.resize(end);
+  try {
+    if (end > file.bytes.size()) file.bytes.resize(end);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   std::memcpy(file.bytes.data() + file.position, data, static_cast<size_t>(count));
   file.position = end;
   return count;
@@ -101,6 +107,7 @@ void* ConvertRAW2TIFF(const void* pixels, int32_t width, int32_t height, uint32_
     throw;
   }
   TIFFClose(tiff);
+  if (file.bytes.size() > UINT32_MAX) throw xException(0, "TIFF: the picture is too large");
   void* block = std::malloc(file.bytes.size());
   if (!block) throw xException(0, "TIFF: out of memory");
   std::memcpy(block, file.bytes.data(), file.bytes.size());
