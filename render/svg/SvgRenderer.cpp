@@ -7,6 +7,15 @@
 #include "render/svg/SvgRendering.h"
 
 namespace LSVG {
+namespace {
+
+// One paint's alpha multiplied by that of every pushed entry.
+double StackedAlpha(double own, const std::vector<LRenderAttrs>& stack, LRGBA LRenderAttrs::*paint) {
+  for (const LRenderAttrs& e : stack) own *= (e.*paint).alpha;
+  return own;
+}
+
+}  // namespace
 
 void StartFromFullOpacity(LRenderAttrs& a) {
   a.fill.alpha = 1.0;
@@ -126,23 +135,11 @@ void LSVG_Renderer::PopAttrs() {
   cairo_set_matrix(mContext, &attrs.savedTransform);
 }
 
-double LSVG_Renderer::CalcFillOpacity() {
-  double a = attrs.fill.alpha;
-  for (const LRenderAttrs& e : mStack) a *= e.fill.alpha;
-  return a;
-}
+double LSVG_Renderer::CalcFillOpacity() { return StackedAlpha(attrs.fill.alpha, mStack, &LRenderAttrs::fill); }
 
-double LSVG_Renderer::CalcStrokeOpacity() {
-  double a = attrs.stroke.alpha;
-  for (const LRenderAttrs& e : mStack) a *= e.stroke.alpha;
-  return a;
-}
+double LSVG_Renderer::CalcStrokeOpacity() { return StackedAlpha(attrs.stroke.alpha, mStack, &LRenderAttrs::stroke); }
 
-double LSVG_Renderer::CalcTextOpacity() {
-  double a = attrs.text.alpha;
-  for (const LRenderAttrs& e : mStack) a *= e.text.alpha;
-  return a;
-}
+double LSVG_Renderer::CalcTextOpacity() { return StackedAlpha(attrs.text.alpha, mStack, &LRenderAttrs::text); }
 
 void LSVG_Renderer::Fill(bool preserve) {
   if (attrs.flags & LRenderAttrs::kNoFill) return;

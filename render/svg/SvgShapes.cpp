@@ -15,7 +15,23 @@ double Number(rapidxml::xml_node<char>* e, const char* name) {
   return a ? ParseNumber(a->value()) : 0;
 }
 
-bool Has(rapidxml::xml_node<char>* e, const char* name) { return e->first_attribute(name) != nullptr; }
+double OutlineWidth(const LRenderAttrs& attrs) {
+  return (attrs.flags & LRenderAttrs::kNoStroke) ? 0 : attrs.strokeWidth;
+}
+
+// An ellipse about the centre (device units) whose outline lies inside its box: the radii
+// lose half the line width. A box exactly as wide as its outline would scale by 0, which
+// stops the context for good: false then, and no path is added.
+bool AddEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double lineWidth) {
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, cx, cy);
+  cairo_matrix_scale(&m, rx - lineWidth / 2, ry - lineWidth / 2);
+  cairo_save(cr);
+  const bool drawn = TransformIfSound(cr, m);
+  if (drawn) cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  return drawn;
+}
 
 }  // namespace
 
@@ -24,19 +40,9 @@ void LSVG_Renderer::ParseCircle(Node* e) {
   ParseAttrs(e);
   cairo_new_path(mContext);
   const double r = Number(e, "r");
-  if (Has(e, "r") && r > 0) {
-    const double lw = (attrs.flags & LRenderAttrs::kNoStroke) ? 0 : attrs.strokeWidth;
-    const double rx = r * mScaleX - lw / 2, ry = r * mScaleY - lw / 2;
-    // The outline lies inside the circle's box. A circle exactly as wide as its outline would
-    // scale by 0, which stops the context for good: it is not drawn.
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, Number(e, "cx") * mScaleX, Number(e, "cy") * mScaleY);
-    cairo_matrix_scale(&m, rx, ry);
-    cairo_save(mContext);
-    const bool drawn = TransformIfSound(mContext, m);
-    if (drawn) cairo_arc(mContext, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(mContext);
-    if (drawn) Paint();
+  if (r > 0 && AddEllipsePath(mContext, Number(e, "cx") * mScaleX, Number(e, "cy") * mScaleY, r * mScaleX,
+                              r * mScaleY, OutlineWidth(attrs))) {
+    Paint();
   }
   PopAttrs();
 }
@@ -46,17 +52,10 @@ void LSVG_Renderer::ParseEllipse(Node* e) {
   ParseAttrs(e);
   cairo_new_path(mContext);
   const double rx = Number(e, "rx"), ry = Number(e, "ry");
-  if (rx > 0 && ry > 0) {
-    const double lw = (attrs.flags & LRenderAttrs::kNoStroke) ? 0 : attrs.strokeWidth;
-    const double sx = rx * mScaleX - lw / 2, sy = ry * mScaleY - lw / 2;
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, Number(e, "cx") * mScaleX, Number(e, "cy") * mScaleY);
-    cairo_matrix_scale(&m, sx, sy);
-    cairo_save(mContext);
-    const bool drawn = TransformIfSound(mContext, m);
-    if (drawn) cairo_arc(mContext, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(mContext);
-    if (drawn) Paint();
+  if (rx > 0 && ry > 0 &&
+      AddEllipsePath(mContext, Number(e, "cx") * mScaleX, Number(e, "cy") * mScaleY, rx * mScaleX, ry * mScaleY,
+                     OutlineWidth(attrs))) {
+    Paint();
   }
   PopAttrs();
 }
