@@ -104,25 +104,11 @@ void LHTML_DC::PendingAttributes() {
   mPending = nullptr;
 }
 
-void LHTML_DC::DrawText(const std::wstring& text, int32_t x, int32_t y) {
+void LHTML_DC::TextElement(const std::wstring& text, int32_t x, int32_t y, std::optional<int32_t> width,
+                           uint32_t flags) {
   const int32_t X = x + mOrigin.x, Y = y + mOrigin.y;
   mOutput += L"<div style=\"white-space:nowrap;";
-  AppendFontStyle(mOutput, mFont);
-  Position(X, Y);
-  Rotation(X, Y);
-  ClipTo(LRect(X, Y, kTextExtent, kTextExtent));
-  TextColor();
-  mOutput += L'"';
-  PendingAttributes();
-  mOutput += L'>';
-  mOutput += EscapeHtmlText(text);
-  mOutput += L"</div>\n";
-}
-
-void LHTML_DC::DrawLabelLine(const std::wstring& line, int32_t x, int32_t width, int32_t y, uint32_t flags) {
-  const int32_t X = x + mOrigin.x, Y = y + mOrigin.y;
-  mOutput += L"<div style=\"white-space:nowrap;";
-  AppendPixels(mOutput, L"width:", width);
+  if (width) AppendPixels(mOutput, L"width:", *width);
   AppendFontStyle(mOutput, mFont);
   Position(X, Y);
   Rotation(X, Y);
@@ -133,8 +119,14 @@ void LHTML_DC::DrawLabelLine(const std::wstring& line, int32_t x, int32_t width,
   if (flags & kRight) mOutput += L" align=\"right\"";
   PendingAttributes();
   mOutput += L'>';
-  mOutput += EscapeHtmlText(line);
+  mOutput += EscapeHtmlText(text);
   mOutput += L"</div>\n";
+}
+
+void LHTML_DC::DrawText(const std::wstring& text, int32_t x, int32_t y) { TextElement(text, x, y, std::nullopt, 0); }
+
+void LHTML_DC::DrawLabelLine(const std::wstring& line, int32_t x, int32_t width, int32_t y, uint32_t flags) {
+  TextElement(line, x, y, width, flags);
 }
 
 bool LHTML_DC::LabelWith(const std::wstring& text, const LRect& rect, uint32_t flags, float spacing,

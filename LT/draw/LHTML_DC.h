@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ class LHTML_DC : public I_LDC, public I_LLabelLines {
   void PendingAttributes();
   bool LabelWith(const std::wstring& text, const LRect& rect, uint32_t flags, float spacing,
                  const std::wstring& attrs);
+  // One line of text as an element; given a width, the browser aligns it by the flags.
+  void TextElement(const std::wstring& text, int32_t x, int32_t y, std::optional<int32_t> width, uint32_t flags);
+  // An outlined or filled polygon, as an offscreen picture of its bounding box.
+  void PolygonOffscreen(const std::vector<LPoint>& points, bool fill);
   // Draws a shape into a transparent picture of w x h placed at (x, y), with this pen and,
   // for fills, this brush.
   void Offscreen(int32_t x, int32_t y, int64_t w, int64_t h, bool withBrush, const std::function<void(I_LDC&)>& draw);

@@ -140,21 +140,17 @@ LRect MoveToCorner(const std::vector<LPoint>& points, std::vector<LPoint>& moved
 
 }  // namespace
 
-void LHTML_DC::DrawPolygon(const std::vector<LPoint>& points) {
+void LHTML_DC::PolygonOffscreen(const std::vector<LPoint>& points, bool fill) {
   if (points.size() < 3) return;
   std::vector<LPoint> moved;
   const LRect box = MoveToCorner(points, moved);
-  Offscreen(box.x, box.y, int64_t{box.width} + mPen.width, int64_t{box.height} + mPen.width, false,
-            [&](I_LDC& dc) { dc.DrawPolygon(moved); });
+  Offscreen(box.x, box.y, int64_t{box.width} + mPen.width, int64_t{box.height} + mPen.width, fill,
+            [&](I_LDC& dc) { fill ? dc.FillPolygon(moved) : dc.DrawPolygon(moved); });
 }
 
-void LHTML_DC::FillPolygon(const std::vector<LPoint>& points) {
-  if (points.size() < 3) return;
-  std::vector<LPoint> moved;
-  const LRect box = MoveToCorner(points, moved);
-  Offscreen(box.x, box.y, int64_t{box.width} + mPen.width, int64_t{box.height} + mPen.width, true,
-            [&](I_LDC& dc) { dc.FillPolygon(moved); });
-}
+void LHTML_DC::DrawPolygon(const std::vector<LPoint>& points) { PolygonOffscreen(points, false); }
+
+void LHTML_DC::FillPolygon(const std::vector<LPoint>& points) { PolygonOffscreen(points, true); }
 
 void LHTML_DC::DrawHTML(const std::wstring& html, const LRect& rect) {
   std::wstring document = L"<style>html {";
