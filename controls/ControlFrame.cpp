@@ -68,6 +68,14 @@ LT::LRect InsetByMargins(ZControl& control, const LT::LRect& rect) {
   return LT::LRect(r.x + left, r.y + top, r.width - left - right, r.height - top - bottom);
 }
 
+int64_t InnerWidth(ZControl& control) {
+  int64_t width = int64_t{control.get_Size().width} - control.get_Left() - control.get_Right();
+  const int64_t frame = int64_t{control.get_BorderSize()} + 1;
+  if (Framed(control.get_Border(), kFrameLeft)) width -= frame;
+  if (Framed(control.get_Border(), kFrameRight)) width -= frame;
+  return width;
+}
+
 bool BorderSwitchedOff(const ZControl& control) {
   const LT::LSceneProperty* found = control.FindProperty(LT::key::draw_border);
   return found && !found->GetBool();

@@ -21,6 +21,9 @@ int32_t FrameThickness(ZControl& control);
 LT::LRect InsetByFrame(ZControl& control, const LT::LRect& rect);
 // The rectangle less the control's four inner margins.
 LT::LRect InsetByMargins(ZControl& control, const LT::LRect& rect);
+// The designed width less the left and right inner margins and the frame's left and right
+// sides, where they are framed; in 64 bits, so any sizes and margins may meet.
+int64_t InnerWidth(ZControl& control);
 // "draw_border" is present and false.
 bool BorderSwitchedOff(const ZControl& control);
 

@@ -137,10 +137,7 @@ int ZControl::get_SizeType() { return CachedInt(mSizeType, key::size_type, 0); }
 bool ZControl::get_WrapText() { return CachedBool(mWrapText, key::wrap_text, true); }
 bool ZControl::get_Print() { return CachedBool(mPrint, key::print, true); }
 
-int ZControl::get_PositionType() {
-  if (mPositionType == -1) mPositionType = GetProperty(key::position_type).GetInt();
-  return mPositionType;
-}
+int ZControl::get_PositionType() { return CachedInt(mPositionType, key::position_type, 0); }
 
 int ZControl::get_Group() {
   if (mGroup == -2) {

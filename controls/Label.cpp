@@ -19,10 +19,7 @@ constexpr int64_t kGrowthAllowance = 4;
 std::wstring ZControl_Label::PrepareText(ZControlInstance* p) {
   std::wstring text = get_Label();
   if (get_WrapText()) {
-    int64_t width = int64_t{get_Size().width} - get_Left() - get_Right();
-    const int64_t frame = int64_t{get_BorderSize()} + 1;
-    if (get_Border() & kFrameLeft) width -= frame;
-    if (get_Border() & kFrameRight) width -= frame;
+    const int64_t width = InnerWidth(*this);
     if (width > 0) text = LT::WrapText(std::move(text), ClampExtent(width), get_Font(p));
   }
   LT::ReplaceChar(text, L'\t', L' ');

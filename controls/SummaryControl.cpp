@@ -1,7 +1,5 @@
 #include "controls/SummaryControl.h"
 
-#include <cwchar>
-
 #include "LT/props/PropertyKeys.h"
 #include "LT/text/NumberText.h"
 #include "controls/SummaryDescriptor.h"
@@ -10,13 +8,6 @@
 namespace key = LT::key;
 
 namespace {
-
-// "%f" in the thread's C locale, as the source text of other numbers.
-std::wstring FixedText(double value) {
-  wchar_t buffer[400];
-  const int length = std::swprintf(buffer, std::size(buffer), L"%f", value);
-  return length > 0 ? std::wstring(buffer, static_cast<size_t>(length)) : std::wstring();
-}
 
 void StartAgain(ZSummaryDescriptor& entry) {
   entry.count = 0;
@@ -112,7 +103,7 @@ const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
   }
   p->sourceText = std::make_unique<std::wstring>(value.GetType() == LT::LSceneProperty::kInt
                                                      ? std::to_wstring(value.GetInt())
-                                                     : FixedText(value.GetDouble()));
+                                                     : LT::FormatFixed(value.GetDouble()));
   if (mFormatter) p->displayText = FormatSummaryValue(value);
   if (!p->displayText) p->displayText = std::make_unique<std::wstring>(value.GetString());
   return *p->displayText;

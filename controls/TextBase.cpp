@@ -34,13 +34,7 @@ int32_t ZControl_TextBase::MeasureTextHeight(const std::wstring& text, ZControlI
   return SaturateToInt32(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units);
 }
 
-int32_t ZControl_TextBase::WrapWidth() {
-  int64_t width = int64_t{get_Size().width} - get_Left() - get_Right() - 1;
-  const int64_t frame = int64_t{get_BorderSize()} + 1;
-  if (get_Border() & kFrameLeft) width -= frame;
-  if (get_Border() & kFrameRight) width -= frame;
-  return SaturateToInt32(width);
-}
+int32_t ZControl_TextBase::WrapWidth() { return SaturateToInt32(InnerWidth(*this) - 1); }
 
 int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
   if (!p) return get_Size().height;

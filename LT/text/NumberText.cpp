@@ -20,12 +20,6 @@ wchar_t LocaleDecimalPoint() {
   return (lc && lc->decimal_point && lc->decimal_point[0]) ? static_cast<wchar_t>(lc->decimal_point[0]) : 0;
 }
 
-std::wstring FormatFixed(double value) {
-  wchar_t buf[400];
-  const int n = std::swprintf(buf, sizeof buf / sizeof buf[0], L"%f", value);
-  return n > 0 ? std::wstring(buf, static_cast<size_t>(n)) : std::wstring();
-}
-
 // Drops trailing zeros, then one trailing separator, when the text holds a separator.
 void StripTrailingZeros(std::wstring& s) {
   if (s.find_first_of(L".,") == std::wstring::npos) return;
@@ -40,6 +34,12 @@ void Rewrite(std::wstring& s, wchar_t from, wchar_t to) {
 }
 
 }  // namespace
+
+std::wstring FormatFixed(double value) {
+  wchar_t buf[400];
+  const int n = std::swprintf(buf, sizeof buf / sizeof buf[0], L"%f", value);
+  return n > 0 ? std::wstring(buf, static_cast<size_t>(n)) : std::wstring();
+}
 
 int CountDigits(uint64_t value) {
   int digits = 1;

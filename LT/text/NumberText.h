@@ -10,6 +10,8 @@ void AppendInt(std::wstring& text, int64_t value);
 // Decimal digits of the value: 1..20.
 int CountDigits(uint64_t value);
 
+// "%f" in the current C locale, as it prints.
+std::wstring FormatFixed(double value);
 // "%f" in the current C locale with trailing zeros and a trailing separator removed.
 std::wstring& DoubleToText(std::wstring& text, double value);
 // The same with '.' as the decimal separator whatever the locale.
