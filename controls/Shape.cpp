@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "LT/draw/I_LDC.h"
+#include "LT/draw/LPen.h"
 #include "LT/image/LBitmap.h"
 #include "LT/image/PictureLimits.h"
 #include "LT/props/PropertyKeys.h"
@@ -17,18 +19,6 @@ namespace {
 
 LSVG::LRGBA ToRGBA(const LT::LColor& color) {
   return LSVG::LRGBA(color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.Alpha());
-}
-
-// Dash lengths of a border style, in stroke widths; none for solid lines.
-std::vector<double> DashPattern(int32_t style) {
-  switch (style) {
-    case 1: return {4};
-    case 2: return {8};
-    case 3: return {1, 3};
-    case 4: return {4, 4, 1, 4};
-    case 5: return {4, 4, 1, 2, 1, 4};
-    default: return {};
-  }
 }
 
 // The share of the control's size the raster gets: all of it, unless the picture would be
@@ -60,7 +50,8 @@ std::wstring ZControl_Shape::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControl
     renderer.attrs.flags = get_Transparent(nullptr) ? LSVG::LRenderAttrs::kNoFill : 0;
     const double stroke = BorderSwitchedOff(*this) ? 0.0 : FrameThickness(*this) * factor;
     renderer.attrs.strokeWidth = stroke;
-    std::vector<double> dashes = DashPattern(get_BorderStyle());
+    const std::span<const double> pattern = LT::DashLengths(get_BorderStyle());
+    std::vector<double> dashes(pattern.begin(), pattern.end());
     for (double& dash : dashes) dash *= stroke;
     renderer.SetDash(dashes.data(), static_cast<int>(dashes.size()), 0.0);
 

@@ -1,5 +1,7 @@
 // Outlines and fills of the cairo context.
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "LT/draw/CairoColor.h"
 #include "LT/draw/LCairoDC.h"
@@ -9,28 +11,6 @@ namespace LT {
 namespace {
 
 constexpr double kTwoPi = 2 * M_PI;
-
-struct DashPattern {
-  const double* lengths;
-  int count;
-};
-
-// On/off lengths of the dashed styles, in pen widths.
-DashPattern DashesOf(int32_t style) {
-  static constexpr double kDash[] = {4, 4};
-  static constexpr double kLongDash[] = {8, 8};
-  static constexpr double kDot[] = {1, 3};
-  static constexpr double kDashDot[] = {4, 4, 1, 4};
-  static constexpr double kDashDotDot[] = {4, 4, 1, 2, 1, 4};
-  switch (style) {
-    case 1: return {kDash, 2};
-    case 2: return {kLongDash, 2};
-    case 3: return {kDot, 2};
-    case 4: return {kDashDot, 4};
-    case 5: return {kDashDotDot, 6};
-    default: return {nullptr, 0};
-  }
-}
 
 // A circle of radius 1 about the box centre, scaled to the radii; the state is restored so the
 // line width stays unscaled while the path keeps the ellipse.
@@ -47,13 +27,13 @@ void AddEllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
 void LCairoDC::ApplyPen() {
   if (!mCr) return;
   SetSourceColor(mCr, mPen.color);
-  const DashPattern dash = DashesOf(mPen.style);
+  const std::span<const double> dash = DashLengths(mPen.style);
   // Dash lengths scale with the width; all-zero lengths would put cairo in an error state for
   // good, so a pen of width 0 or less draws solid.
-  if (dash.count > 0 && mPen.width > 0) {
-    double scaled[6];
-    for (int i = 0; i < dash.count; ++i) scaled[i] = dash.lengths[i] * mPen.width;
-    cairo_set_dash(mCr, scaled, dash.count, 0);
+  if (!dash.empty() && mPen.width > 0) {
+    std::vector<double> scaled(dash.begin(), dash.end());
+    for (double& length : scaled) length *= mPen.width;
+    cairo_set_dash(mCr, scaled.data(), static_cast<int>(scaled.size()), 0);
   } else {
     cairo_set_dash(mCr, nullptr, 0, 0);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "LT/draw/LColor.h"
 
@@ -24,5 +25,8 @@ struct LPen {
   }
   bool operator!=(const LPen& other) const { return !(*this == other); }
 };
+
+// The on and off lengths of a dashed pen style, in pen widths; none for solid styles.
+std::span<const double> DashLengths(int32_t style);
 
 }  // namespace LT
