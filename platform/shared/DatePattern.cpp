@@ -1,5 +1,7 @@
 #include "platform/shared/DatePattern.h"
 
+#include "platform/shared/PatternQuote.h"
+
 namespace fbl {
 
 namespace {
@@ -73,26 +75,6 @@ bool FormatField(wchar_t letter, size_t count, const LocaleSymbols& symbols, con
   }
 }
 
-// Copies a quoted run starting at pattern[i] == '\''; returns the index of its closing quote.
-size_t CopyQuoted(const std::wstring& pattern, size_t i, std::wstring& out) {
-  if (i + 1 < pattern.size() && pattern[i + 1] == L'\'') {
-    out.push_back(L'\'');
-    return i + 1;
-  }
-  size_t j = i + 1;
-  for (; j < pattern.size(); ++j) {
-    if (pattern[j] != L'\'') {
-      out.push_back(pattern[j]);
-    } else if (j + 1 < pattern.size() && pattern[j + 1] == L'\'') {
-      out.push_back(L'\'');
-      ++j;
-    } else {
-      break;
-    }
-  }
-  return j;
-}
-
 }  // namespace
 
 std::optional<std::wstring> FormatDateTimeParts(const std::wstring& pattern, const LocaleSymbols& symbols,
@@ -102,7 +84,7 @@ std::optional<std::wstring> FormatDateTimeParts(const std::wstring& pattern, con
   for (size_t i = 0; i < pattern.size(); ++i) {
     const wchar_t c = pattern[i];
     if (c == L'\'') {
-      i = CopyQuoted(pattern, i, out);
+      i = ReadQuotedLiteral(pattern, i, out);
       continue;
     }
     size_t count = 1;

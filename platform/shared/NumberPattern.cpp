@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/shared/PatternQuote.h"
+
 namespace fbl {
 
 namespace {
@@ -46,19 +48,8 @@ SubPattern ReadSubPattern(const std::wstring& text, const LocaleSymbols& symbols
     const wchar_t c = text[i];
     if (c == L'\'') {
       std::wstring quoted;
-      size_t j = i + 1;
-      for (; j < text.size(); ++j) {
-        if (text[j] != L'\'') {
-          quoted.push_back(text[j]);
-        } else if (j + 1 < text.size() && text[j + 1] == L'\'') {
-          quoted.push_back(L'\'');
-          ++j;
-        } else {
-          break;
-        }
-      }
-      literal(j == i + 1 ? std::wstring(1, L'\'') : quoted);  // '' alone is one quote
-      i = j;
+      i = ReadQuotedLiteral(text, i, quoted);
+      literal(quoted);
     } else if (state != kSuffix && (IsNumberChar(c) || (state == kNumber && (c == L'E' || c == L'+')))) {
       state = kNumber;
       sub.number.push_back(c);

@@ -84,6 +84,8 @@ TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
       {0.0, L"#", fbl::kFormatNumber, L"", L"0"},
       {int64_t{7}, L"000", fbl::kFormatNumber, L"", L"007"},
       {int64_t{42}, L"'#'0' pcs'", fbl::kFormatNumber, L"", L"#42 pcs"},
+      // '' is a quote outside a quoted run and inside it, as in date patterns.
+      {int64_t{5}, L"''''0 'o''clock'", fbl::kFormatNumber, L"", L"''5 o'clock"},
       {12345.678, L"0.###E0", fbl::kFormatScientific, L"", L"1.235E4"},
       {0.00012, L"0.00E+00", fbl::kFormatScientific, L"de-DE", L"1,20E-04"},
       {std::numeric_limits<int64_t>::min(), L"0", fbl::kFormatNumber, L"", L"-9223372036854775808"},
