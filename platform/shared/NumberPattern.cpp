@@ -153,11 +153,12 @@ std::wstring Assemble(const NumberPattern& p, const LocaleSymbols& symbols, bool
 
 std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
   const int32_t intDigits = p.minInteger > 0 ? p.minInteger : 1;
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+  // Room for every digit the pattern asks for, the point and the exponent.
+  std::string buf(32 + static_cast<size_t>(intDigits) + static_cast<size_t>(p.maxFraction), '\0');
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific,
                                  intDigits - 1 + p.maxFraction);
   if (res.ec != std::errc()) return std::wstring();
-  const std::string text(buf, res.ptr);
+  const std::string text(buf.data(), res.ptr);
   const size_t e = text.find('e');
   std::string digits;
   for (size_t i = 0; i < e; ++i) {

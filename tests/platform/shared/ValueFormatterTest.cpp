@@ -88,6 +88,9 @@ TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
       {int64_t{5}, L"''''0 'o''clock'", fbl::kFormatNumber, L"", L"''5 o'clock"},
       {12345.678, L"0.###E0", fbl::kFormatScientific, L"", L"1.235E4"},
       {0.00012, L"0.00E+00", fbl::kFormatScientific, L"de-DE", L"1,20E-04"},
+      // More digits than a double holds: the exact binary value, not no text.
+      {0.5, L"0.000000000000000000000000000000000000000000000000000000000000000000E0", fbl::kFormatScientific, L"",
+       L"5.000000000000000000000000000000000000000000000000000000000000000000E-1"},
       {std::numeric_limits<int64_t>::min(), L"0", fbl::kFormatNumber, L"", L"-9223372036854775808"},
       {std::numeric_limits<double>::quiet_NaN(), L"0", fbl::kFormatNumber, L"", L"NaN"},
       {-std::numeric_limits<double>::infinity(), L"0", fbl::kFormatNumber, L"", L"-\u221E"},
