@@ -19,7 +19,8 @@ class ArrayOfSmartPtrs final : public Unknown_imp<I_Unknown> {
   Ptr get_ItemAt(uint32_t index) const { return index < mItems.size() ? mItems[index] : Ptr(); }
   void AddItem(Ptr item) { mItems.push_back(std::move(item)); }
   void SetItemAt(uint32_t index, Ptr item) {
-    if (index >= mItems.size()) mItems.resize(index + 1);
+    // In size_t: index + 1 in 32 bits wraps to 0 for the last index.
+    if (index >= mItems.size()) mItems.resize(size_t{index} + 1);
     mItems[index] = std::move(item);
   }
   void Clear() { mItems.clear(); }
