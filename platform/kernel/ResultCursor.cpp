@@ -100,8 +100,6 @@ class ResultCursor final : public Unknown_imp<zsql::I_Cursor> {
   String mQuery;
 };
 
-String Utf8Text(const char* text) { return text ? String(text, -1, "UTF-8") : String(); }
-
 }  // namespace
 
 smart_ptr<zsql::I_Cursor> ReadResult(sqlite3_stmt* statement, const String& query) {
@@ -120,7 +118,8 @@ smart_ptr<zsql::I_Cursor> ReadResult(sqlite3_stmt* statement, const String& quer
   }
   std::vector<smart_ptr<I_Field>> fields;
   for (int c = 0; c < columns; ++c) {
-    fields.emplace_back(new ResultField(rows, static_cast<size_t>(c), Utf8Text(sqlite3_column_name(statement, c)),
+    fields.emplace_back(new ResultField(rows, static_cast<size_t>(c),
+                                        String(sqlite3_column_name(statement, c), -1, "UTF-8"),
                                         CodeOfDeclaredType(sqlite3_column_decltype(statement, c))));
   }
   return smart_ptr<zsql::I_Cursor>(new ResultCursor(std::move(rows), std::move(fields), query));

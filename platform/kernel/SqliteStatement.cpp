@@ -6,8 +6,6 @@
 namespace fbl::kernel {
 namespace {
 
-String Utf8Text(const char* text) { return text ? String(text, -1, "UTF-8") : String(); }
-
 // Steps its statement row by row; ends when the statement releases it or is released.
 class SqliteCursor final : public Unknown_imp<zsql::I_SqliteCursor> {
  public:
@@ -20,12 +18,14 @@ class SqliteCursor final : public Unknown_imp<zsql::I_SqliteCursor> {
   }
   String get_ColumnName(uint32_t column) const override {
     sqlite3_stmt* s = Compiled();
-    return s && column < get_ColumnCount() ? Utf8Text(sqlite3_column_name(s, static_cast<int>(column))) : String();
+    return s && column < get_ColumnCount() ? String(sqlite3_column_name(s, static_cast<int>(column)), -1, "UTF-8")
+                                           : String();
   }
   String get_ColumnDeclType(uint32_t column) const override {
     sqlite3_stmt* s = Compiled();
-    return s && column < get_ColumnCount() ? Utf8Text(sqlite3_column_decltype(s, static_cast<int>(column)))
-                                           : String();
+    return s && column < get_ColumnCount()
+               ? String(sqlite3_column_decltype(s, static_cast<int>(column)), -1, "UTF-8")
+               : String();
   }
   bool Step() override {
     sqlite3_stmt* s = Compiled();

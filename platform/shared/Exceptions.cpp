@@ -1,11 +1,6 @@
 #include "platform/shared/Exceptions.h"
 
 namespace fbl {
-namespace {
-
-String FromUtf8OrEmpty(const char* text) { return text ? String(text, -1, "UTF-8") : String(); }
-
-}  // namespace
 
 xException::xException(uint32_t code, const String& text1, const String& text2, const String& text3,
                        const String& text4)
@@ -15,8 +10,8 @@ xException::xException(uint32_t code, const String& text1, const String& text2, 
 
 xException::xException(uint32_t code, const char* text1, const char* text2, const char* text3,
                        const char* text4)
-    : xException(code, FromUtf8OrEmpty(text1), FromUtf8OrEmpty(text2), FromUtf8OrEmpty(text3),
-                 FromUtf8OrEmpty(text4)) {}
+    : xException(code, String(text1, -1, "UTF-8"), String(text2, -1, "UTF-8"), String(text3, -1, "UTF-8"),
+                 String(text4, -1, "UTF-8")) {}
 
 // Out of line so the class's type information lives in the library, which keeps catching
 // by type working across the library boundary.

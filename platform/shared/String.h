@@ -16,7 +16,8 @@ class FBL_API String {
   String(const wchar_t* text, int32_t length);     // length -1: up to the terminating 0
   String(const std::wstring& text);                // NOLINT
   String(std::wstring&& text) noexcept;            // NOLINT
-  // 8-bit text in a character set: "UTF-8"/"UTF8" decode UTF-8, anything else is Latin-1.
+  // 8-bit text in a character set: "UTF-8"/"UTF8" decode UTF-8, anything else is Latin-1. A
+  // null text is empty.
   String(const char* text, int32_t length, const char* charset);
 
   const wchar_t* c_str() const { return mText.c_str(); }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cwctype>
+#include <initializer_list>
 #include <limits>
 
 namespace fbl {
@@ -76,6 +77,19 @@ bool ParseWholeText(const std::wstring& text, int64_t& out) {
   return res.ec == std::errc() && res.ptr == ascii.data() + ascii.size();
 }
 
+// The words a text reads as true or false by, in any letter case and with blanks around them.
+bool IsWord(const String& text, std::initializer_list<const wchar_t*> words) {
+  String lower = text;
+  lower.trim().toLower();
+  for (const wchar_t* word : words) {
+    if (lower == String(word)) return true;
+  }
+  return false;
+}
+
+bool IsTrueWord(const String& text) { return IsWord(text, {L"true", L"t", L"yes"}); }
+bool IsFalseWord(const String& text) { return IsWord(text, {L"false", L"f", L"no"}); }
+
 }  // namespace
 
 void* Value_imp::QueryInterface(uint32_t) const { return nullptr; }
@@ -147,13 +161,11 @@ String Value_Numeric<T, kType, kCategory>::get_String(int32_t maxLength) const {
 template <class T, uint32_t kType, VALUE_CATEGORY kCategory>
 void Value_Numeric<T, kType, kCategory>::put_String(const String& text) {
   if constexpr (std::is_same_v<T, bool>) {
-    String lower = text;
-    lower.trim().toLower();
-    if (lower == String(L"true") || lower == String(L"t") || lower == String(L"yes")) {
+    if (IsTrueWord(text)) {
       Set(1.0);
       return;
     }
-    if (lower == String(L"false") || lower == String(L"f") || lower == String(L"no")) {
+    if (IsFalseWord(text)) {
       Set(0.0);
       return;
     }
@@ -195,9 +207,7 @@ void Value_string::put_String(const String& text) {
 
 bool Value_string::get_Boolean() const {
   if (mIsNull) return false;
-  String lower(mText);
-  lower.trim().toLower();
-  if (lower == String(L"true") || lower == String(L"t") || lower == String(L"yes")) return true;
+  if (IsTrueWord(String(mText))) return true;
   double number = 0.0;
   return ParseNumberText(mText, number) && number != 0.0;
 }
