@@ -51,6 +51,12 @@ constexpr KindNames kKindNames[] = {
 
 using CodeTable = std::map<int32_t, std::wstring>;
 
+CodeTable MakeCodeTable(const wchar_t* KindNames::*name) {
+  CodeTable table;
+  for (const KindNames& k : kKindNames) table.emplace(k.code, k.*name);
+  return table;
+}
+
 const std::wstring& Lookup(const CodeTable& table, int32_t code) {
   const auto found = table.find(code);
   return found == table.end() ? LT::GetEmptyString() : found->second;
@@ -69,19 +75,11 @@ int32_t GetControlTypeByName(const std::wstring& name) {
 }
 
 const std::wstring& GetControlTypeShortName(int32_t code) {
-  static const CodeTable table = [] {
-    CodeTable t;
-    for (const KindNames& k : kKindNames) t.emplace(k.code, k.shortName);
-    return t;
-  }();
+  static const CodeTable table = MakeCodeTable(&KindNames::shortName);
   return Lookup(table, code);
 }
 
 const std::wstring& GetControlTypeDisplayName(int32_t code) {
-  static const CodeTable table = [] {
-    CodeTable t;
-    for (const KindNames& k : kKindNames) t.emplace(k.code, k.displayName);
-    return t;
-  }();
+  static const CodeTable table = MakeCodeTable(&KindNames::displayName);
   return Lookup(table, code);
 }
