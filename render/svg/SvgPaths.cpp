@@ -25,6 +25,24 @@ const char* CommandToken(char c) {
 
 bool IsDrawnCommand(char c) { return c != 0 && std::strchr("MmLlHhVvCcSsAaZz", c) != nullptr; }
 
+// A relative step without a current point stops cairo for good; it starts at the origin then,
+// as the curves and arcs do, which read the current point as (0, 0).
+void RelMoveTo(cairo_t* cr, double dx, double dy) {
+  if (cairo_has_current_point(cr)) {
+    cairo_rel_move_to(cr, dx, dy);
+  } else {
+    cairo_move_to(cr, dx, dy);
+  }
+}
+
+void RelLineTo(cairo_t* cr, double dx, double dy) {
+  if (cairo_has_current_point(cr)) {
+    cairo_rel_line_to(cr, dx, dy);
+  } else {
+    cairo_line_to(cr, dx, dy);
+  }
+}
+
 }  // namespace
 
 std::vector<const char*> NextListToken(char* text) {
@@ -102,7 +120,7 @@ void LSVG_Renderer::PathRender(char* data) {
         cairo_line_to(mContext, R(x * mScaleX), cy);
         break;
       }
-      case 'h': cairo_rel_line_to(mContext, R(PathReadDouble() * mScaleX), 0); break;
+      case 'h': RelLineTo(mContext, R(PathReadDouble() * mScaleX), 0); break;
       case 'V': {
         double cx, cy;
         const double y = PathReadDouble();
@@ -110,7 +128,7 @@ void LSVG_Renderer::PathRender(char* data) {
         cairo_line_to(mContext, cx, R(y * mScaleY));
         break;
       }
-      case 'v': cairo_rel_line_to(mContext, 0, R(PathReadDouble() * mScaleY)); break;
+      case 'v': RelLineTo(mContext, 0, R(PathReadDouble() * mScaleY)); break;
       case 'C': case 'c': {
         double v[6];
         for (double& a : v) a = PathReadDouble();
@@ -139,7 +157,7 @@ void LSVG_Renderer::PathRender(char* data) {
 
 void LSVG_Renderer::MoveTo(double x, double y, bool relative) {
   if (relative) {
-    cairo_rel_move_to(mContext, R(x * mScaleX), R(y * mScaleY));
+    RelMoveTo(mContext, R(x * mScaleX), R(y * mScaleY));
   } else {
     cairo_move_to(mContext, R(x * mScaleX), R(y * mScaleY));
   }
@@ -147,7 +165,7 @@ void LSVG_Renderer::MoveTo(double x, double y, bool relative) {
 
 void LSVG_Renderer::LineTo(double x, double y, bool relative) {
   if (relative) {
-    cairo_rel_line_to(mContext, R(x * mScaleX), R(y * mScaleY));
+    RelLineTo(mContext, R(x * mScaleX), R(y * mScaleY));
   } else {
     cairo_line_to(mContext, R(x * mScaleX), R(y * mScaleY));
   }

@@ -107,6 +107,18 @@ TEST(SvgRendererPaths, NonFiniteNumbersAndDegenerateArcsDrawSafely) {
   }
 }
 
+TEST(SvgRendererPaths, RelativeCommandsWithoutACurrentPointStartAtTheOrigin) {
+  // cairo stops for good at a relative step without a current point; the later shapes of the
+  // document must still draw.
+  for (const char* d : {"m 10 10 l 20 0", "l 20 20", "h 30", "v 30", "c 5 5 10 10 20 20", "a 5 5 0 0 1 10 10"}) {
+    SvgCanvas canvas(60, 60);
+    const std::string document = std::string("<svg><path stroke=\"black\" d=\"") + d +
+                                 "\"/><rect x=\"40\" y=\"40\" width=\"10\" height=\"10\" fill=\"red\"/></svg>";
+    EXPECT_EQ(canvas.Draw(document), CAIRO_STATUS_SUCCESS) << d;
+    EXPECT_GT(canvas.Alpha(45, 45), 0) << d;
+  }
+}
+
 // Random and near-degenerate arcs through the whole renderer: cairo aborts the process on a
 // NaN angle, so this passing at all is the point; the context must stay usable.
 TEST(SvgRendererPaths, ArcStress) {
