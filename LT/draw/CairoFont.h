@@ -7,7 +7,8 @@
 namespace LT {
 
 // Selects the font's toy face by family, slant and weight ("Sans" when cairo refuses the
-// family) and its size.
+// family) and its size, capped at a size far beyond any page (32768 device units) that the
+// font engine still draws.
 void SelectCairoFont(cairo_t* cr, const LFont& font);
 
 }  // namespace LT

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "LT/draw/LCairoDC.h"
 #include "LT/image/LBitmap.h"
@@ -313,6 +314,24 @@ TEST(LCairoDC, ALoneSurrogateNeverStopsTheDrawing) {
   EXPECT_GT(dc.MeasureText(L"a" + lone + pair).width, dc.MeasureText(L"a").width);
   dc.DrawText(L"H" + lone, 10, 10);
   EXPECT_EQ(cairo_status(dc.GetContext()), CAIRO_STATUS_SUCCESS);
+  dc.SetBrush(kBlueBrush);
+  dc.FillRect(80, 30, 10, 10);
+  EXPECT_EQ(Pixel(dc, 85, 35), kBlue);
+}
+
+TEST(LCairoDC, AHugeFontNeverStopsTheDrawing) {
+  // The font engine fails on glyphs of 100000 device units, and cairo would draw nothing more.
+  for (const double scale : {1.0, 100.0}) {
+    LCairoDC dc(100, 50);
+    dc.SetScale(scale, scale);
+    dc.SetFont(Font(std::numeric_limits<int32_t>::max()));
+    dc.DrawText(L"H", 0, 0);
+    EXPECT_GT(dc.MeasureText(L"H").width, 0);
+    EXPECT_EQ(cairo_status(dc.GetContext()), CAIRO_STATUS_SUCCESS) << scale;
+  }
+  LCairoDC dc(100, 50);
+  dc.SetFont(Font(1000000));
+  dc.DrawText(L"H", 200, 200);
   dc.SetBrush(kBlueBrush);
   dc.FillRect(80, 30, 10, 10);
   EXPECT_EQ(Pixel(dc, 85, 35), kBlue);
