@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "LT/image/JpegCodec.h"
 #include "LT/image/LBitmap.h"
@@ -7,6 +8,7 @@
 #include "LT/io/Base64.h"
 #include "LT/io/LFile.h"
 #include "LT/net/DownloadURL.h"
+#include "LT/text/Utf8.h"
 
 namespace LT {
 namespace {
@@ -78,7 +80,9 @@ bool LBitmap::LoadFromFile(const std::wstring& path) {
   std::vector<uint8_t> bytes;
   LFile file(path, L"rb");
   if (file.IsOpen()) {
-    bytes = file.Read(LFile::kRest);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(ToUtf8String(path), ec);
+    if (!ec && size <= kMaxPictureFileBytes) bytes = file.Read(LFile::kRest);
   } else if (!DownloadURL(bytes, path, L"", L"", L"")) {
     bytes.clear();  // what arrived before the failure is no picture
   }

@@ -1,9 +1,11 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "LT/image/JpegCodec.h"
 #include "LT/image/LBitmap.h"
+#include "LT/image/PictureLimits.h"
 #include "LT/io/Base64.h"
 #include "LT/text/Utf8.h"
 #include "PictureFixtures.h"
@@ -111,6 +113,21 @@ TEST(LBitmapLoad, MissingFileGivesFalse) {
   LBitmap b(3, 3, false);
   EXPECT_FALSE(b.LoadFromFile(LT::FromUtf8(dir.file("none.png").string())));
   EXPECT_EQ(b.GetSurface(), nullptr);
+}
+
+// A path can come from a record; a file beyond the picture limit is never read into memory.
+TEST(LBitmapLoad, FileBeyondTheLimitIsRefusedUnread) {
+  zrtest::TempDir dir;
+  zrtest::SurfacePtr rgb = zrtest::MakeTestSurface(4, 4, CAIRO_FORMAT_RGB24);
+  const std::vector<uint8_t> png = zrtest::EncodePng(rgb.get());
+  const std::filesystem::path path = dir.file("big.png");
+  zrtest::WriteFile(path, std::string(png.begin(), png.end()));
+  LBitmap fits;
+  EXPECT_TRUE(fits.LoadFromFile(LT::FromUtf8(path.string())));
+  std::filesystem::resize_file(path, LT::kMaxPictureFileBytes + 1);  // sparse: costs no disk
+  LBitmap big(3, 3, false);
+  EXPECT_FALSE(big.LoadFromFile(LT::FromUtf8(path.string())));
+  EXPECT_EQ(big.GetSurface(), nullptr);
 }
 
 TEST(LBitmapLoad, PathThatIsNoFileIsFetchedAsUrl) {
