@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "LT/draw/CairoByteSink.h"
-#include "LT/draw/LabelText.h"
 #include "LT/image/LBitmap.h"
 
 namespace LT {
@@ -51,6 +50,7 @@ void LCairoDC::Adopt(cairo_surface_t* surface, cairo_t* context) {
 }
 
 void LCairoDC::ReleaseCairo() {
+  ForgetAppliedFont();
   if (mCr) cairo_destroy(mCr);
   if (mSurface && mOwnsSurface) cairo_surface_destroy(mSurface);
   mCr = nullptr;
@@ -110,10 +110,6 @@ void LCairoDC::NewPage() {
 
 void LCairoDC::DrawImage(const LBitmap& bitmap, int32_t x, int32_t y) {
   bitmap.Paint(mCr, static_cast<int>(X(x)), static_cast<int>(Y(y)));
-}
-
-bool LCairoDC::DrawLabel(const std::wstring& text, const LRect& rect, int32_t flags, float spacing) {
-  return DrawLabelText(*this, text, rect, static_cast<uint32_t>(flags), spacing);
 }
 
 void LCairoDC::Unclip() {

@@ -10,6 +10,7 @@
 
 namespace LT {
 
+class CairoGlyphRun;
 class LBitmap;
 
 // The drawing context over a cairo context: pictures, measuring, and the base of the PDF,
@@ -100,7 +101,8 @@ class LCairoDC : public I_LDC {
   LSize MeasureUtf8(const char* utf8, const LFont* font);
   // Line height = ascent + descent, external leading = font height - line height, rounded.
   void GetFontMetrics(int32_t& lineHeight, int32_t& leading, const LFont* font);
-  // A font without a family changes nothing in cairo.
+  // A font without a family changes nothing in cairo. A font that cairo still has from the
+  // last call is not selected again.
   void ApplyFont(const LFont& font);
   void ApplyPen();
 
@@ -115,8 +117,18 @@ class LCairoDC : public I_LDC {
   void ReleaseCairo();
 
  private:
-  void DrawTextCopies(const char* utf8, double x, double baseline, double size);
+  // A line of text with its top at (x, y), with its effect and rules.
+  void DrawRun(CairoGlyphRun& run, bool oneSpace, int32_t x, int32_t y, const cairo_font_extents_t& font);
+  void DrawTextCopies(CairoGlyphRun& run, double x, double baseline, double size);
   void DrawTextRule(int32_t x1, int32_t x2, int32_t y);
+  // The measured size of a run, kept as the last text size.
+  LSize SizeOf(const CairoGlyphRun& run, bool oneSpace);
+  // Whether the lines, drawn with their tops at the points, paint only inside the label's clip
+  // rectangle, so that clipping them would change nothing.
+  bool InkInsideLabelClip(const std::vector<CairoGlyphRun>& runs, const std::vector<LPoint>& tops,
+                          const cairo_font_extents_t& font, const LRect& rect) const;
+  bool FontIsApplied(const LFont& font) const;
+  void ForgetAppliedFont();
   void PathThrough(const std::vector<LPoint>& points, double inset);
   bool CanFill() const { return mCr && !mBrush.IsNoFill(); }
   bool CanStroke() const { return mCr && mPen.style != LPen::kNone; }
@@ -140,6 +152,16 @@ class LCairoDC : public I_LDC {
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mCr = nullptr;
   bool mOwnsSurface = false;
+  // What ApplyFont selected last and the face cairo made of it (referenced, so that its
+  // address stays its own); cairo_restore may have put another font back since.
+  struct AppliedFont {
+    std::wstring family;
+    int32_t size = 0;
+    bool bold = false;
+    bool italic = false;
+    cairo_font_face_t* face = nullptr;
+  };
+  AppliedFont mApplied;
 };
 
 }  // namespace LT

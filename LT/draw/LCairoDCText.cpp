@@ -4,6 +4,7 @@
 
 #include "LT/draw/CairoColor.h"
 #include "LT/draw/CairoFont.h"
+#include "LT/draw/CairoGlyphRun.h"
 #include "LT/draw/LCairoDC.h"
 #include "LT/text/Utf8.h"
 
@@ -18,27 +19,45 @@ constexpr double kLight = 0.99;
 constexpr double kDark = 0.33;
 constexpr double kEmboss = 1.1;
 
-void ShowAt(cairo_t* cr, const char* utf8, double x, double y) {
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, utf8);
-}
-
 // Three copies up and left in one grey, three down and right in the other.
-void ShowEmbossed(cairo_t* cr, const char* utf8, double x, double b, double upLeft, double downRight) {
+void ShowEmbossed(cairo_t* cr, CairoGlyphRun& run, double x, double b, double upLeft, double downRight) {
   SetGrey(cr, upLeft);
-  ShowAt(cr, utf8, x - kEmboss, b);
-  ShowAt(cr, utf8, x - kEmboss, b - kEmboss);
-  ShowAt(cr, utf8, x, b - kEmboss);
+  run.Show(cr, x - kEmboss, b);
+  run.Show(cr, x - kEmboss, b - kEmboss);
+  run.Show(cr, x, b - kEmboss);
   SetGrey(cr, downRight);
-  ShowAt(cr, utf8, x + kEmboss, b);
-  ShowAt(cr, utf8, x + kEmboss, b + kEmboss);
-  ShowAt(cr, utf8, x, b + kEmboss);
+  run.Show(cr, x + kEmboss, b);
+  run.Show(cr, x + kEmboss, b + kEmboss);
+  run.Show(cr, x, b + kEmboss);
 }
 
 }  // namespace
 
+bool LCairoDC::FontIsApplied(const LFont& font) const {
+  if (!mApplied.face || cairo_get_font_face(mCr) != mApplied.face) return false;
+  if (font.size != mApplied.size || font.bold != mApplied.bold || font.italic != mApplied.italic ||
+      font.family != mApplied.family) {
+    return false;
+  }
+  cairo_matrix_t m;
+  cairo_get_font_matrix(mCr, &m);
+  return m.xx == font.size && m.yy == font.size && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+void LCairoDC::ForgetAppliedFont() {
+  if (mApplied.face) cairo_font_face_destroy(mApplied.face);
+  mApplied.face = nullptr;
+}
+
 void LCairoDC::ApplyFont(const LFont& font) {
-  if (mCr && !font.family.empty()) SelectCairoFont(mCr, font);
+  if (!mCr || font.family.empty() || FontIsApplied(font)) return;
+  SelectCairoFont(mCr, font);
+  ForgetAppliedFont();
+  mApplied.face = cairo_font_face_reference(cairo_get_font_face(mCr));
+  mApplied.family = font.family;
+  mApplied.size = font.size;
+  mApplied.bold = font.bold;
+  mApplied.italic = font.italic;
 }
 
 LSize LCairoDC::MeasureUtf8(const char* utf8, const LFont* font) {
@@ -49,6 +68,12 @@ LSize LCairoDC::MeasureUtf8(const char* utf8, const LFont* font) {
   cairo_text_extents(mCr, utf8, &e);
   // A lone space has no ink; its advance is what a caller laying out words needs.
   const bool oneSpace = utf8[0] == ' ' && utf8[1] == '\0';
+  mLastTextSize = LSize(oneSpace ? Round(e.x_advance) : Round(e.x_bearing + e.width), Round(e.height - e.y_bearing));
+  return mLastTextSize;
+}
+
+LSize LCairoDC::SizeOf(const CairoGlyphRun& run, bool oneSpace) {
+  const cairo_text_extents_t& e = run.Extents();
   mLastTextSize = LSize(oneSpace ? Round(e.x_advance) : Round(e.x_bearing + e.width), Round(e.height - e.y_bearing));
   return mLastTextSize;
 }
@@ -72,49 +97,52 @@ void LCairoDC::GetFontMetrics(int32_t& lineHeight, int32_t& leading, const LFont
 void LCairoDC::DrawText(const std::wstring& text, int32_t x, int32_t y) {
   if (!mCr) return;
   ApplyFont(mFont);
-  const std::vector<char> utf8 = ToStrictUtf8(text);
+  CairoGlyphRun run(mCr, text);
   cairo_font_extents_t fe;
   cairo_font_extents(mCr, &fe);
+  DrawRun(run, text == L" ", x, y, fe);
+}
+
+void LCairoDC::DrawRun(CairoGlyphRun& run, bool oneSpace, int32_t x, int32_t y, const cairo_font_extents_t& fe) {
   // (x, y) is the top of the line; cairo places text on its baseline.
-  DrawTextCopies(utf8.data(), X(x), Y(y) - fe.descent + fe.height, mFont.size);
+  DrawTextCopies(run, X(x), Y(y) - fe.descent + fe.height, mFont.size);
   if (mFont.strikeout) {
-    const int32_t w = MeasureUtf8(utf8.data(), nullptr).width;
+    const int32_t w = SizeOf(run, oneSpace).width;
     DrawTextRule(x - 2, x + 1 + w, static_cast<int32_t>(y + fe.height * 0.5));
   }
   if (mFont.underline) {
-    const int32_t w = MeasureUtf8(utf8.data(), nullptr).width;
+    const int32_t w = SizeOf(run, oneSpace).width;
     DrawTextRule(x, x - 1 + w, static_cast<int32_t>(y + fe.height));
   }
 }
 
-void LCairoDC::DrawTextCopies(const char* utf8, double x, double b, double size) {
+void LCairoDC::DrawTextCopies(CairoGlyphRun& run, double x, double b, double size) {
   switch (mFont.effect) {
     case LFont::kRaised:
-      ShowEmbossed(mCr, utf8, x, b, kLight, kDark);
+      ShowEmbossed(mCr, run, x, b, kLight, kDark);
       break;
     case LFont::kSunken:
-      ShowEmbossed(mCr, utf8, x, b, kDark, kLight);
+      ShowEmbossed(mCr, run, x, b, kDark, kLight);
       break;
     case LFont::kOutline:
       cairo_set_line_width(mCr, 1);
       SetSourceOpaque(mCr, mTextColor);
-      cairo_move_to(mCr, x, b);
-      cairo_text_path(mCr, utf8);
+      run.AddPath(mCr, x, b);
       cairo_stroke(mCr);
       return;
     case LFont::kShadow: {
       const double d = size / 40 + 1;
       SetGrey(mCr, kDark);
-      ShowAt(mCr, utf8, x + d, b + d);
+      run.Show(mCr, x + d, b + d);
       break;
     }
     default:
       SetSourceColor(mCr, mTextColor);
-      ShowAt(mCr, utf8, x, b);
+      run.Show(mCr, x, b);
       return;
   }
   SetSourceOpaque(mCr, mTextColor);
-  ShowAt(mCr, utf8, x, b);
+  run.Show(mCr, x, b);
 }
 
 // Strike-out and underline: a solid line in the text colour, as thick as the size allows.

@@ -3,25 +3,11 @@
 #include <algorithm>
 
 #include "LT/draw/FontMetrics.h"
+#include "LT/draw/LabelLayout.h"
 #include "LT/draw/TextLines.h"
 #include "LT/draw/TextMeasure.h"
 
 namespace LT {
-namespace {
-
-int32_t VerticalStart(uint32_t flags, int32_t boxHeight, int32_t blockHeight) {
-  if (flags & I_LDC::kMiddle) return (boxHeight - blockHeight + 1) / 2;
-  if (flags & I_LDC::kBottom) return boxHeight - blockHeight;
-  return 0;
-}
-
-int32_t HorizontalOffset(uint32_t flags, int32_t boxWidth, int32_t lineWidth) {
-  if (flags & I_LDC::kCenter) return (boxWidth - lineWidth) / 2;
-  if (flags & I_LDC::kRight) return boxWidth - lineWidth;
-  return 0;
-}
-
-}  // namespace
 
 bool DrawLabelText(I_LDC& dc, const std::wstring& text, const LRect& rect, uint32_t flags, double spacing) {
   if (text.empty()) return true;
@@ -38,12 +24,12 @@ bool DrawLabelText(I_LDC& dc, const std::wstring& text, const LRect& rect, uint3
 
   auto* lineWriter = (flags & (I_LDC::kCenter | I_LDC::kRight)) ? dynamic_cast<I_LLabelLines*>(&dc) : nullptr;
   const int32_t step = static_cast<int32_t>(lineHeight * spacing);
-  int32_t offset = VerticalStart(flags, rect.height, blockHeight);
+  int32_t offset = LabelVerticalStart(flags, rect.height, blockHeight);
   for (size_t i = 0; i < lines.size() && offset <= rect.height; ++i) {
     if (lineWriter) {
       lineWriter->DrawLabelLine(lines[i], rect.x, rect.width, rect.y + offset, flags);
     } else {
-      dc.DrawText(lines[i], rect.x + HorizontalOffset(flags, rect.width, widths[i]), rect.y + offset);
+      dc.DrawText(lines[i], rect.x + LabelHorizontalOffset(flags, rect.width, widths[i]), rect.y + offset);
     }
     offset += step;
   }

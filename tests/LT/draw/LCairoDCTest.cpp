@@ -337,6 +337,33 @@ TEST(LCairoDC, AHugeFontNeverStopsTheDrawing) {
   EXPECT_EQ(Pixel(dc, 85, 35), kBlue);
 }
 
+TEST(LCairoDC, AFontPutBackByUnclipIsSelectedAgain) {
+  LCairoDC dc(1, 1);
+  dc.SetFont(Font(10));
+  const LT::LSize small = dc.MeasureText(L"Word");
+  dc.Clip(0, 0, 1, 1);
+  dc.SetFont(Font(30));
+  const LT::LSize big = dc.MeasureText(L"Word");
+  dc.Unclip();  // cairo has the small font again
+  EXPECT_EQ(dc.MeasureText(L"Word"), big);
+  dc.SetFont(Font(10));
+  EXPECT_EQ(dc.MeasureText(L"Word"), small);
+  cairo_set_font_size(dc.GetContext(), 30);  // the same face in another size, from outside
+  EXPECT_EQ(dc.MeasureText(L"Word"), small);
+}
+
+TEST(LCairoDC, AShapeAfterATextStartsOnItsOwn) {
+  LCairoDC dc(100, 60);
+  dc.SetFont(Font(12));
+  dc.DrawText(L"Text", 2, 2);
+  dc.SetPen(kRedPen);
+  dc.DrawEllipse(60, 30, 30, 20);  // its path starts at the right, (90, 40)
+  // Nothing joins the end of the text to the ellipse.
+  for (int x = 40; x < 58; ++x) {
+    for (int y = 0; y < 60; ++y) ASSERT_FALSE(Painted(dc, x, y)) << x << ", " << y;
+  }
+}
+
 TEST(LCairoDC, PaperSizeAndBitmapTargets) {
   EXPECT_EQ(LCairoDC(100, 50).GetPaperSize(), LT::LSize(100, 50));
 
