@@ -1,5 +1,8 @@
 #include "LT/draw/CairoGlyphRun.h"
 
+#include <algorithm>
+
+#include "LT/draw/CairoGlyphs.h"
 #include "LT/text/Utf8.h"
 
 namespace LT {
@@ -19,19 +22,38 @@ void Keep(std::vector<T>& kept, T* given, int count, void (*release)(T*)) {
 
 }  // namespace
 
-CairoGlyphRun::CairoGlyphRun(cairo_t* cr, const std::wstring& text) {
-  mUtf8 = ToStrictUtf8(text);  // cairo takes nothing else
-  mUtf8.pop_back();            // its 0
+CairoGlyphRun::CairoGlyphRun(cairo_t* cr, const std::wstring& whole) {
+  // cairo's text calls take the text as a C string: it ends at a 0 character.
+  const size_t end = whole.find(L'\0');
+  const std::wstring cut = end == std::wstring::npos ? std::wstring() : whole.substr(0, end);
+  const std::wstring& text = end == std::wstring::npos ? whole : cut;
+  std::vector<int32_t> offsets;
+  ToStrictUtf8WithCharOffsets(text, mUtf8, offsets);  // cairo takes nothing but valid UTF-8
+  mUtf8.pop_back();                                    // its 0
   if (mUtf8.empty()) return;
-  // The toy font API gives at most one glyph and one cluster per character.
-  mGlyphs.resize(text.size());
+  const bool keepsText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+  if (TextToGlyphs(cairo_get_scaled_font(cr), text.data(), text.size(), mGlyphs)) {
+    // One glyph and one cluster per character; the second half of a pair has no bytes.
+    if (keepsText) {
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (offsets[i + 1] > offsets[i]) mClusters.push_back({offsets[i + 1] - offsets[i], 1});
+      }
+    }
+  } else if (!AskCairo(cr, keepsText)) {
+    return;
+  }
+  if (!mGlyphs.empty()) cairo_glyph_extents(cr, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &mExtents);
+}
+
+bool CairoGlyphRun::AskCairo(cairo_t* cr, bool keepsText) {
+  // The toy font API gives at most one glyph and one cluster per byte.
+  mGlyphs.resize(mUtf8.size());
   cairo_glyph_t* glyphs = mGlyphs.data();
   int glyphCount = static_cast<int>(mGlyphs.size());
-  const bool keepsText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
   cairo_text_cluster_t* clusters = nullptr;
   int clusterCount = 0;
   if (keepsText) {
-    mClusters.resize(text.size());
+    mClusters.resize(mUtf8.size());
     clusters = mClusters.data();
     clusterCount = static_cast<int>(mClusters.size());
   }
@@ -44,11 +66,11 @@ CairoGlyphRun::CairoGlyphRun(cairo_t* cr, const std::wstring& text) {
     if (keepsText && clusters != mClusters.data()) cairo_text_cluster_free(clusters);
     mGlyphs.clear();
     mClusters.clear();
-    return;
+    return false;
   }
   Keep(mGlyphs, glyphs, glyphCount, cairo_glyph_free);
   if (keepsText) Keep(mClusters, clusters, clusterCount, cairo_text_cluster_free);
-  if (!mGlyphs.empty()) cairo_glyph_extents(cr, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &mExtents);
+  return true;
 }
 
 const cairo_glyph_t* CairoGlyphRun::PlacedAt(double x, double y) {

@@ -9,7 +9,8 @@ namespace LT {
 
 // One line of text turned into glyphs once, in the font a cairo context has at the time, so
 // that measuring and showing it use the same glyphs: cairo_text_extents and cairo_show_text
-// would each convert and look up the text again. The run shows what cairo_show_text shows,
+// would each convert and look up the text again. Characters are looked up in the per-thread
+// glyph tables (CairoGlyphs.h) where they can be. The run shows what cairo_show_text shows,
 // with the text and its clusters on targets that keep them (PDF), but leaves no current
 // point behind: a later arc would otherwise begin with a line from the end of the text.
 class CairoGlyphRun {
@@ -22,12 +23,15 @@ class CairoGlyphRun {
 
   // As cairo_text_extents gives them, relative to the first glyph's origin.
   const cairo_text_extents_t& Extents() const { return mExtents; }
-  bool Empty() const { return mGlyphs.empty(); }
+  // The text is one space, which has no ink: it is measured by its advance.
+  bool IsOneSpace() const { return mUtf8.size() == 1 && mUtf8[0] == ' '; }
   // The glyphs with the first one's origin at (x, y), shown or added to the path.
   void Show(cairo_t* cr, double x, double y);
   void AddPath(cairo_t* cr, double x, double y);
 
  private:
+  // cairo's own conversion of the text; false when it refuses the text.
+  bool AskCairo(cairo_t* cr, bool keepsText);
   const cairo_glyph_t* PlacedAt(double x, double y);
 
   std::vector<char> mUtf8;  // without its 0

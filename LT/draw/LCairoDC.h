@@ -118,11 +118,11 @@ class LCairoDC : public I_LDC {
 
  private:
   // A line of text with its top at (x, y), with its effect and rules.
-  void DrawRun(CairoGlyphRun& run, bool oneSpace, int32_t x, int32_t y, const cairo_font_extents_t& font);
+  void DrawRun(CairoGlyphRun& run, int32_t x, int32_t y, const cairo_font_extents_t& font);
   void DrawTextCopies(CairoGlyphRun& run, double x, double baseline, double size);
   void DrawTextRule(int32_t x1, int32_t x2, int32_t y);
   // The measured size of a run, kept as the last text size.
-  LSize SizeOf(const CairoGlyphRun& run, bool oneSpace);
+  LSize SizeOf(const CairoGlyphRun& run);
   // Whether the lines, drawn with their tops at the points, paint only inside the label's clip
   // rectangle, so that clipping them would change nothing.
   bool InkInsideLabelClip(const std::vector<CairoGlyphRun>& runs, const std::vector<LPoint>& tops,

@@ -80,7 +80,7 @@ bool LCairoDC::DrawLabel(const std::wstring& text, const LRect& rect, int32_t fl
   widths.reserve(lines.size());
   for (const std::wstring& line : lines) {
     runs.emplace_back(mCr, line);
-    widths.push_back(SizeOf(runs.back(), line == L" ").width);
+    widths.push_back(SizeOf(runs.back()).width);
   }
   const double factor = spacing;
   const int32_t blockHeight = BlockHeight(lineHeight, lines.size(), factor) + UnderlineAllowance(mFont);
@@ -99,7 +99,7 @@ bool LCairoDC::DrawLabel(const std::wstring& text, const LRect& rect, int32_t fl
   cairo_font_extents(mCr, &fe);
   const bool clip = !InkInsideLabelClip(runs, tops, fe, rect);
   if (clip) Clip(rect.x, rect.y, rect.width + 1, rect.height);
-  for (size_t i = 0; i < tops.size(); ++i) DrawRun(runs[i], lines[i] == L" ", tops[i].x, tops[i].y, fe);
+  for (size_t i = 0; i < tops.size(); ++i) DrawRun(runs[i], tops[i].x, tops[i].y, fe);
   if (clip) Unclip();
   return widest <= rect.width && blockHeight <= rect.height;
 }

@@ -6,7 +6,6 @@
 #include "LT/draw/CairoFont.h"
 #include "LT/draw/CairoGlyphRun.h"
 #include "LT/draw/LCairoDC.h"
-#include "LT/text/Utf8.h"
 
 namespace LT {
 namespace {
@@ -72,17 +71,21 @@ LSize LCairoDC::MeasureUtf8(const char* utf8, const LFont* font) {
   return mLastTextSize;
 }
 
-LSize LCairoDC::SizeOf(const CairoGlyphRun& run, bool oneSpace) {
+LSize LCairoDC::SizeOf(const CairoGlyphRun& run) {
   const cairo_text_extents_t& e = run.Extents();
-  mLastTextSize = LSize(oneSpace ? Round(e.x_advance) : Round(e.x_bearing + e.width), Round(e.height - e.y_bearing));
+  mLastTextSize =
+      LSize(run.IsOneSpace() ? Round(e.x_advance) : Round(e.x_bearing + e.width), Round(e.height - e.y_bearing));
   return mLastTextSize;
 }
 
 LSize LCairoDC::MeasureText(const std::wstring& text, const LFont& font) {
-  return MeasureUtf8(ToStrictUtf8(text).data(), &font);
+  mLastTextSize = LSize();
+  if (!mCr || text.empty()) return mLastTextSize;
+  ApplyFont(font);
+  return SizeOf(CairoGlyphRun(mCr, text));
 }
 
-LSize LCairoDC::MeasureText(const std::wstring& text) { return MeasureUtf8(ToStrictUtf8(text).data(), nullptr); }
+LSize LCairoDC::MeasureText(const std::wstring& text) { return MeasureText(text, mFont); }
 
 void LCairoDC::GetFontMetrics(int32_t& lineHeight, int32_t& leading, const LFont* font) {
   lineHeight = leading = 0;
@@ -100,18 +103,18 @@ void LCairoDC::DrawText(const std::wstring& text, int32_t x, int32_t y) {
   CairoGlyphRun run(mCr, text);
   cairo_font_extents_t fe;
   cairo_font_extents(mCr, &fe);
-  DrawRun(run, text == L" ", x, y, fe);
+  DrawRun(run, x, y, fe);
 }
 
-void LCairoDC::DrawRun(CairoGlyphRun& run, bool oneSpace, int32_t x, int32_t y, const cairo_font_extents_t& fe) {
+void LCairoDC::DrawRun(CairoGlyphRun& run, int32_t x, int32_t y, const cairo_font_extents_t& fe) {
   // (x, y) is the top of the line; cairo places text on its baseline.
   DrawTextCopies(run, X(x), Y(y) - fe.descent + fe.height, mFont.size);
   if (mFont.strikeout) {
-    const int32_t w = SizeOf(run, oneSpace).width;
+    const int32_t w = SizeOf(run).width;
     DrawTextRule(x - 2, x + 1 + w, static_cast<int32_t>(y + fe.height * 0.5));
   }
   if (mFont.underline) {
-    const int32_t w = SizeOf(run, oneSpace).width;
+    const int32_t w = SizeOf(run).width;
     DrawTextRule(x, x - 1 + w, static_cast<int32_t>(y + fe.height));
   }
 }

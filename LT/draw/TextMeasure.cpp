@@ -5,7 +5,6 @@
 #include "LT/draw/FontMetrics.h"
 #include "LT/draw/LCairoDC.h"
 #include "LT/draw/TextLines.h"
-#include "LT/text/Utf8.h"
 
 namespace LT {
 namespace {
@@ -28,7 +27,7 @@ LSize MeasureMultilineText(const std::wstring& text, const LFont& font, double s
   const std::vector<std::wstring> lines = SplitLines(text);
   LCairoDC dc(1, 1);
   int32_t width = 0;
-  for (const std::wstring& line : lines) width = std::max(width, dc.MeasureUtf8(ToStrictUtf8(line).data(), &font).width);
+  for (const std::wstring& line : lines) width = std::max(width, dc.MeasureText(line, font).width);
   return LSize(width, BlockHeight(LineHeightOf(font), lines.size(), spacing) + UnderlineAllowance(font));
 }
 

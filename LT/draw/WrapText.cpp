@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "LT/draw/CairoFont.h"
+#include "LT/draw/CairoGlyphs.h"
 #include "LT/text/Utf8.h"
+#include "platform/shared/Utf8Codec.h"
 
 namespace LT {
 namespace {
@@ -18,36 +20,99 @@ bool IsLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
 bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
 bool IsOneOf(const wchar_t* set, wchar_t c) { return c != L'\0' && std::wcschr(set, c); }
 
-// Measures pieces of one text on a private 1 x 1 context.
-class PieceMeter {
+// The calling thread's own 1 x 1 context for measuring, kept from one wrap to the next with
+// the font it has; a context that cairo has put in its error state is made again.
+class ThreadMeter {
  public:
-  PieceMeter(const std::wstring& text, const LFont& font)
-      : mText(text), mSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)), mCr(cairo_create(mSurface)) {
+  ThreadMeter() { Open(); }
+  ~ThreadMeter() { Close(); }
+  ThreadMeter(const ThreadMeter&) = delete;
+  ThreadMeter& operator=(const ThreadMeter&) = delete;
+
+  cairo_t* With(const LFont& font) {
+    if (cairo_status(mCr) != CAIRO_STATUS_SUCCESS) {
+      Close();
+      Open();
+    }
+    if (mSelected && font.family == mFamily && font.size == mSize && font.bold == mBold && font.italic == mItalic) {
+      return mCr;
+    }
     SelectCairoFont(mCr, font);
-    ToStrictUtf8WithCharOffsets(text, mBytes, mOffsets);
+    mSelected = true;
+    mFamily = font.family;
+    mSize = font.size;
+    mBold = font.bold;
+    mItalic = font.italic;
+    return mCr;
   }
-  ~PieceMeter() {
+
+ private:
+  void Open() {
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    mCr = cairo_create(mSurface);
+    mSelected = false;
+  }
+  void Close() {
     cairo_destroy(mCr);
     cairo_surface_destroy(mSurface);
   }
-  PieceMeter(const PieceMeter&) = delete;
-  PieceMeter& operator=(const PieceMeter&) = delete;
+
+  cairo_surface_t* mSurface = nullptr;
+  cairo_t* mCr = nullptr;
+  bool mSelected = false;
+  std::wstring mFamily;
+  int32_t mSize = 0;
+  bool mBold = false;
+  bool mItalic = false;
+};
+
+// Measures pieces of one text in the font, as cairo_text_extents would.
+class PieceMeter {
+ public:
+  PieceMeter(const std::wstring& text, const LFont& font)
+      : mText(text), mCr(Meter().With(font)), mFont(cairo_get_scaled_font(mCr)) {}
 
   // Width of the characters first..last inclusive. A line break that ends the piece is left
   // out: cairo has no glyph for it and would measure a missing-glyph box.
   int32_t Width(size_t first, size_t last) {
     while (last > first && IsLineBreak(mText[last])) --last;
     if (IsLineBreak(mText[last])) return 0;
-    mPiece.assign(mBytes.data() + mOffsets[first], mBytes.data() + mOffsets[last + 1]);
-    cairo_text_extents_t e;
-    cairo_text_extents(mCr, mPiece.c_str(), &e);
+    cairo_text_extents_t e{};
+    size_t start = first;
+    const size_t end = PieceEnd(start, last);
+    if (TextToGlyphs(mFont, mText.data() + start, end - start, mGlyphs)) {
+      if (!mGlyphs.empty()) cairo_scaled_font_glyph_extents(mFont, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &e);
+    } else {
+      if (mBytes.empty()) ToStrictUtf8WithCharOffsets(mText, mBytes, mOffsets);
+      mPiece.assign(mBytes.data() + mOffsets[first], mBytes.data() + mOffsets[last + 1]);
+      cairo_text_extents(mCr, mPiece.c_str(), &e);
+    }
     return static_cast<int32_t>(std::trunc(e.x_bearing + e.width + 0.5));
   }
 
  private:
+  // Where the piece first..last ends as UTF-8 cut at the characters' byte offsets would end
+  // it: a pair whose first half is the last character is whole, and cairo stops at a 0.
+  // The start moves past the second half of a pair, whose bytes lie before it.
+  size_t PieceEnd(size_t& first, size_t last) const {
+    const auto high = [this](size_t i) { return fbl::utf8::IsHighSurrogate(static_cast<char32_t>(mText[i])); };
+    const auto low = [this](size_t i) { return fbl::utf8::IsLowSurrogate(static_cast<char32_t>(mText[i])); };
+    if (first > 0 && low(first) && high(first - 1)) ++first;
+    if (last + 1 < mText.size() && high(last) && low(last + 1)) ++last;
+    size_t end = first;
+    while (end <= last && mText[end] != L'\0') ++end;
+    return end;
+  }
+
+  static ThreadMeter& Meter() {
+    thread_local ThreadMeter meter;
+    return meter;
+  }
+
   const std::wstring& mText;
-  cairo_surface_t* mSurface;
   cairo_t* mCr;
+  cairo_scaled_font_t* mFont;  // cairo's, while the meter keeps its font
+  std::vector<cairo_glyph_t> mGlyphs;
   std::vector<char> mBytes;
   std::vector<int32_t> mOffsets;  // one per character, then the total
   std::string mPiece;
@@ -59,6 +124,14 @@ class Wrapper {
       : mText(text), mCount(text.size()), mUsable(int64_t{width} - 2), mMeter(text, font) {}
 
   std::vector<size_t> FindLineEnds();
+  // A text without line breaks whose whole width stays below the margin needs no break:
+  // every piece measured from its start is at most as wide as the whole.
+  bool FitsOnOneLine() {
+    for (wchar_t c : mText) {
+      if (IsLineBreak(c)) return false;
+    }
+    return mMeter.Width(0, mCount - 1) <= mUsable - 4;
+  }
 
  private:
   bool IsBreak(size_t i) const {
@@ -143,7 +216,9 @@ std::vector<size_t> Wrapper::FindLineEnds() {
 
 std::wstring WrapText(std::wstring text, int32_t width, const LFont& font) {
   if (text.empty()) return text;
-  const std::vector<size_t> ends = Wrapper(text, width, font).FindLineEnds();
+  Wrapper wrapper(text, width, font);
+  if (wrapper.FitsOnOneLine()) return text;
+  const std::vector<size_t> ends = wrapper.FindLineEnds();
   std::wstring out;
   out.reserve(text.size() + ends.size());
   size_t start = 0;

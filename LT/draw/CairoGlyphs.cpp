@@ -1,0 +1,111 @@
+#include "LT/draw/CairoGlyphs.h"
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/shared/Utf8Codec.h"
+
+namespace LT {
+namespace {
+
+struct GlyphInfo {
+  unsigned long index = 0;
+  double xAdvance = 0;
+  double yAdvance = 0;
+  bool known = false;
+};
+
+// What cairo makes of one character: its glyph and that glyph's advance, which
+// cairo_scaled_font_glyph_extents gives exactly for a glyph at (0, 0).
+GlyphInfo AskCairo(cairo_scaled_font_t* font, char32_t c) {
+  std::vector<char> utf8;
+  fbl::utf8::AppendCodePoint(c, utf8);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  GlyphInfo info;
+  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                       nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+      count == 1) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(font, glyphs, 1, &e);
+    info = {glyphs[0].index, e.x_advance, e.y_advance, cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS};
+  }
+  cairo_glyph_free(glyphs);
+  return info;
+}
+
+// One font's characters; the font is referenced so that its address stays its own.
+class FontGlyphs {
+ public:
+  explicit FontGlyphs(cairo_scaled_font_t* font) : mFont(cairo_scaled_font_reference(font)) {}
+  ~FontGlyphs() {
+    if (mFont) cairo_scaled_font_destroy(mFont);
+  }
+  FontGlyphs(const FontGlyphs&) = delete;
+  FontGlyphs& operator=(const FontGlyphs&) = delete;
+
+  cairo_scaled_font_t* Font() const { return mFont; }
+  const GlyphInfo& Of(char32_t c) {
+    GlyphInfo& info = c < mAscii.size() ? mAscii[c] : mOthers[c];
+    if (!info.known) info = AskCairo(mFont, c);
+    return info;
+  }
+
+ private:
+  cairo_scaled_font_t* mFont;
+  std::array<GlyphInfo, 128> mAscii{};
+  std::unordered_map<char32_t, GlyphInfo> mOthers;
+};
+
+// The fonts of one thread, the most recently used first; a few are enough for a report.
+class ThreadGlyphs {
+ public:
+  FontGlyphs& For(cairo_scaled_font_t* font) {
+    for (size_t i = 0; i < mFonts.size(); ++i) {
+      if (mFonts[i]->Font() != font) continue;
+      if (i != 0) std::swap(mFonts[0], mFonts[i]);
+      return *mFonts[0];
+    }
+    if (mFonts.size() == kFonts) mFonts.pop_back();
+    mFonts.insert(mFonts.begin(), std::make_unique<FontGlyphs>(font));
+    return *mFonts[0];
+  }
+
+ private:
+  static constexpr size_t kFonts = 16;
+  std::vector<std::unique_ptr<FontGlyphs>> mFonts;
+};
+
+// The character at i, as strict UTF-8 has it: a lone surrogate and anything past U+10FFFF
+// become U+FFFD. i then stands on the character's last wide character.
+char32_t CharacterAt(const wchar_t* text, size_t count, size_t& i) {
+  const char32_t c = fbl::utf8::CodePointAt(text, count, i);
+  if (fbl::utf8::IsHighSurrogate(c) || fbl::utf8::IsLowSurrogate(c) || c > 0x10FFFF) return fbl::utf8::kReplacement;
+  return c;
+}
+
+}  // namespace
+
+bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs) {
+  glyphs.clear();
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || cairo_scaled_font_get_type(font) != CAIRO_FONT_TYPE_FT) {
+    return false;
+  }
+  thread_local ThreadGlyphs fonts;
+  FontGlyphs& table = fonts.For(font);
+  double x = 0, y = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const GlyphInfo& info = table.Of(CharacterAt(text, count, i));
+    if (!info.known) {
+      glyphs.clear();
+      return false;
+    }
+    glyphs.push_back({info.index, x, y});
+    x += info.xAdvance;
+    y += info.yAdvance;
+  }
+  return true;
+}
+
+}  // namespace LT

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace LT {
+
+// The glyphs of a text in a cairo scaled font, exactly as cairo_scaled_font_text_to_glyphs
+// gives them at (0, 0): one glyph per character, each placed at the sum of the advances
+// before it. Glyph indices and advances come from a table the calling thread keeps per font,
+// so no character is looked up in the font twice. The text is read as its strict UTF-8 form
+// would be: a surrogate pair is one character, a lone surrogate U+FFFD. False (and no
+// glyphs) when the font is not one of FreeType's or a character cannot be turned into one
+// glyph: the caller then asks cairo itself.
+bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs);
+
+}  // namespace LT

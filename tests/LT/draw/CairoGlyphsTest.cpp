@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LT/draw/CairoGlyphs.h"
+#include "LT/draw/LCairoDC.h"
+#include "LT/draw/LPDF_DC.h"
+#include "LT/draw/WrapText.h"
+#include "LT/text/Utf8.h"
+
+namespace {
+
+// cairo's own glyphs of the text at (0, 0).
+std::vector<cairo_glyph_t> CairosGlyphs(cairo_scaled_font_t* font, const std::wstring& text) {
+  const std::string utf8 = LT::ToUtf8String(text);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  EXPECT_EQ(cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr),
+            CAIRO_STATUS_SUCCESS);
+  std::vector<cairo_glyph_t> out(glyphs, glyphs + count);
+  cairo_glyph_free(glyphs);
+  return out;
+}
+
+void ExpectCairosGlyphs(LT::LCairoDC& dc, const LT::LFont& font) {
+  dc.ApplyFont(font);
+  cairo_scaled_font_t* scaled = cairo_get_scaled_font(dc.GetContext());
+  for (const std::wstring text : {L"Item 000064", L"Größe, éà ß", L"漢字かな", L"\U0001F600 smile", L"a\tb", L""}) {
+    std::vector<cairo_glyph_t> ours;
+    ASSERT_TRUE(LT::TextToGlyphs(scaled, text.data(), text.size(), ours)) << LT::ToUtf8String(text);
+    const std::vector<cairo_glyph_t> want = CairosGlyphs(scaled, text);
+    ASSERT_EQ(ours.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(ours[i].index, want[i].index);
+      EXPECT_EQ(ours[i].x, want[i].x);  // the same sums, bit for bit
+      EXPECT_EQ(ours[i].y, want[i].y);
+    }
+  }
+}
+
+TEST(CairoGlyphs, AreCairosOwnOnPicturesAndDocuments) {
+  LT::LCairoDC picture(10, 10);
+  LT::LPDF_DC pdf(100, 100);
+  pdf.SetScale(0.7087, 0.7087);
+  // More fonts than a thread keeps, twice over: the ones pushed out are made again.
+  for (int round = 0; round < 2; ++round) {
+    for (int size = 6; size < 26; ++size) {
+      const LT::LFont font(size % 2 ? L"DejaVu Sans" : L"Arial", size, size % 3 == 0, false);
+      ExpectCairosGlyphs(picture, font);
+      ExpectCairosGlyphs(pdf, font);
+    }
+  }
+  pdf.Finish();
+}
+
+TEST(CairoGlyphs, ReadTheTextAsItsStrictUtf8) {
+  LT::LCairoDC dc(10, 10);
+  dc.ApplyFont(LT::LFont(L"DejaVu Sans", 10, false, false));
+  cairo_scaled_font_t* font = cairo_get_scaled_font(dc.GetContext());
+  std::vector<cairo_glyph_t> glyphs;
+  const std::wstring lone = {L'a', static_cast<wchar_t>(0xD800), L'b'};
+  ASSERT_TRUE(LT::TextToGlyphs(font, lone.data(), lone.size(), glyphs));
+  EXPECT_EQ(glyphs[1].index, CairosGlyphs(font, L"\uFFFD")[0].index);
+  const std::wstring pair = {L'a', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+  ASSERT_TRUE(LT::TextToGlyphs(font, pair.data(), pair.size(), glyphs));
+  EXPECT_EQ(glyphs.size(), 2u);
+  EXPECT_EQ(glyphs[1].index, CairosGlyphs(font, L"\U0001F600")[0].index);
+}
+
+TEST(WrapText, IsTheSameOnEveryThread) {
+  const LT::LFont font(L"DejaVu Sans", 10, false, false);
+  const std::wstring text = L"The quick brown fox jumps over the lazy dog near the river bank.";
+  const std::wstring first = LT::WrapText(text, 80, font);
+  EXPECT_NE(first, text);
+  std::wstring elsewhere;
+  std::thread([&] { elsewhere = LT::WrapText(text, 80, font); }).join();
+  EXPECT_EQ(elsewhere, first);
+}
+
+}  // namespace
