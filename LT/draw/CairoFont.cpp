@@ -12,7 +12,8 @@ namespace {
 // more; below this many device units it never does.
 constexpr double kMaxDeviceFontSize = 32768;
 
-// The size in user units, capped where it would pass kMaxDeviceFontSize on the device.
+}  // namespace
+
 double UsableFontSize(cairo_t* cr, double size) {
   double xx = 1, xy = 0, yx = 0, yy = 1;
   cairo_user_to_device_distance(cr, &xx, &xy);
@@ -21,8 +22,6 @@ double UsableFontSize(cairo_t* cr, double size) {
   if (!(scale > 0) || std::fabs(size) * scale <= kMaxDeviceFontSize) return size;
   return std::copysign(kMaxDeviceFontSize / scale, size);
 }
-
-}  // namespace
 
 void SelectCairoFont(cairo_t* cr, const LFont& font) {
   const cairo_font_slant_t slant = font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL;

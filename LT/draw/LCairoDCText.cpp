@@ -38,9 +38,11 @@ bool LCairoDC::FontIsApplied(const LFont& font) const {
       font.family != mApplied.family) {
     return false;
   }
+  // The size depends on the transformation too, which may have changed since.
+  const double size = UsableFontSize(mCr, font.size);
   cairo_matrix_t m;
   cairo_get_font_matrix(mCr, &m);
-  return m.xx == font.size && m.yy == font.size && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+  return m.xx == size && m.yy == size && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
 }
 
 void LCairoDC::ForgetAppliedFont() {

@@ -337,6 +337,16 @@ TEST(LCairoDC, AHugeFontNeverStopsTheDrawing) {
   EXPECT_EQ(Pixel(dc, 85, 35), kBlue);
 }
 
+TEST(LCairoDC, AFontKeptFromBeforeAScaleIsCappedForIt) {
+  LCairoDC dc(100, 50);
+  dc.SetFont(Font(20000));
+  EXPECT_GT(dc.MeasureText(L"H").width, 0);  // selected at scale 1, below the cap
+  dc.SetScale(50, 50);                        // a million device units now
+  dc.DrawText(L"H", 0, 0);
+  EXPECT_EQ(cairo_status(dc.GetContext()), CAIRO_STATUS_SUCCESS);
+  EXPECT_GT(dc.MeasureText(L"H").width, 0);
+}
+
 TEST(LCairoDC, AFontPutBackByUnclipIsSelectedAgain) {
   LCairoDC dc(1, 1);
   dc.SetFont(Font(10));
