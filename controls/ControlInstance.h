@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "LT/control/I_LControl.h"
 
@@ -13,6 +14,11 @@ class LBitmap;
 
 class ZControl;
 struct ZConditionalFormat;
+
+// A record's text. Texts are never changed in place, so one that is another unchanged (a
+// display text that is its source text) is held once.
+using ZRecordText = std::shared_ptr<const std::wstring>;
+inline ZRecordText MakeRecordText(std::wstring text) { return std::make_shared<const std::wstring>(std::move(text)); }
 
 // The per-record state of one placed control. The engine makes one per control and record;
 // page items and band instances share it through its count, which starts at 1, and the
@@ -31,10 +37,10 @@ class ZControlInstance final : public LT::LControlInstance {
 
   std::shared_ptr<LT::LBitmap> sharedResource;  // the record's picture, null when none
   const ZConditionalFormat* rule = nullptr;     // chosen for this record, null when none
-  std::unique_ptr<std::wstring> displayText;    // null until fetched or evaluated
-  std::unique_ptr<std::wstring> sourceText;     // the fetched text before it was processed
-  std::unique_ptr<std::wstring> wrappedText;    // the display text broken into lines
-  std::wstring fontText;                        // a font of this record only; empty: none
+  ZRecordText displayText;                      // null until fetched or evaluated
+  ZRecordText sourceText;                       // the fetched text before it was processed
+  ZRecordText wrappedText;                      // the display text broken into lines
+  std::unique_ptr<std::wstring> fontText;       // a font of this record only; null or empty: none
   bool ruleEvaluated = false;
   bool placed = false;
   bool prePlaceRun = false;

@@ -278,8 +278,8 @@ LT::LFont ZControl::get_Font(LT::LControlInstance* p) {
   const LT::LFont& base = PropertyFont();
   if (!p) return base;
   const ZControlInstance* instance = ToInstance(p);
-  if (!instance->fontText.empty()) {
-    LT::LFont own = ParseFontStyle(base, instance->fontText);
+  if (instance->fontText && !instance->fontText->empty()) {
+    LT::LFont own = ParseFontStyle(base, *instance->fontText);
     if (own.set) return own;
   }
   if (const ZConditionalFormat* rule = EvaluateConditionalFormat(p)) {

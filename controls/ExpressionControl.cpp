@@ -22,8 +22,6 @@ bool HasKind(const std::vector<ZPropertyField>& tokens, std::initializer_list<in
   });
 }
 
-std::unique_ptr<std::wstring> Copy(const std::wstring& text) { return std::make_unique<std::wstring>(text); }
-
 }  // namespace
 
 ZControl_Expression::ZControl_Expression(I_ControlReport* owner, ZPropertyMap&& properties)
@@ -115,8 +113,8 @@ bool ZControl_Expression::GetRuleValue(ZControlInstance* p, double& value) {
 void ZControl_Expression::ExpandNow(ZControlInstance* p) {
   std::wstring text = get_Owner()->ExpandMacros(mTokens);
   LT::ReplaceChar(text, L'\t', L' ');
-  p->sourceText = Copy(text);
-  p->displayText = std::make_unique<std::wstring>(std::move(text));
+  p->displayText = MakeRecordText(std::move(text));
+  p->sourceText = p->displayText;
 }
 
 const std::wstring& ZControl_Expression::EvaluateText(ZControlInstance* p) {
@@ -142,14 +140,13 @@ void ZControl_Expression::RunScript(ZControlInstance* p) {
     if (!result.IsException()) text = context->ToText(result);
     context->ReleaseValue(result);
   }
-  p->sourceText = Copy(text);
-  if (HasFormat()) text = FormatText(std::move(text), kTextKind);
-  p->displayText = std::make_unique<std::wstring>(std::move(text));
+  p->sourceText = MakeRecordText(std::move(text));
+  p->displayText = HasFormat() ? MakeRecordText(FormatText(*p->sourceText, kTextKind)) : p->sourceText;
 }
 
 void ZControl_Expression::EvaluateTokens(ZControlInstance* p) {
   if (mTokens.empty()) {
-    p->displayText = std::make_unique<std::wstring>();
+    p->displayText = MakeRecordText(std::wstring());
     p->sourceText.reset();
     return;
   }
@@ -163,22 +160,24 @@ void ZControl_Expression::EvaluateTokens(ZControlInstance* p) {
     const int valueKind = kind == ZPropertyField::kDate       ? kDateKind
                           : kind == ZPropertyField::kDateTime ? kDateTimeKind
                                                               : kTimeKind;
-    std::wstring text = value ? LockedValueText(*value) : std::wstring();
-    p->sourceText = Copy(text);
+    p->sourceText = MakeRecordText(value ? LockedValueText(*value) : std::wstring());
+    p->displayText = p->sourceText;
     if (value && HasFormat()) {
       // A value that cannot be formatted shows as its plain text.
       if (auto formatted = fbl::zsql::FormatValue(valueKind, value, get_Pattern(), get_Kind(), get_LocaleName())) {
-        text = std::move(*formatted);
+        p->displayText = MakeRecordText(std::move(*formatted));
       }
     }
-    p->displayText = std::make_unique<std::wstring>(std::move(text));
     return;
   }
-  std::wstring text = get_Owner()->ExpandMacros(mTokens);
-  p->sourceText = Copy(text);
-  if (HasFormat()) text = FormatText(std::move(text), GetFieldValueKind());
+  p->sourceText = MakeRecordText(get_Owner()->ExpandMacros(mTokens));
+  if (!HasFormat()) {
+    p->displayText = WithoutTabs(p->sourceText);
+    return;
+  }
+  std::wstring text = FormatText(*p->sourceText, GetFieldValueKind());
   LT::ReplaceChar(text, L'\t', L' ');
-  p->displayText = std::make_unique<std::wstring>(std::move(text));
+  p->displayText = MakeRecordText(std::move(text));
 }
 
 bool ZControl_Expression::HasFormat() { return !get_Pattern().empty() || get_Kind() != 0; }

@@ -11,6 +11,13 @@ bool IsFloatingKind(int kind) { return kind >= 13 && kind <= 15; }
 
 }  // namespace
 
+ZRecordText WithoutTabs(const ZRecordText& text) {
+  if (text->find(L'\t') == std::wstring::npos) return text;
+  std::wstring blanks = *text;
+  LT::ReplaceChar(blanks, L'\t', L' ');
+  return MakeRecordText(std::move(blanks));
+}
+
 std::wstring LockedValueText(const fbl::I_Value& value) {
   StGlobalEngineLock lock;
   return fbl::zsql::ToWString(value.get_String(-1));
@@ -40,18 +47,14 @@ int ZControl_FieldBase_Data::ReadFieldValueKind(I_ControlReport& owner) {
 void ZControl_FieldBase_Data::FetchInto(I_ControlReport& owner, ZControlInstance* p) {
   if (!p || p->displayText) return;
   const fbl::smart_ptr<const fbl::I_Value> value = ReadFieldValue(owner);
-  std::wstring text = value ? LockedValueText(*value) : std::wstring();
-  p->sourceText = std::make_unique<std::wstring>(text);
-  LT::ReplaceChar(text, L'\t', L' ');
-  p->displayText = std::make_unique<std::wstring>(std::move(text));
+  p->sourceText = MakeRecordText(value ? LockedValueText(*value) : std::wstring());
+  p->displayText = WithoutTabs(p->sourceText);
 }
 
-std::unique_ptr<std::wstring> ZControl_FieldBase_Data::FormatText(I_ControlReport& owner, ZControl& control,
-                                                                  std::unique_ptr<std::wstring>& source) {
+ZRecordText ZControl_FieldBase_Data::FormatText(I_ControlReport& owner, ZControl& control, ZRecordText& source) {
   const fbl::smart_ptr<const fbl::I_Value> value = ReadFieldValue(owner);
-  if (!value) return std::make_unique<std::wstring>();
-  std::wstring text = LockedValueText(*value);
-  source = std::make_unique<std::wstring>(text);
+  if (!value) return MakeRecordText(std::wstring());
+  source = MakeRecordText(LockedValueText(*value));
 
   const int valueKind = ReadFieldValueKind(owner);
   const std::wstring& pattern = control.get_Pattern();
@@ -59,15 +62,14 @@ std::unique_ptr<std::wstring> ZControl_FieldBase_Data::FormatText(I_ControlRepor
   if (!pattern.empty() || formatKind != 0) {
     if (auto formatted = fbl::zsql::FormatValue(valueKind, value, pattern, formatKind, control.get_LocaleName())) {
       LT::ReplaceChar(*formatted, L'\t', L' ');
-      return formatted;
+      return MakeRecordText(std::move(*formatted));
     }
   }
   if (IsFloatingKind(valueKind)) {
-    fbl::String trimmed(std::move(text));
-    return std::make_unique<std::wstring>(std::move(trimmed.trim().wstr()));
+    fbl::String trimmed(*source);
+    return MakeRecordText(std::move(trimmed.trim().wstr()));
   }
-  LT::ReplaceChar(text, L'\t', L' ');
-  return std::make_unique<std::wstring>(std::move(text));
+  return WithoutTabs(source);
 }
 
 bool ZControl_FieldBase_Data::ReadFieldNumber(I_ControlReport& owner, double& number) {

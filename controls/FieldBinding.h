@@ -20,6 +20,8 @@ inline std::wstring ToWString(const String& text) {
 
 // The value's whole text, read under the engine lock.
 std::wstring LockedValueText(const fbl::I_Value& value);
+// The text with its tabs as blanks: the text itself when it has none.
+ZRecordText WithoutTabs(const ZRecordText& text);
 
 // The binding of a control to one column of its report's cursor: the column named by
 // "field", looked up once by name and remembered until "field" changes or the report's
@@ -43,8 +45,7 @@ class ZControl_FieldBase_Data {
   // The record's value as its plain text into the instance, once per instance.
   void FetchInto(I_ControlReport& owner, ZControlInstance* p);
   // The record's value as display text by the control's pattern, kind and locale.
-  std::unique_ptr<std::wstring> FormatText(I_ControlReport& owner, ZControl& control,
-                                           std::unique_ptr<std::wstring>& source);
+  ZRecordText FormatText(I_ControlReport& owner, ZControl& control, ZRecordText& source);
   // The record's value as a number; false for no value or SQL NULL.
   bool ReadFieldNumber(I_ControlReport& owner, double& value);
 
@@ -80,7 +81,7 @@ class ZControl_FieldBase : public Base, public ZControl_FieldBase_Data {
   int GetFieldValueKind() { return ReadFieldValueKind(*this->get_Owner()); }
   void FetchFieldValue(ZControlInstance* p) { FetchInto(*this->get_Owner(), p); }
   // The formatted text; `source` receives the value's plain text when there is a value.
-  std::unique_ptr<std::wstring> FormatFieldText(std::unique_ptr<std::wstring>& source) {
+  ZRecordText FormatFieldText(ZRecordText& source) {
     return FormatText(*this->get_Owner(), *this, source);
   }
   // The number value rules compare for a control that shows the field itself.

@@ -27,7 +27,7 @@ std::wstring ZControl_Label::PrepareText(ZControlInstance* p) {
 }
 
 const std::wstring& ZControl_Label::UpdateText(ZControlInstance& p) {
-  p.wrappedText = std::make_unique<std::wstring>(PrepareText(&p));
+  p.wrappedText = MakeRecordText(PrepareText(&p));
   return *p.wrappedText;
 }
 

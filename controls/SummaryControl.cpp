@@ -64,7 +64,7 @@ void ZRP_Control_Summary::PrepareInstance(ZControlInstance* p) {
   if (entry && get_EvaluationTime() != 3 && p && p->print) StartAgain(*entry);
 }
 
-std::unique_ptr<std::wstring> ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& value) const {
+ZRecordText ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& value) const {
   std::unique_ptr<fbl::String> text;
   {
     StGlobalEngineLock lock;
@@ -77,7 +77,7 @@ std::unique_ptr<std::wstring> ZRP_Control_Summary::FormatSummaryValue(const LT::
     }
   }
   if (!text) return nullptr;
-  return std::make_unique<std::wstring>(text->wstr());
+  return MakeRecordText(text->wstr());
 }
 
 const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
@@ -85,15 +85,15 @@ const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
   if (p->displayText) return *p->displayText;
   const ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
   if (!entry) {
-    p->displayText = std::make_unique<std::wstring>();
+    p->displayText = MakeRecordText(std::wstring());
     p->sourceText.reset();
     return *p->displayText;
   }
   if (entry->type == ZSummaryDescriptor::kCount) {
     std::wstring count;
     LT::AppendInt(count, static_cast<int64_t>(entry->count));
-    p->sourceText = std::make_unique<std::wstring>(count);
-    p->displayText = std::make_unique<std::wstring>(std::move(count));
+    p->sourceText = MakeRecordText(std::move(count));
+    p->displayText = p->sourceText;
     return *p->displayText;
   }
   // The average is worked out apart from the entry, which goes on accumulating the sum.
@@ -101,11 +101,13 @@ const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
   if (entry->type == ZSummaryDescriptor::kAverage && entry->count != 0) {
     value = LT::LSceneProperty(value.GetDouble() / static_cast<double>(entry->count));
   }
-  p->sourceText = std::make_unique<std::wstring>(value.GetType() == LT::LSceneProperty::kInt
-                                                     ? std::to_wstring(value.GetInt())
-                                                     : LT::FormatFixed(value.GetDouble()));
+  p->sourceText = MakeRecordText(value.GetType() == LT::LSceneProperty::kInt ? std::to_wstring(value.GetInt())
+                                                                           : LT::FormatFixed(value.GetDouble()));
   if (mFormatter) p->displayText = FormatSummaryValue(value);
-  if (!p->displayText) p->displayText = std::make_unique<std::wstring>(value.GetString());
+  if (!p->displayText) {
+    std::wstring shown = value.GetString();
+    p->displayText = shown == *p->sourceText ? p->sourceText : MakeRecordText(std::move(shown));
+  }
   return *p->displayText;
 }
 

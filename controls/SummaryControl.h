@@ -30,7 +30,7 @@ class ZRP_Control_Summary final : public ZControl_TextBase {
  private:
   void CreateFormatter();
   // The value through the formatter; null when it gives no text.
-  std::unique_ptr<std::wstring> FormatSummaryValue(const LT::LSceneProperty& value) const;
+  ZRecordText FormatSummaryValue(const LT::LSceneProperty& value) const;
   // "value" without its leading '=', and "type" (4 when absent, 0 when empty).
   std::wstring ValueText() const;
   int32_t TypeValue() const;

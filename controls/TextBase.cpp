@@ -48,7 +48,7 @@ int ZControl_TextBase::get_RecordHeight(ZControlInstance* p) {
     const int32_t width = WrapWidth();
     const std::wstring* text = &EvaluateText(p);
     if (width > 0 && get_WrapText()) {
-      p->wrappedText = std::make_unique<std::wstring>(LT::WrapText(*text, width, get_Font(p)));
+      p->wrappedText = MakeRecordText(LT::WrapText(*text, width, get_Font(p)));
       text = p->wrappedText.get();
     }
     p->height = SaturateToInt32(int64_t{std::max(designed, MeasureTextHeight(*text, p))} + get_Top() + get_Bottom());

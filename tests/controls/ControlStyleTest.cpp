@@ -195,9 +195,9 @@ TEST(ControlStyle, RecordFontFromTheInstanceThenTheRule) {
   FakeControlReport report;
   TestControl control(&report, Props({{L"font", Text(L"Arial,10,bold")}}));
   InstancePtr own = MakeInstance(control);
-  own->fontText = L"Arial,14,italic";
+  own->fontText = std::make_unique<std::wstring>(L"Arial,14,italic");
   InstancePtr other = MakeInstance(control);
-  other->fontText = L"Times,9";
+  other->fontText = std::make_unique<std::wstring>(L"Times,9");
   // Two records' fonts at once: neither answer changes the other.
   const LT::LFont& a = control.get_Font(own.get());
   const LT::LFont& b = control.get_Font(other.get());
@@ -230,7 +230,7 @@ TEST(ControlStyle, ChosenRuleDecidesColoursTransparencyAndStyle) {
   EXPECT_FALSE(control.get_Transparent(styled.get()));
   EXPECT_EQ(Describe(control.get_Font(styled.get())), "Arial 10 underline");
   // The record's own font text still wins over the rule.
-  styled->fontText = L"Times,8";
+  styled->fontText = std::make_unique<std::wstring>(L"Times,8");
   EXPECT_EQ(Describe(control.get_Font(styled.get())), "Times 8");
   // Without a record the property values answer.
   EXPECT_EQ(control.get_BackColor(nullptr), LT::LColor(255, 0, 0));

@@ -135,6 +135,22 @@ TEST_F(FieldBinding, FetchedTextIsPlainAndFetchedOncePerRecord) {
   EXPECT_EQ(Show(amount).first, L"1234.5");  // no formatting on this path
 }
 
+TEST_F(FieldBinding, ADisplayTextThatIsItsSourceIsHeldOnce) {
+  FieldText plain(&report, Props({{L"field", Text(L"Name")}}));
+  InstancePtr p = MakeInstance(plain);
+  plain.PrepareInstance(p.get());
+  EXPECT_EQ(p->displayText, p->sourceText);  // one text, not two copies
+  FieldText tabbed(&report, Props({{L"field", Text(L"Note")}}));
+  InstancePtr q = MakeInstance(tabbed);
+  tabbed.PrepareInstance(q.get());
+  EXPECT_NE(q->displayText, q->sourceText);
+  EXPECT_EQ(*q->sourceText, L"a\tb");
+  FetchControl fetched(&report, Props({{L"field", Text(L"Name")}}));
+  InstancePtr r = MakeInstance(fetched);
+  fetched.PrepareInstance(r.get());
+  EXPECT_EQ(r->displayText, r->sourceText);
+}
+
 TEST_F(FieldBinding, MissingColumnIsLookedUpAgainOnEveryRecord) {
   auto* other = new MemoryCursor;
   other->Column(L"Else", fbl::kTypeLong).Row({LongValue(1)});

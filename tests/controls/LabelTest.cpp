@@ -111,7 +111,7 @@ TEST_F(Label, EachRecordKeepsItsOwnWrappingAndHeight) {
   const std::wstring firstText = *first->wrappedText;
 
   InstancePtr second = MakeInstance(*label);
-  second->fontText = L"Arial, 20, bold";
+  second->fontText = std::make_unique<std::wstring>(L"Arial, 20, bold");
   label->Place(second.get());
   const int secondHeight = label->get_RecordHeight(second.get());
   EXPECT_GT(secondHeight, firstHeight);
