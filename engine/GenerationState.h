@@ -61,7 +61,7 @@ struct ZGenerationState {
   // Root.
   std::vector<fbl::smart_ptr<ZReportPage>> pages;
   fbl::smart_ptr<ZReportPage> currentPage;
-  std::unordered_set<const ZPaginationSnapshot*> liveSnapshots;
+  std::unordered_set<ZPaginationSnapshot*> liveSnapshots;
   std::vector<ZReport*> independentReports;  // independent sub-reports being generated
   ZControl* fitInPageControl = nullptr;
   bool newPageInProgress = false;

@@ -12,6 +12,10 @@ class ZReport;
 // A roll-back point of page generation: the report's group and summary state, two of its
 // flags, and the body of the root's current page, as they were when it was made. The root
 // keeps the live ones in a registry, which layout decisions consult.
+//
+// Placing only adds items and fills to a page, so a snapshot keeps how many there were, not
+// a copy of them. Whatever takes some off or puts fewer back first calls KeepSnapshotItems,
+// and the snapshots that counted more copy theirs then.
 class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
  public:
   explicit ZPaginationSnapshot(ZReport& report);
@@ -20,6 +24,9 @@ class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
   // Puts the saved state back by exchanging it, so a snapshot restores once; later calls do
   // nothing.
   void Restore();
+  // Copies this snapshot's items and fills of the page while they are still the page's first
+  // ones, unless it counted no more than that many.
+  void KeepItemsBeyond(const ZReportPage& page, size_t items, size_t fills);
 
  private:
   ZReport& mReport;
@@ -28,9 +35,16 @@ class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
   bool mSummariesStarted;
   std::vector<ZSummaryDescriptor> mSummaries;
   ZPageRef mPage;  // the root's current page when made; null without one
-  ZPageBody mBody;
+  ZPageBody mBody;  // without its items and fills until they are kept
+  size_t mItemCount = 0;
+  size_t mFillCount = 0;
+  bool mItemsKept = false;
   bool mRestored = false;
 };
+
+// To be called before the page's items or fills are cut back to the first `items` and
+// `fills` (or changed from there on).
+void KeepSnapshotItems(ZReportPage& page, size_t items, size_t fills);
 
 using ZSnapshotRef = fbl::smart_ptr<ZPaginationSnapshot>;
 

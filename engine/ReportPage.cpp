@@ -6,6 +6,7 @@
 #include "controls/ControlKinds.h"
 #include "engine/AreaRecord.h"
 #include "engine/GenerateArea.h"
+#include "engine/PaginationSnapshot.h"
 #include "engine/ReportData.h"
 #include "engine/Report.h"
 
@@ -95,6 +96,7 @@ bool Holds(const std::vector<Ref>& list, const Ref& element) {
 }  // namespace
 
 void ZReportPage::TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBottom) {
+  KeepSnapshotItems(*this, 0, 0);
   std::erase_if(body.items, [&band](const ZInstanceRef& item) { return item == band.strip || Holds(band.instances, item); });
   std::erase_if(body.fills, [&band](const ZFillRef& fill) { return Holds(band.fills, fill); });
   const auto inBottomBand = [this, keepBottom](auto member) {

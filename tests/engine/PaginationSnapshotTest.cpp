@@ -57,6 +57,62 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
   EXPECT_FALSE(engine.gen.reportFooterPrinted);
 }
 
+// Snapshots count a page's items while placing only adds to them; one restored to fewer items,
+// or a band taken off, leaves every other snapshot its own items all the same.
+class SnapshotItems : public PaginationSnapshot {
+ protected:
+  SnapshotItems() {
+    engine.NewPage(false);
+    page = engine.gen.currentPage.get();
+    page->body.items.clear();
+    page->body.fills.clear();
+  }
+  ZInstanceRef Place() {
+    ZInstanceRef item = NewControlInstance(*engine.data->reportBody->controls.at(0));
+    page->body.items.push_back(item);
+    page->body.fills.push_back(ZFillRef(new ZFillRecord));
+    return item;
+  }
+  std::vector<ZInstanceRef> Items() const { return page->body.items; }
+  // Takes the item off the page the way a removed page header is.
+  void TakeOff(const ZInstanceRef& item) {
+    ZAreaInstanceRef header(new ZAreaInstance(*engine.data->pageHeader));
+    header->instances.push_back(item);
+    page->body.headerBands.insert(page->body.headerBands.begin(), header);
+    page->RemovePageHeader(engine);
+  }
+
+  ZReportPage* page = nullptr;
+};
+
+TEST_F(SnapshotItems, ComeBackInAnyOrderOfRestoring) {
+  const ZInstanceRef a = Place();
+  const ZSnapshotRef outer = TakeSnapshot(engine);
+  const ZInstanceRef b = Place(), c = Place();
+  const ZSnapshotRef inner = TakeSnapshot(engine);
+  Place();
+  outer->Restore();
+  EXPECT_EQ(Items(), std::vector<ZInstanceRef>({a}));
+  EXPECT_EQ(page->body.fills.size(), 1u);
+  inner->Restore();  // what the page held later
+  EXPECT_EQ(Items(), std::vector<ZInstanceRef>({a, b, c}));
+  EXPECT_EQ(page->body.fills.size(), 3u);
+}
+
+TEST_F(SnapshotItems, SurviveABandTakenOff) {
+  ASSERT_NE(engine.data->pageHeader, nullptr);
+  const ZInstanceRef a = Place(), b = Place();
+  const ZSnapshotRef before = TakeSnapshot(engine);
+  TakeOff(a);
+  EXPECT_EQ(Items(), std::vector<ZInstanceRef>({b}));
+  const ZSnapshotRef after = TakeSnapshot(engine);
+  const ZInstanceRef c = Place();
+  before->Restore();  // puts back a copy that differs from the first item on
+  EXPECT_EQ(Items(), std::vector<ZInstanceRef>({a, b}));
+  after->Restore();
+  EXPECT_EQ(Items(), std::vector<ZInstanceRef>({b}));
+}
+
 // Without a current page only the report's own state comes back; a page made later stays.
 TEST_F(PaginationSnapshot, WithoutCurrentPage) {
   engine.gen.summariesStarted = false;
