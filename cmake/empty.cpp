@@ -1,1 +1,1 @@
-// The shared library is the whole static core; this file only gives the target a source.
+// Gives every library target a source, so a folder without sources yet still makes one.
