@@ -66,9 +66,7 @@ std::vector<std::string> NumbersAfter(const std::string& text, const std::string
 }
 
 TEST_F(ExampleOutput, PdfHoldsEveryRecordAndTheTotals) {
-  for (const char* tool : {"qpdf", "pdfinfo", "pdftotext"}) {
-    if (!HasTool(tool)) GTEST_SKIP() << tool << " is missing";
-  }
+  ZR_REQUIRE_TOOLS("qpdf", "pdfinfo", "pdftotext");
   const HostRun run = Render("sales.pdf");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("sales.pdf: pdf, pages 1-2 of 2, ", 0), 0u) << run.out;
@@ -91,7 +89,7 @@ TEST_F(ExampleOutput, PdfHoldsEveryRecordAndTheTotals) {
 }
 
 TEST_F(ExampleOutput, PdfCarriesTheQueryAsXmpMetadata) {
-  if (!HasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
+  ZR_REQUIRE_TOOLS("pdfinfo");
   std::string definition = ReadFile(Example("sales.xml"));
   const std::string band = "<name value=\"Sales\"/>";
   definition.replace(definition.find(band), band.size(), band + "<xmp_data value=\"1\"/>");
@@ -104,7 +102,7 @@ TEST_F(ExampleOutput, PdfCarriesTheQueryAsXmpMetadata) {
 }
 
 TEST_F(ExampleOutput, PagesAndLog) {
-  if (!HasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
+  ZR_REQUIRE_TOOLS("pdfinfo");
   const HostRun second = Render("second.pdf", {"--pages", "2-", "--log"});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(ReportField(CommandOutput("pdfinfo " + ShellQuote(Path("second.pdf"))), "Pages:"), "1");
@@ -138,15 +136,14 @@ TEST_F(ExampleOutput, EveryFormatWritesItsKindOfFile) {
   EXPECT_NE(ReadFile(dir.file("s.html")).find("Grand total"), std::string::npos);
   // The page script of both pages, and the TIFF as ImageMagick reads it.
   EXPECT_NE(ReadFile(dir.file("s.zps")).find("/newpage\n"), std::string::npos);
-  if (HasTool("identify")) {
-    EXPECT_EQ(CommandOutput("identify -format '%w %h' " + ShellQuote(Path("s.tif"))), "840 1188");
-  }
+  ZR_REQUIRE_TOOLS("identify");
+  EXPECT_EQ(CommandOutput("identify -format '%w %h' " + ShellQuote(Path("s.tif"))), "840 1188");
 }
 
 // Our PNG of page 1 beside poppler's raster of our PDF page and Chromium's of our SVG: the
 // same page within the difference of their rasterisers' text edges.
 TEST_F(ExampleOutput, PngMatchesPopplerAndChromium) {
-  if (!HasTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is missing";
+  ZR_REQUIRE_TOOLS("pdftoppm");
   for (const char* file : {"ours.png", "ours2.png", "page.pdf", "page.svg"}) {
     const bool second = std::string(file) == "ours2.png";
     ASSERT_EQ(Render(file, second ? std::vector<std::string>{"--pages", "2"} : std::vector<std::string>{}).status, 0);
@@ -165,7 +162,7 @@ TEST_F(ExampleOutput, PngMatchesPopplerAndChromium) {
   EXPECT_GT(other.worstBlock, 150.0);
   EXPECT_GT(other.farBlocks, 0.005);
 
-  if (!HasTool("chromium")) GTEST_SKIP() << "chromium is missing";
+  ZR_REQUIRE_TOOLS("chromium");
   // The SVG is 840 by 1188 points; shown at that many CSS pixels it matches our picture.
   WriteFile(dir.file("page.html"), "<!DOCTYPE html><html><body style=\"margin:0\"><img src=\"page.svg\" width=\"840\" "
                                    "height=\"1188\" style=\"display:block\"></body></html>");

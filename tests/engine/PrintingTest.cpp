@@ -206,7 +206,7 @@ TEST_F(Printing, AFileThatCannotBeWrittenCompletelyIsRemoved) {
 }
 
 TEST_F(Printing, PdfPagesAndSize) {
-  if (!HasTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
+  ZR_REQUIRE_TOOLS("pdfinfo");
   ReportPtr report = data.Report(kSales, FourPages());
   struct Case {
     uint32_t start, end;

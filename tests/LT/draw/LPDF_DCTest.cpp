@@ -44,9 +44,7 @@ class PdfFile {
 class LPDF_DCTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"qpdf", "pdfinfo", "pdftotext"}) {
-      ASSERT_TRUE(zrtest::HasTool(tool)) << tool << " missing: run scripts/install-deps";
-    }
+    ZR_REQUIRE_TOOLS("qpdf", "pdfinfo", "pdftotext");
   }
 };
 

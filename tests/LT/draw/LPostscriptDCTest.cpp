@@ -57,9 +57,7 @@ TEST(LPostscriptDC, DestroyedUnfinishedWithoutHarm) {
 
 // ghostscript reads the document back: the pages, their sizes and where the boxes are.
 TEST(LPostscriptDC, GhostscriptReadsThePagesBack) {
-  for (const char* tool : {"ps2pdf", "pdfinfo", "gs"}) {
-    if (!zrtest::HasTool(tool)) GTEST_SKIP() << tool << " not installed: run scripts/install-deps";
-  }
+  ZR_REQUIRE_TOOLS("ps2pdf", "pdfinfo", "gs");
   LT::LPostscriptDC dc(200, 100);
   DrawPages(dc, 2);
   dc.NewPage();

@@ -115,10 +115,8 @@ TEST(LWin32PrintingDC, WithoutADeviceNothingHappens) {
 // context, and the job printed on a real (private) CUPS queue.
 TEST(LWin32PrintingDC, RecordedPagesPrintOnACupsQueue) {
   zrtest::CupsServer server;
-  if (!server.ok()) GTEST_SKIP() << "no private CUPS scheduler: " << server.failure();
-  for (const char* tool : {"pdfinfo", "pdftotext"}) {
-    ASSERT_TRUE(zrtest::HasTool(tool)) << tool << " missing: run scripts/install-deps";
-  }
+  ASSERT_TRUE(server.ok()) << "no private CUPS scheduler: " << server.failure();
+  ZR_REQUIRE_TOOLS("pdfinfo", "pdftotext");
   std::string error;
   auto printer = fbl::print::CupsPrinter::Open("capture", "Report", {}, error);
   ASSERT_NE(printer, nullptr) << error;

@@ -64,7 +64,7 @@ TEST(BmpEncode, RowsArePaddedAndStoredBottomUp) {
 }
 
 TEST(BmpEncode, IndependentReaderSeesTheSamePicture) {
-  if (!zrtest::HasTool("convert")) GTEST_SKIP() << "ImageMagick not installed";
+  ZR_REQUIRE_TOOLS("convert");
   zrtest::SurfacePtr s = zrtest::MakeTestSurface(37, 21, CAIRO_FORMAT_ARGB32);
   zrtest::TempDir dir;
   zrtest::WriteFile(dir.file("a.bmp"), Encode(s.get()));

@@ -40,7 +40,7 @@ TEST(JpegEncode, StartsWithQuantisationTablesAndNoApplicationSegments) {
 }
 
 TEST(JpegEncode, IndependentDecoderReadsBackTheSamePicture) {
-  if (!zrtest::HasTool("djpeg")) GTEST_SKIP() << "djpeg not installed";
+  ZR_REQUIRE_TOOLS("djpeg");
   // Noise, so the output block grows several times past its first allocation.
   SurfacePtr s = zrtest::MakeTestSurface(700, 500, CAIRO_FORMAT_ARGB32);
   std::mt19937 rng(3);

@@ -75,7 +75,7 @@ zrtest::PnmImage RenderPdf(const zrtest::TempDir& dir, const std::string& name, 
 }
 
 TEST_P(ReplayPixels, PdfMatchesDirectDrawing) {
-  if (!zrtest::HasTool("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) not installed";
+  ZR_REQUIRE_TOOLS("pdftoppm");
   zrtest::TempDir dir;
   const zrtest::PnmImage direct = RenderPdf(dir, "direct", GetParam(), false);
   const zrtest::PnmImage replayed = RenderPdf(dir, "replayed", GetParam(), true);

@@ -24,7 +24,7 @@ class CupsPrinterTest : public testing::Test {
     server = nullptr;
   }
   void SetUp() override {
-    if (!server->ok()) GTEST_SKIP() << "no private CUPS scheduler: " << server->failure();
+    ASSERT_TRUE(server->ok()) << "no private CUPS scheduler: " << server->failure();
   }
   static zrtest::CupsServer* server;
 };
@@ -53,9 +53,7 @@ TEST_F(CupsPrinterTest, ADocumentWithoutPagesIsNotSent) {
 
 // The whole road: pages drawn on the printer's surface reach the queue's device as a PDF.
 TEST_F(CupsPrinterTest, PagesReachTheQueueAsPdf) {
-  for (const char* tool : {"pdfinfo", "pdftotext"}) {
-    ASSERT_TRUE(zrtest::HasTool(tool)) << tool << " missing: run scripts/install-deps";
-  }
+  ZR_REQUIRE_TOOLS("pdfinfo", "pdftotext");
   std::string error;
   auto printer = CupsPrinter::Open("second", "Two pages", {{"copies", "1"}}, error);
   ASSERT_NE(printer, nullptr) << error;
