@@ -1,0 +1,32 @@
+cmake_policy(VERSION 3.25)
+# Installs the exported headers and every header they include, under their source paths, so
+# an installed header never names one that is not installed. Run at install time (the set
+# follows the includes as they are then); ZR_SOURCE_ROOT and ZR_HEADER_DIR come from the caller.
+file(GLOB pending RELATIVE "${ZR_SOURCE_ROOT}" "${ZR_SOURCE_ROOT}/include/zreport/*.h")
+set(done "")
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST done)
+    continue()
+  endif()
+  list(APPEND done "${header}")
+  get_filename_component(folder "${header}" DIRECTORY)
+  file(STRINGS "${ZR_SOURCE_ROOT}/${header}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" named "${line}")
+    # Includes are rooted at the repository; a neighbour is found beside the including file.
+    if(EXISTS "${ZR_SOURCE_ROOT}/${named}")
+      set(found "${named}")
+    elseif(EXISTS "${ZR_SOURCE_ROOT}/${folder}/${named}")
+      cmake_path(SET found NORMALIZE "${folder}/${named}")
+    else()
+      message(FATAL_ERROR "${header} includes \"${named}\", which is not in the source tree and "
+                          "so would be missing from the installed headers")
+    endif()
+    list(APPEND pending "${found}")
+  endforeach()
+endwhile()
+foreach(header IN LISTS done)
+  get_filename_component(folder "${header}" DIRECTORY)
+  file(INSTALL "${ZR_SOURCE_ROOT}/${header}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${ZR_HEADER_DIR}/${folder}")
+endforeach()
