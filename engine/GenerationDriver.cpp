@@ -287,6 +287,8 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
       query.dirty = true;
       throw;
     }
+    // A report over a data source has its first cursor only now.
+    if (query.xmpMetadata.empty()) GenerateXmpMetadata(*this);
   }
   if (!query.cursor) return;
   const LT::LStopwatch stopwatch;

@@ -7,6 +7,12 @@ I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSource> source
                      std::move(definition));
 }
 
+I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSource> source, const std::wstring& query,
+                           std::wstring&& definition) {
+  return new ZReport(project, std::move(source), query, kLocationClient, kLockReadOnly, kRandomAccess, nullptr,
+                     std::move(definition));
+}
+
 I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSourceCursor> cursor, std::wstring&& definition) {
   return new ZReport(project, std::move(cursor), std::move(definition), nullptr);
 }

@@ -1,11 +1,8 @@
 #include "host/CommandLine.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "host/FileText.h"
 #include "host/HostError.h"
 
 namespace zrhost {
@@ -20,14 +17,6 @@ uint32_t PageNumber(const std::string& text, const std::string& range) {
     throw UsageError("--pages: \"" + range + "\" is not a page range (N, N-M or N-, pages from 1)");
   }
   return value;
-}
-
-std::string ReadQueryFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw HostError("cannot read the query file " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // Walks the arguments: options with their values, and the one definition file.
@@ -88,7 +77,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     } else if (option == "--query" || option == "-q" || option == "--query-file") {
       if (queryGiven) throw UsageError("give one query: --query or --query-file, once");
       const std::string value = reader.Value(option, inlineValue);
-      options.query = option == "--query-file" ? ReadQueryFile(value) : value;
+      options.query = option == "--query-file" ? ReadFileText(value, "query file") : value;
       queryGiven = true;
     } else if (option == "--output" || option == "-o") {
       options.output = reader.Value(option, inlineValue);

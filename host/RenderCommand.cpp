@@ -6,6 +6,7 @@
 
 #include "host/DataSourceUrl.h"
 #include "host/EngineSession.h"
+#include "host/FileText.h"
 #include "host/HostError.h"
 #include "host/PendingOutput.h"
 #include "host/Text.h"
@@ -24,12 +25,9 @@ void PrintLog(const ReportPtr& report) {
   std::fprintf(stderr, "report log:\n%s%s", log.c_str(), log.back() == '\n' ? "" : "\n");
 }
 
-fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> RunQuery(fbl::zsql::I_DataSource& source, const std::string& query) {
-  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor =
-      source.SqlSelect(Widen(query), fbl::zsql::kLocationClient, fbl::zsql::kLockNone, fbl::zsql::kRandomAccess,
-                       nullptr);
-  if (!cursor) throw HostError("the query gives no records to report on");
-  return cursor;
+std::wstring ReadDefinition(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) throw HostError("definition file not found: " + path);
+  return Widen(ReadFileText(path, "definition file"));
 }
 
 std::string PageText(const RenderOptions& options, uint32_t first, uint32_t last, uint32_t count) {
@@ -37,22 +35,20 @@ std::string PageText(const RenderOptions& options, uint32_t first, uint32_t last
   return "pages " + std::to_string(first) + "-" + std::to_string(last) + " of " + std::to_string(count);
 }
 
-// Everything the run made, released in the reverse order: the report before its cursor,
-// both before the data source, all before the engine stops.
+// Everything the run made, released in the reverse order: the report before the data
+// source, both before the engine stops.
 class RenderRun {
  public:
   explicit RenderRun(const RenderOptions& options) : mOptions(options) {}
 
   void Run() {
     const Clock::time_point start = Clock::now();
-    if (!std::filesystem::is_regular_file(mOptions.definition)) {
-      throw HostError("definition file not found: " + mOptions.definition);
-    }
+    std::wstring definition = ReadDefinition(mOptions.definition);
     PendingOutput output(mOptions.output);
     mSource = OpenDataSource(mOptions.data);
-    mCursor = RunQuery(*mSource, mOptions.query);
-    mReport = ReportPtr(fbl::zsql::CreateZReport(nullptr, mCursor,
-                                                 fbl::CreateDiskLocation(mOptions.definition.c_str())));
+    // The report runs the query itself, once the parameters are set, so every $P(...) is
+    // bound as the engine binds it and the page shows the rows of the values it prints.
+    mReport = ReportPtr(fbl::zsql::CreateZReport(nullptr, mSource, Widen(mOptions.query), std::move(definition)));
     mReport->put_LogEnabled(mOptions.log);
     for (const auto& [name, value] : mOptions.parameters) mReport->SetParameterValue(Widen(name), Widen(value));
 
@@ -80,7 +76,6 @@ class RenderRun {
   const RenderOptions& mOptions;
   EngineSession mEngine;
   fbl::smart_ptr<fbl::zsql::I_DataSource> mSource;
-  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> mCursor;
   ReportPtr mReport;
 };
 

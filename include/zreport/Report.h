@@ -80,6 +80,10 @@ class FBL_API I_ZReportEx : public I_ZReport {
 // Over a data source; the definition's query item (its "queryID") gives the query.
 FBL_API I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSource> source,
                                    std::wstring&& definition);
+// Over a data source with a query text of the caller's: the report runs the query itself,
+// with its parameters bound, when it first needs records (read-only cursor).
+FBL_API I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSource> source, const std::wstring& query,
+                                   std::wstring&& definition);
 // Over a cursor, with the definition text.
 FBL_API I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSourceCursor> cursor,
                                    std::wstring&& definition);

@@ -1,0 +1,90 @@
+// --param values reach the report's query: the page shows the rows of the values it prints.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "E2eReport.h"
+#include "HostProgram.h"
+#include "LT/text/Utf8.h"
+#include "include/zreport/DataSourceFactories.h"
+#include "support/ExternalTools.h"
+#include "support/SalesDatabase.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+const std::string kQuery = "SELECT name, weight FROM items WHERE region = $P('region') AND weight >= $P(minw)";
+
+class ParameterQuery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext is missing (scripts/install-deps installs it)";
+    WriteFile(dir.file("items.sql"),
+              "CREATE TABLE items (region TEXT, name TEXT, weight INTEGER);\n"
+              "INSERT INTO items VALUES ('West', 'anvil', 9), ('West', 'feather', 1), ('West', 'brick', 5),\n"
+              "  ('East', 'barrel', 7), ('East', 'pebble', 2), ('North', 'sledge', 12);\n");
+    MakeDatabase(dir.file("items.sql"), dir.file("items.db"));
+    E2eReport(L"Items")
+        .Band(L"pageheader", 30)
+        .Add(L"expression", L"Heading", 60, 0, 400, 24, {{L"label", L"Region $P(region)"}})
+        .Band(L"reportbody", 24)
+        .Add(L"field", L"Name", 60, 0, 300, 20, {{L"field", L"name"}})
+        .Write(dir.file("items.xml"));
+  }
+
+  // The page text of a render with these --param pairs.
+  std::string Render(const std::vector<std::string>& params) {
+    std::vector<std::string> args = {"render", "items.xml", "--data", "sqlite://items.db", "--query", kQuery,
+                                     "-o", "items.pdf"};
+    for (const std::string& p : params) args.insert(args.end(), {"--param", p});
+    const HostRun run = RunHost(args, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    return CommandOutput("pdftotext " + ShellQuote(dir.file("items.pdf").string()) + " -");
+  }
+  // The names SQL gives for the same condition.
+  std::vector<std::string> Names(const std::wstring& condition) {
+    auto source = fbl::zsql::Create_DataSource_zSQLite_local(dir.file("items.db").wstring());
+    std::vector<std::string> names;
+    for (const std::wstring& name : Column(*Select(*source, L"SELECT name FROM items WHERE " + condition), L"name")) {
+      names.push_back(LT::ToUtf8String(name));
+    }
+    return names;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ParameterQuery, TheRowsAreThoseOfTheValuesTheHeaderShows) {
+  struct Case {
+    std::vector<std::string> params;
+    const char* heading;
+    std::wstring condition;  // the same filter written out for SQL
+  };
+  const std::vector<Case> cases = {
+      {{"region=West", "minw=5"}, "Region West", L"region = 'West' AND weight >= 5"},
+      {{"region=East", "minw=0"}, "Region East", L"region = 'East' AND weight >= 0"},
+      {{"minw=10", "region=North"}, "Region North", L"region = 'North' AND weight >= 10"},
+  };
+  const std::vector<std::string> all = Names(L"1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    const std::string text = Render(c.params);
+    EXPECT_NE(text.find(c.heading), std::string::npos) << text;
+    const std::vector<std::string> expected = Names(c.condition);
+    ASSERT_FALSE(expected.empty());
+    for (const std::string& name : all) {
+      const bool wanted = std::find(expected.begin(), expected.end(), name) != expected.end();
+      EXPECT_EQ(text.find(name) != std::string::npos, wanted) << name << " in\n" << text;
+    }
+  }
+}
+
+TEST_F(ParameterQuery, AValueIsBoundNotPastedIntoTheQuery) {
+  const std::string text = Render({"region=West' OR '1'='1", "minw=0"});
+  for (const std::string& name : Names(L"1")) EXPECT_EQ(text.find(name), std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace zrtest
