@@ -16,12 +16,20 @@ smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& path) {
   return smart_ptr<I_DataSource>(new ZCON_DataSource_Zorvane(path));
 }
 
+smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& path, bool readOnly) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_Zorvane(path, readOnly));
+}
+
 smart_ptr<I_DataSource> Create_DataSource_Zorvane(smart_ptr<I_SqlDatabase> database) {
   return smart_ptr<I_DataSource>(new ZCON_DataSource_Zorvane(std::move(database)));
 }
 
 smart_ptr<I_DataSource> Create_DataSource_zSQLite_local(const std::wstring& path) {
   return smart_ptr<I_DataSource>(new ZCON_DataSource_zSQLite(path));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_zSQLite_local(const std::wstring& path, bool readOnly) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_zSQLite(path, readOnly));
 }
 
 smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstring& host, const std::wstring& user,

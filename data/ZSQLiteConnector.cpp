@@ -97,10 +97,10 @@ ZCON_DataSource_zSQLite::ZCON_DataSource_zSQLite(const std::wstring& host, const
   }
 }
 
-ZCON_DataSource_zSQLite::ZCON_DataSource_zSQLite(const std::wstring& path) {
+ZCON_DataSource_zSQLite::ZCON_DataSource_zSQLite(const std::wstring& path, bool readOnly) {
   smart_ptr<I_Disk_Location> location = CreateDiskLocation(LT::ToUtf8String(path).c_str());
   if (!location || !location->get_Exists()) throw xOSFileError(kMissingFile, String(path));
-  mDatabase = CreateSqliteDatabase(location, kBusyRetries, kBusyWaitMs);
+  mDatabase = CreateSqliteDatabase(location, kBusyRetries, kBusyWaitMs, readOnly);
   mDatabase->Open();
 }
 

@@ -20,7 +20,8 @@ class ZCON_DataSource_zSQLite final : public DataSource_imp {
                           const std::wstring& database, uint16_t port, uint16_t timeout, const char* options,
                           bool useSSL);
   // A local database file, which must exist.
-  explicit ZCON_DataSource_zSQLite(const std::wstring& path);
+  // readOnly: the file is opened only to read, and a query that would write is refused.
+  explicit ZCON_DataSource_zSQLite(const std::wstring& path, bool readOnly = false);
   ~ZCON_DataSource_zSQLite() override;
 
   const std::wstring& get_DatabaseName() const override;

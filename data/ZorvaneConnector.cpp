@@ -49,14 +49,18 @@ ZCON_DataSource_Zorvane::ZCON_DataSource_Zorvane(const std::wstring& host, const
   mOpenedHere = true;
 }
 
-ZCON_DataSource_Zorvane::ZCON_DataSource_Zorvane(const std::wstring& path) {
+ZCON_DataSource_Zorvane::ZCON_DataSource_Zorvane(const std::wstring& path, bool readOnly) {
   smart_ptr<I_Disk_Location> location = CreateDiskLocation(LT::ToUtf8String(path).c_str());
   if (!location || !location->get_Exists()) throw xOSFileError(kMissingFile, String(path));
   smart_ptr<I_SqlDatabase> database = CreateLocalSQLDatabase(kStorageDisk, false);
   I_Database* object = DatabaseObjectOf(database);
   if (!object) return;
   object->put_Location(location);
-  object->Open();
+  if (readOnly) {
+    object->OpenReadOnly();
+  } else {
+    object->Open();
+  }
   mDatabase = database;
   mOpenedHere = true;
 }

@@ -21,7 +21,8 @@ class ZCON_DataSource_Zorvane final : public DataSource_imp {
                           const std::wstring& database, uint16_t port, uint16_t timeout, const char* options,
                           bool useSSL);
   // A local database file, which must exist.
-  explicit ZCON_DataSource_Zorvane(const std::wstring& path);
+  // readOnly: the file is opened only to read, and a query that would write is refused.
+  explicit ZCON_DataSource_Zorvane(const std::wstring& path, bool readOnly = false);
   // A database the caller made; it is opened when closed, and then closed again at the end.
   explicit ZCON_DataSource_Zorvane(smart_ptr<I_SqlDatabase> database);
   ~ZCON_DataSource_Zorvane() override;

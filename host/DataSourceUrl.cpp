@@ -27,8 +27,9 @@ fbl::smart_ptr<fbl::zsql::I_DataSource> OpenFile(const std::string& path, Connec
   if (path.empty()) throw HostError("the data source names no database file");
   if (!std::filesystem::is_regular_file(path, error)) throw HostError("database file not found: " + path);
   const std::wstring widePath = Widen(path);
-  return connector == Connector::Zorvane ? fbl::zsql::Create_DataSource_Zorvane(widePath)
-                                         : fbl::zsql::Create_DataSource_zSQLite_local(widePath);
+  // A render only reads: the file is opened so that nothing can change it.
+  return connector == Connector::Zorvane ? fbl::zsql::Create_DataSource_Zorvane(widePath, true)
+                                         : fbl::zsql::Create_DataSource_zSQLite_local(widePath, true);
 }
 
 }  // namespace

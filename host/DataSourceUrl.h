@@ -7,7 +7,8 @@
 namespace zrhost {
 
 // A data source for "sqlite://PATH", "zsqlite_local://PATH", "zorvane://PATH" or a bare path
-// of a SQLite file. The file must exist: a connector would make an empty database instead.
+// of a SQLite file, opened only to read. The file must exist: a connector would make an
+// empty database instead.
 // Other schemes raise HostError: choosing among the server connectors by URL is the
 // projects' work, which this program does not do.
 fbl::smart_ptr<fbl::zsql::I_DataSource> OpenDataSource(const std::string& url);

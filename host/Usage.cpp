@@ -23,7 +23,9 @@ render
                            sqlite://FILE or zsqlite_local://FILE   a SQLite file (zSQLite)
                            zorvane://FILE                          a local database file
                            FILE                                    a SQLite file
-                         the file must exist; server URLs are not supported here
+                         the file must exist and is opened only to read (a query
+                         that would change it is refused); server URLs are not
+                         supported here
   -q, --query SQL        the query whose records the report shows
       --query-file FILE  the same, read from a file
   -o, --output FILE      the file to write; it replaces FILE only once it is complete

@@ -19,10 +19,14 @@ FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& ho
                                                           uint16_t port, uint16_t timeout, const char* options,
                                                           bool useSSL);
 FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& path);
+// A local database file opened only to read: a query that would write is refused before it
+// runs (a render must never change its data).
+FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(const std::wstring& path, bool readOnly);
 FBL_API smart_ptr<I_DataSource> Create_DataSource_Zorvane(smart_ptr<I_SqlDatabase> database);
 
 // The SQLite-based engine: a local database file, or a database on a zSQLite server.
 FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_local(const std::wstring& path);
+FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_local(const std::wstring& path, bool readOnly);
 FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstring& host, const std::wstring& user,
                                                                  const std::wstring& password,
                                                                  const std::wstring& database, uint16_t port,

@@ -28,6 +28,9 @@ class FBL_API I_Database : public I_Unknown {
   // A new table. Tables of every kind and storage are SQLite tables here; a temporary one
   // lives as long as the connection.
   virtual smart_ptr<I_Table> CreateTable(const String& name, int32_t kind, int32_t storage, bool temporary) = 0;
+  // Opens the database that exists at the location only to read it: a statement that would
+  // write is refused before it runs.
+  virtual void OpenReadOnly() = 0;
 };
 
 }  // namespace fbl

@@ -56,8 +56,9 @@ class FBL_API I_SqliteCursor : public I_Unknown {
 };
 
 // A SQLite database over a local file; Open opens it (the file must exist). Busy retries
-// (how often another writer is waited for, and how many milliseconds each time).
+// (how often another writer is waited for, and how many milliseconds each time). Opened
+// read-only, it refuses a statement that would write before the statement runs.
 FBL_API smart_ptr<I_SqliteDatabase> CreateSqliteDatabase(smart_ptr<I_Location> location, uint32_t busyRetries,
-                                                         uint32_t busyWaitMs);
+                                                         uint32_t busyWaitMs, bool readOnly = false);
 
 }  // namespace fbl::zsql

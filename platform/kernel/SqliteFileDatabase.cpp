@@ -11,14 +11,15 @@ int BusyMilliseconds(uint32_t retries, uint32_t waitMs) {
   return static_cast<int>(std::min<uint64_t>(uint64_t{retries} * waitMs, 60000));
 }
 
-SqliteFileDatabase::SqliteFileDatabase(smart_ptr<I_Location> location, PathResolver resolve, int busyMs)
-    : mLocation(std::move(location)), mResolve(std::move(resolve)), mBusyMs(busyMs) {
+SqliteFileDatabase::SqliteFileDatabase(smart_ptr<I_Location> location, PathResolver resolve, int busyMs,
+                                       bool readOnly)
+    : mLocation(std::move(location)), mResolve(std::move(resolve)), mBusyMs(busyMs), mReadOnly(readOnly) {
   if (mLocation) mName = DatabaseNameOf(mLocation->get_Path());
 }
 
 void SqliteFileDatabase::Open() {
   if (!mLocation) throw xException(SQLITE_MISUSE, "The database has no location");
-  mHandle.Open(mResolve(*mLocation), false, mBusyMs);
+  mHandle.Open(mResolve(*mLocation), mReadOnly ? SqliteOpenMode::kReadOnly : SqliteOpenMode::kReadWrite, mBusyMs);
 }
 
 smart_ptr<zsql::I_SqliteStatement> SqliteFileDatabase::PrepareStatement(const String& query) {
@@ -36,9 +37,9 @@ void SqliteFileDatabase::ReleaseStatement(const smart_ptr<zsql::I_SqliteStatemen
 namespace fbl::zsql {
 
 smart_ptr<I_SqliteDatabase> CreateSqliteDatabase(smart_ptr<I_Location> location, uint32_t busyRetries,
-                                                 uint32_t busyWaitMs) {
+                                                 uint32_t busyWaitMs, bool readOnly) {
   return smart_ptr<I_SqliteDatabase>(new kernel::SqliteFileDatabase(
-      std::move(location), kernel::LocalPath, kernel::BusyMilliseconds(busyRetries, busyWaitMs)));
+      std::move(location), kernel::LocalPath, kernel::BusyMilliseconds(busyRetries, busyWaitMs), readOnly));
 }
 
 }  // namespace fbl::zsql

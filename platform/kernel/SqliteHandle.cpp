@@ -12,10 +12,13 @@ void ThrowSqliteError(sqlite3* db) {
 
 void ThrowNotOpen() { throw xException(SQLITE_MISUSE, "The database is not open"); }
 
-void SqliteHandle::Open(const std::string& path, bool create, int busyMs) {
+void SqliteHandle::Open(const std::string& path, SqliteOpenMode mode, int busyMs) {
   Close();
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  int flags = SQLITE_OPEN_FULLMUTEX;
+  if (mode == SqliteOpenMode::kReadOnly) flags |= SQLITE_OPEN_READONLY;
+  if (mode == SqliteOpenMode::kReadWrite) flags |= SQLITE_OPEN_READWRITE;
+  if (mode == SqliteOpenMode::kCreate) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     try {
       ThrowSqliteError(db);
@@ -27,6 +30,7 @@ void SqliteHandle::Open(const std::string& path, bool create, int busyMs) {
   sqlite3_extended_result_codes(db, 1);
   if (busyMs > 0) sqlite3_busy_timeout(db, busyMs);
   mDb = db;
+  mReadOnly = mode == SqliteOpenMode::kReadOnly;
 }
 
 void SqliteHandle::Close() {
@@ -43,6 +47,13 @@ StatementPtr SqliteHandle::Prepare(const String& sql) const {
   }
   if (!statement) throw xException(SQLITE_MISUSE, "The query holds no statement");
   return StatementPtr(statement);
+}
+
+void SqliteHandle::RefuseWriting(sqlite3_stmt* statement) const {
+  if (!mReadOnly || sqlite3_stmt_readonly(statement)) return;
+  throw xException(SQLITE_READONLY,
+                   "The query would change the database, which is open only to read: a report's query may only "
+                   "read (SELECT)");
 }
 
 bool StepRow(sqlite3_stmt* statement) {

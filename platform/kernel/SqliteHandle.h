@@ -19,6 +19,10 @@ struct StatementDeleter {
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// How a connection opens its file: to read and write it, to make it when it is missing, or
+// only to read it.
+enum class SqliteOpenMode { kReadWrite, kCreate, kReadOnly };
+
 // One SQLite connection. It is opened in serialized mode, so any thread may use it.
 class SqliteHandle {
  public:
@@ -27,9 +31,9 @@ class SqliteHandle {
   SqliteHandle(const SqliteHandle&) = delete;
   SqliteHandle& operator=(const SqliteHandle&) = delete;
 
-  // Opens the file at path (UTF-8) or, for ":memory:", a fresh in-memory database; create
-  // allows a file that does not exist yet. busyMs is how long to wait for another writer.
-  void Open(const std::string& path, bool create, int busyMs);
+  // Opens the file at path (UTF-8) or, for ":memory:", a fresh in-memory database. busyMs is
+  // how long to wait for another writer.
+  void Open(const std::string& path, SqliteOpenMode mode, int busyMs);
   // Statements still alive keep the connection until they are finalised.
   void Close();
   bool IsOpen() const { return mDb != nullptr; }
@@ -37,9 +41,13 @@ class SqliteHandle {
 
   // Compiles the first statement of sql; raises the engine's error, or ThrowNotOpen.
   StatementPtr Prepare(const String& sql) const;
+  // On a connection opened only to read, raises a clear error for a statement that would
+  // write, before it runs (SQLite alone fails only at the step, with a terse message).
+  void RefuseWriting(sqlite3_stmt* statement) const;
 
  private:
   sqlite3* mDb = nullptr;
+  bool mReadOnly = false;
 };
 
 // Steps once: true for a row, false when done; raises the engine's error.

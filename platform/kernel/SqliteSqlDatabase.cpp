@@ -30,9 +30,9 @@ void SqliteSqlDatabase::put_Location(smart_ptr<I_Location> location) {
   mLocation = std::move(location);
 }
 
-void SqliteSqlDatabase::OpenAt(bool create) {
+void SqliteSqlDatabase::OpenAt(SqliteOpenMode mode) {
   if (!mLocation) throw xException(SQLITE_MISUSE, "The database has no location");
-  mHandle.Open(mResolve(*mLocation), create, kBusyMilliseconds);
+  mHandle.Open(mResolve(*mLocation), mode, kBusyMilliseconds);
 }
 
 StatementPtr SqliteSqlDatabase::PrepareBound(const String& sql, const zsql::BindValues* binds) const {
@@ -51,6 +51,7 @@ smart_ptr<zsql::I_Cursor> SqliteSqlDatabase::SqlSelect(const String& query, zsql
                                                        zsql::ELockType, zsql::ECursorDirection,
                                                        smart_ptr<zsql::BindValues> binds) {
   StatementPtr statement = PrepareBound(query, binds.get());
+  mHandle.RefuseWriting(statement.get());
   return ReadResult(statement.get(), query);
 }
 

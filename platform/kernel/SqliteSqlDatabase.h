@@ -26,8 +26,9 @@ class SqliteSqlDatabase final : public Unknown_imp<zsql::I_SqlDatabase>, public 
 
   void put_Location(smart_ptr<I_Location> location) override;
   smart_ptr<I_Location> get_Location() const override { return mLocation; }
-  void Open() override { OpenAt(false); }
-  void Create() override { OpenAt(true); }
+  void Open() override { OpenAt(SqliteOpenMode::kReadWrite); }
+  void Create() override { OpenAt(SqliteOpenMode::kCreate); }
+  void OpenReadOnly() override { OpenAt(SqliteOpenMode::kReadOnly); }
   void Close() override { mHandle.Close(); }
   bool get_IsOpen() const override { return mHandle.IsOpen(); }
   const String& get_Name() const override { return mName; }
@@ -36,7 +37,7 @@ class SqliteSqlDatabase final : public Unknown_imp<zsql::I_SqlDatabase>, public 
   const SqliteHandle& handle() const { return mHandle; }
 
  private:
-  void OpenAt(bool create);
+  void OpenAt(SqliteOpenMode mode);
   // Prepares a statement and binds ":n" markers by name.
   StatementPtr PrepareBound(const String& sql, const zsql::BindValues* binds) const;
 

@@ -76,7 +76,7 @@ void SqliteStatement::Bind(smart_ptr<zsql::BindValues> binds) {
 }
 
 smart_ptr<zsql::I_SqliteCursor> SqliteStatement::ExecuteForCursor(zsql::ECursorLocation) {
-  Live();
+  mDatabase->connection().RefuseWriting(Live());
   return smart_ptr<zsql::I_SqliteCursor>(new SqliteCursor(smart_ptr<SqliteStatement>(this)));
 }
 

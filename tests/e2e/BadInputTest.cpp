@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "E2eReport.h"
 #include "HostProgram.h"
 #include "support/TempDir.h"
 
@@ -70,6 +71,28 @@ TEST_F(BadInput, AFailedRunLeavesAnExistingOutputAsItWas) {
   const HostRun run = Render(Example("sales.xml"), "sales.db", "SELECT nothing FROM sales", "out.pdf");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ReadFile(dir.file("out.pdf")), "the previous report");
+}
+
+// A render only reads: a query that would write is refused before it runs, and the database
+// file stays as it was, byte for byte.
+TEST_F(BadInput, AWritingQueryIsRefusedAndChangesNothing) {
+  // No groups nor sorts, so the statement reaches the database as it is written.
+  E2eReport(L"Plain").Band(L"reportbody", 24).Add(L"field", L"Item", 60, 0, 300, 20, {{L"field", L"item"}})
+      .Write(dir.file("plain.xml"));
+  const std::string before = ReadFile(dir.file("sales.db"));
+  ASSERT_FALSE(before.empty());
+  for (const char* scheme : {"sqlite://", "zorvane://", ""}) {
+    for (const char* query : {"DELETE FROM sales WHERE region = 'West'", "UPDATE sales SET amount = 0",
+                              "INSERT INTO sales (region) VALUES ('South')", "DROP TABLE sales",
+                              "CREATE TABLE extra (a INTEGER)"}) {
+      SCOPED_TRACE(std::string(scheme) + query);
+      const HostRun run = Render("plain.xml", scheme + std::string("sales.db"), query, "out.pdf");
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find("would change the database"), std::string::npos) << run.err;
+      EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
+      EXPECT_TRUE(ReadFile(dir.file("sales.db")) == before);
+    }
+  }
 }
 
 TEST(HostCommandLine, RefusesWhatItCannotTakeWithStatusTwo) {
