@@ -139,7 +139,11 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
     case fbl::zsql::kToHTML: {
       const std::wstring text = type == fbl::zsql::kToHTML ? PrintToHTML(*this, start, 0)
                                                            : JoinedPageScripts(*this, start, end);
-      if (!text.empty()) WriteFile(*this, path, TextBytes(text));
+      // The 0 byte is for C callers of memory blocks; a file ends at its last character.
+      if (!text.empty()) {
+        const std::vector<uint8_t> bytes = TextBytes(text);
+        WriteFile(*this, path, bytes.data(), bytes.size() - 1);
+      }
       break;
     }
     case fbl::zsql::kToPostscript:

@@ -65,8 +65,10 @@ class RenderRun {
     if (bytes == 0) throw HostError("the engine wrote nothing for " + PageText(mOptions, mOptions.firstPage, last, count));
     output.Commit();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%s: %s, %s, %ju bytes, %.3f s\n", mOptions.output.c_str(), mOptions.format->name,
-                PageText(mOptions, mOptions.firstPage, last, count).c_str(), bytes, seconds);
+    // Standard output carries the document itself then, so the summary goes beside it.
+    std::fprintf(output.ToStandardOutput() ? stderr : stdout, "%s: %s, %s, %ju bytes, %.3f s\n",
+                 mOptions.output.c_str(), mOptions.format->name, PageText(mOptions, mOptions.firstPage, last, count).c_str(),
+                 bytes, seconds);
     if (mOptions.log) PrintLog(mReport);
   }
 

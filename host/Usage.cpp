@@ -28,7 +28,8 @@ render
                          supported here
   -q, --query SQL        the query whose records the report shows
       --query-file FILE  the same, read from a file
-  -o, --output FILE      the file to write; it replaces FILE only once it is complete
+  -o, --output FILE      the file to write; it replaces FILE only once it is complete and
+                         keeps its permissions; - writes to standard output (give --format)
   -f, --format FORMAT    one of: )" + FormatNames() + R"(
                          (default: from the ending of the output file; "script" is the
                          engine's page script and has no ending of its own)

@@ -162,20 +162,21 @@ TEST_F(Printing, DiskByTarget) {
     report->PrintToDisk(fbl::CreateDiskLocation(path.c_str()), type, start, end);
     return std::filesystem::exists(path) ? ReadFile(path) : std::string("(none)");
   };
-  // Page scripts: pages start to end joined by "/newpage\n", with one 0 byte at the end;
-  // an end of 0 is the start page alone.
+  // Page scripts: pages start to end joined by "/newpage\n"; an end of 0 is the start page
+  // alone. Files end at their last character: the 0 byte of memory blocks stays out.
   const std::string one = Print(report, fbl::zsql::kToPageScript, 1, 1).bytes;
   const std::string two = Print(report, fbl::zsql::kToPageScript, 2, 2).bytes;
   const std::string three = Print(report, fbl::zsql::kToPageScript, 3, 3).bytes;
   const auto text = [](const std::string& s) { return s.substr(0, s.size() - 1); };
   EXPECT_EQ(print("a.zps", fbl::zsql::kToPageScript, 1, 3),
-            text(one) + "/newpage\n" + text(two) + "/newpage\n" + text(three) + std::string(1, '\0'));
-  EXPECT_EQ(print("b.zps", fbl::zsql::kToPageScript, 2, 0), two);
+            text(one) + "/newpage\n" + text(two) + "/newpage\n" + text(three));
+  EXPECT_EQ(print("b.zps", fbl::zsql::kToPageScript, 2, 0), text(two));
   EXPECT_EQ(print("c.zps", fbl::zsql::kToPageScript, 9, 0), "(none)");  // an empty text makes no file
   // HTML runs to the last page whatever the end says.
   const std::string html = print("d.html", fbl::zsql::kToHTML, 1, 1);
   EXPECT_EQ(Count(html, ">East<") + Count(html, ">North<") + Count(html, ">South<") + Count(html, ">West<"), 4u);
-  EXPECT_EQ(html.back(), '\0');
+  EXPECT_EQ(html.find('\0'), std::string::npos);
+  EXPECT_EQ(html.back(), '\n');
   EXPECT_EQ(print("e.svg", fbl::zsql::kToSVG, 9, 0), "");  // an empty SVG still makes its file
   EXPECT_EQ(print("f.pdf", fbl::zsql::kToPDF, 1, 0).substr(0, 5), "%PDF-");
   EXPECT_EQ(print("g.bmp", fbl::zsql::kToPicture_BMP, 4, 0).substr(0, 2), "BM");
