@@ -1,5 +1,7 @@
 #include "controls/FieldBinding.h"
 
+#include <utility>
+
 #include "LT/text/TextUtils.h"
 #include "data/ValueFormat.h"
 #include "platform/shared/EngineLock.h"
@@ -29,7 +31,12 @@ fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> ZControl_FieldBase_Data::ResolveCo
   if (mColumnIndex < 0) {
     if (mFieldName.empty()) return nullptr;
     mColumnIndex = cursor->get_ColumnIndex(mFieldName);
-    if (mColumnIndex < 0) return nullptr;
+    if (mColumnIndex < 0) {
+      if (!std::exchange(mMissingColumnLogged, true)) {
+        owner.LogError(BoundControlName() + L": the query has no column \"" + mFieldName + L"\"");
+      }
+      return nullptr;
+    }
   }
   return cursor;
 }

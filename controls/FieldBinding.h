@@ -25,7 +25,8 @@ ZRecordText WithoutTabs(const ZRecordText& text);
 
 // The binding of a control to one column of its report's cursor: the column named by
 // "field", looked up once by name and remembered until "field" changes or the report's
-// cursor is replaced. A failed lookup is tried again on the next record.
+// cursor is replaced. A failed lookup is tried again on the next record; the first one is
+// logged, once per control, naming the column.
 class ZControl_FieldBase_Data {
  public:
   virtual ~ZControl_FieldBase_Data() = default;
@@ -35,6 +36,7 @@ class ZControl_FieldBase_Data {
   void SetFieldName(std::wstring name) {
     mFieldName = std::move(name);
     mColumnIndex = -1;
+    mMissingColumnLogged = false;
   }
 
  protected:
@@ -54,6 +56,10 @@ class ZControl_FieldBase_Data {
 
  private:
   fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> ResolveColumn(I_ControlReport& owner);
+  // The bound control's name, for the log.
+  virtual std::wstring BoundControlName() = 0;
+
+  bool mMissingColumnLogged = false;
 };
 
 // A control kind `Base` bound to a field.
@@ -86,4 +92,7 @@ class ZControl_FieldBase : public Base, public ZControl_FieldBase_Data {
   }
   // The number value rules compare for a control that shows the field itself.
   bool GetFieldRuleValue(double& value) { return ReadFieldNumber(*this->get_Owner(), value); }
+
+ private:
+  std::wstring BoundControlName() override { return this->GetQualifiedName(); }
 };

@@ -1,6 +1,7 @@
 #include "controls/Picture.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "LT/image/LBitmapCache.h"
@@ -108,6 +109,7 @@ const LT::LBitmap& ZControl_Picture::ControlPicture() {
   mLoaded = true;
   if (mSourceKind == kFile) {
     mPicture = LoadCachedPicture(*get_Owner(), mSource);
+    if (mPicture.GetWidth() == 0) LogUnreadablePicture(mSource);
   } else {
     mPicture = LT::LBitmap();
     const std::wstring& text = GetProperty(key::picture).GetString();
@@ -125,7 +127,13 @@ const LT::LBitmap& ZControl_Picture::ColumnAddressPicture(ZControlInstance& p) {
   const std::wstring address = value ? LockedValueText(*value) : std::wstring();
   p.sharedResource = std::make_shared<LT::LBitmap>(address.empty() ? LT::LBitmap()
                                                                     : LoadCachedPicture(*get_Owner(), address));
+  if (!address.empty() && p.sharedResource->GetWidth() == 0) LogUnreadablePicture(address);
   return *p.sharedResource;
+}
+
+void ZControl_Picture::LogUnreadablePicture(const std::wstring& source) {
+  if (std::exchange(mUnreadableLogged, true)) return;
+  get_Owner()->LogError(GetQualifiedName() + L": the picture \"" + source + L"\" cannot be read");
 }
 
 const LT::LBitmap& ZControl_Picture::ColumnPicture(ZControlInstance& p) {

@@ -42,8 +42,10 @@ class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Pic
   const LT::LBitmap& ControlPicture();
   const LT::LBitmap& ColumnAddressPicture(ZControlInstance& p);
   const LT::LBitmap& ColumnPicture(ZControlInstance& p);
+  void LogUnreadablePicture(const std::wstring& source);
 
   bool mLoaded = false;
+  bool mUnreadableLogged = false;  // a picture that cannot be read is logged once per control
   LT::LBitmap mPicture;
   std::wstring mSource;
   SourceKind mSourceKind = kPictureText;

@@ -92,9 +92,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       options.parameters.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
     } else if (option == "--pages") {
       ParsePageRange(reader.Value(option, inlineValue), options.firstPage, options.lastPage);
-    } else if (option == "--log") {
-      if (inlineValue) throw UsageError("--log takes no value");
-      options.log = true;
+    } else if (option == "--log" || option == "--strict") {
+      if (inlineValue) throw UsageError(option + " takes no value");
+      (option == "--log" ? options.log : options.strict) = true;
     } else if (option.size() > 1 && option[0] == '-') {
       throw UsageError("unknown option " + option);
     } else if (options.definition.empty()) {

@@ -19,7 +19,8 @@ struct RenderOptions {
   std::vector<std::pair<std::string, std::string>> parameters;  // in command-line order
   uint32_t firstPage = 1;
   uint32_t lastPage = 0;  // 0: the last page of the report
-  bool log = false;
+  bool log = false;     // print the whole report log, not only its problems
+  bool strict = false;  // a problem in the report log fails the run
 };
 
 // Reads the arguments after "render"; raises UsageError for anything it cannot take.

@@ -9,6 +9,7 @@
 #include "host/FileText.h"
 #include "host/HostError.h"
 #include "host/PendingOutput.h"
+#include "host/ReportLogText.h"
 #include "host/Text.h"
 #include "include/zreport/Report.h"
 
@@ -18,9 +19,7 @@ namespace {
 using ReportPtr = fbl::smart_ptr<fbl::zsql::I_ZReportEx>;
 using Clock = std::chrono::steady_clock;
 
-void PrintLog(const ReportPtr& report) {
-  if (!report) return;
-  const std::string log = Narrow(report->TakeLogs().wstr());
+void PrintLog(const std::string& log) {
   if (log.empty()) return;
   std::fprintf(stderr, "report log:\n%s%s", log.c_str(), log.back() == '\n' ? "" : "\n");
 }
@@ -49,7 +48,8 @@ class RenderRun {
     // The report runs the query itself, once the parameters are set, so every $P(...) is
     // bound as the engine binds it and the page shows the rows of the values it prints.
     mReport = ReportPtr(fbl::zsql::CreateZReport(nullptr, mSource, Widen(mOptions.query), std::move(definition)));
-    mReport->put_LogEnabled(mOptions.log);
+    // Warnings reach the log only while it is on; they are printed on every run.
+    mReport->put_LogEnabled(true);
     for (const auto& [name, value] : mOptions.parameters) mReport->SetParameterValue(Widen(name), Widen(value));
 
     const uint32_t count = mReport->get_PageCount();
@@ -63,22 +63,36 @@ class RenderRun {
                          mOptions.firstPage, last);
     const uintmax_t bytes = output.Size();
     if (bytes == 0) throw HostError("the engine wrote nothing for " + PageText(mOptions, mOptions.firstPage, last, count));
+    if (mOptions.strict && TakeLog().HasProblems()) {
+      throw HostError("--strict: the report log holds problems, so " + mOptions.output + " is not written");
+    }
     output.Commit();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // Standard output carries the document itself then, so the summary goes beside it.
     std::fprintf(output.ToStandardOutput() ? stderr : stdout, "%s: %s, %s, %ju bytes, %.3f s\n",
                  mOptions.output.c_str(), mOptions.format->name, PageText(mOptions, mOptions.firstPage, last, count).c_str(),
                  bytes, seconds);
-    if (mOptions.log) PrintLog(mReport);
+    PrintReportLog();
   }
 
-  void PrintLogAfterFailure() { PrintLog(mReport); }
+  // The problems of the report log, or the whole log with --log, to standard error.
+  void PrintReportLog() {
+    const ReportLogText& log = TakeLog();
+    PrintLog(mOptions.log ? log.text : log.Problems());
+  }
 
  private:
+  // The log so far: what the report holds is added, and the report's log is emptied.
+  const ReportLogText& TakeLog() {
+    if (mReport) mLog.text += Narrow(mReport->TakeLogs().wstr());
+    return mLog;
+  }
+
   const RenderOptions& mOptions;
   EngineSession mEngine;
   fbl::smart_ptr<fbl::zsql::I_DataSource> mSource;
   ReportPtr mReport;
+  ReportLogText mLog;
 };
 
 }  // namespace
@@ -90,10 +104,10 @@ int Render(const RenderOptions& options) {
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zreport: %s\n", DescribeError(error).c_str());
-    run.PrintLogAfterFailure();
+    run.PrintReportLog();
   } catch (...) {
     std::fprintf(stderr, "zreport: an unknown error stopped the run\n");
-    run.PrintLogAfterFailure();
+    run.PrintReportLog();
   }
   return 1;
 }

@@ -15,8 +15,9 @@ Usage:
 render
   Runs the query on the data source, makes the report from its records and the definition
   file (a report definition in XML), and writes the output file. On success it prints the
-  file written, its format, the pages, its size in bytes and the time taken. On any error it
-  prints the reason and the report log to standard error, writes no file and exits with 1.
+  file written, its format, the pages, its size in bytes and the time taken, and the
+  problems of the report log to standard error. On any error it prints the reason and the
+  problems of the report log to standard error, writes no file and exits with 1.
 
   DEFINITION             the report definition file
   -d, --data SOURCE      where the records come from:
@@ -37,7 +38,10 @@ render
       --pages RANGE      N, N-M or N- (from N to the last page); default: every page.
                          svg and the pictures (png, jpeg, tiff, bmp) hold one page: N
                          (default 1). html starts at N and always runs to the last page.
-      --log              switches the report log on and prints it to standard error
+      --log              prints the whole report log to standard error; without it,
+                         only its problems (errors '!' and warnings '?') are printed
+      --strict           a problem in the report log fails the run: exit status 1 and
+                         no file written
 
 sql
   Runs the statements of SCRIPT ("-": standard input), separated by ';', on the SQLite file

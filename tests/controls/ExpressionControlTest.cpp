@@ -119,7 +119,8 @@ TEST_F(Expression, LoneFieldShowsWhatAFieldShows) {
   EXPECT_EQ(Shown(*note), L"x y");
   auto missing = Make(L"$F(Nope)");
   EXPECT_EQ(Shown(*missing), L"");
-  EXPECT_TRUE(report.log.empty());
+  ASSERT_EQ(report.log.size(), 1u);
+  EXPECT_NE(report.log[0].text.find(L"no column \"Nope\""), std::wstring::npos) << report.log[0].text;
 }
 
 TEST_F(Expression, QueryLabelShowsItsComputedColumn) {

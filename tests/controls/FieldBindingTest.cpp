@@ -107,7 +107,8 @@ TEST_F(FieldBinding, FormattedTextByPatternKindAndLocale) {
   auto expected = fbl::zsql::FormatValue(14, DoubleValue(1234.5), L"", fbl::zsql::MapFormatKind(2), L"");
   ASSERT_NE(expected, nullptr);
   EXPECT_EQ(Show(byKind).first, *expected);
-  EXPECT_TRUE(report.log.empty());
+  ASSERT_EQ(report.log.size(), 1u);  // the missing column, named
+  EXPECT_NE(report.log[0].text.find(L"no column \"Nope\""), std::wstring::npos) << report.log[0].text;
 }
 
 TEST_F(FieldBinding, NullValuesShowNoText) {
@@ -162,7 +163,9 @@ TEST_F(FieldBinding, MissingColumnIsLookedUpAgainOnEveryRecord) {
   report.cursor = keep;
   EXPECT_EQ(Show(control).first, L"7");
   EXPECT_EQ(control.GetFieldValueKind(), 9);
-  EXPECT_TRUE(report.log.empty());
+  // Said once, for all the failed lookups.
+  ASSERT_EQ(report.log.size(), 1u);
+  EXPECT_NE(report.log[0].text.find(L"no column \"Count\""), std::wstring::npos) << report.log[0].text;
 }
 
 TEST_F(FieldBinding, NoNameOrNoCursorGivesNoValue) {
