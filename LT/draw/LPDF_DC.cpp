@@ -4,6 +4,7 @@
 
 #include "LT/draw/CairoByteSink.h"
 #include "LT/draw/PdfMetadataSplice.h"
+#include "LT/draw/PdfResourceKeys.h"
 #include "LT/draw/XmpPacket.h"
 
 namespace LT {
@@ -32,6 +33,7 @@ void LPDF_DC::SetMetadata(const std::map<std::string, std::string>& fields) {
 void LPDF_DC::Finish() {
   if (!GetSurface()) return;
   LCairoDC::Finish();
+  BlankRepeatedXObjectKeys(mOutput);
   if (!mMetadataStream.empty()) mMetadataObject = SpliceMetadataObject(mOutput, mMetadataStream);
 }
 

@@ -7,6 +7,32 @@
 
 namespace zrtest {
 
+namespace {
+
+// The PDF file a render command writes; empty for anything else.
+std::filesystem::path PdfOutputOf(const std::vector<std::string>& args) {
+  if (args.empty() || args[0] != "render") return {};
+  std::string output;
+  std::string format;
+  for (size_t i = 1; i + 1 < args.size(); ++i) {
+    if (args[i] == "-o" || args[i] == "--output") output = args[i + 1];
+    if (args[i] == "-f" || args[i] == "--format") format = args[i + 1];
+  }
+  const bool pdf = format.empty() ? std::filesystem::path(output).extension() == ".pdf" : format == "pdf";
+  return pdf ? std::filesystem::path(output) : std::filesystem::path();
+}
+
+}  // namespace
+
+void ExpectValidPdf(const std::filesystem::path& file) {
+  ASSERT_TRUE(HasTool("qpdf")) << "qpdf is missing (scripts/install-deps installs it)";
+  int status = -1;
+  const std::string check = CommandOutput("qpdf --check " + ShellQuote(file.string()) + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << check;  // 3 for warnings
+  EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+  EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+}
+
 HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   // Sanitizer builds of the program would report fontconfig's process-long caches at exit.
   const std::string suppressions = std::string(ZR_SOURCE_ROOT) + "/tests/e2e/lsan-suppressions.txt";
@@ -19,6 +45,10 @@ HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::pat
   run.out = CommandOutput(line, &run.status);
   run.err = ReadFile(errFile);
   std::filesystem::remove(errFile);
+  if (const std::filesystem::path pdf = PdfOutputOf(args); run.status == 0 && !pdf.empty()) {
+    SCOPED_TRACE("qpdf --check of " + pdf.string());
+    ExpectValidPdf(folder / pdf);
+  }
   return run;
 }
 

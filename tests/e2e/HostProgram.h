@@ -13,8 +13,11 @@ struct HostRun {
   std::string err;
 };
 
-// Runs the zreport program with the arguments in `folder` (the working folder).
+// Runs the zreport program with the arguments in `folder` (the working folder). A PDF that a
+// successful render writes is checked with qpdf, which must find neither error nor warning.
 HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& folder);
+// qpdf --check of the file: a test failure for anything it reports beyond a clean file.
+void ExpectValidPdf(const std::filesystem::path& file);
 // A SQLite file made from the SQL script by the program's own sql command.
 std::filesystem::path MakeDatabase(const std::filesystem::path& script, const std::filesystem::path& file);
 // The e2e fixtures folder.
