@@ -18,6 +18,7 @@ std::filesystem::path PdfOutputOf(const std::vector<std::string>& args) {
     if (args[i] == "-o" || args[i] == "--output") output = args[i + 1];
     if (args[i] == "-f" || args[i] == "--format") format = args[i + 1];
   }
+  if (output == "-") return {};  // the document went to standard output
   const bool pdf = format.empty() ? std::filesystem::path(output).extension() == ".pdf" : format == "pdf";
   return pdf ? std::filesystem::path(output) : std::filesystem::path();
 }
