@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "LT/draw/TextMeasure.h"
 #include "engine/Report.h"
@@ -59,8 +62,58 @@ LT::LColor WatermarkColor(const ZWatermark& mark) {
   return color;
 }
 
+// A rectangle in page units worked out in doubles: a tiling's reach can pass int32.
+struct Area {
+  double x0, y0, x1, y1;
+};
+
+// The part of the page the context shows, in page units: its paper at its scale, less its
+// origin. None where the context does not tell its paper.
+std::optional<Area> VisibleArea(const LT::I_LDC& dc) {
+  const LT::LSize paper = dc.GetPaperSize();
+  double sx = 0, sy = 0;
+  dc.GetScale(&sx, &sy);
+  if (paper.width <= 0 || paper.height <= 0 || !(sx > 0) || !(sy > 0)) return std::nullopt;
+  const LT::LPoint& origin = dc.GetOrigin();
+  const double x = origin.x, y = origin.y;
+  return Area{-x, -y, paper.width / sx - x, paper.height / sy - y};
+}
+
+// The box round what the turned tiling puts on the area: the area's corners turned back
+// about the centre, either way round, since contexts need not agree on the direction.
+Area Unturned(const Area& a, const LT::LPoint& centre, double degrees) {
+  const double r = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(r), s = std::sin(r);
+  Area box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (const double sign : {1.0, -1.0}) {
+    for (const double x : {a.x0, a.x1}) {
+      for (const double y : {a.y0, a.y1}) {
+        const double dx = x - centre.x, dy = y - centre.y;
+        const double tx = centre.x + c * dx - sign * s * dy, ty = centre.y + sign * s * dx + c * dy;
+        box = {std::min(box.x0, tx), std::min(box.y0, ty), std::max(box.x1, tx), std::max(box.y1, ty)};
+      }
+    }
+  }
+  return box;
+}
+
+// Steps from the tiling's start to the first and last copies that can reach [lo, hi] with a
+// copy spanning `size` from its position, within the steps the tiling has.
+std::pair<int64_t, int64_t> StepsWithin(int64_t start, int64_t step, int64_t steps, double lo, double hi, double size) {
+  const double first = std::floor((lo - size - static_cast<double>(start)) / static_cast<double>(step));
+  const double last = std::ceil((hi - static_cast<double>(start)) / static_cast<double>(step));
+  const double maxStep = static_cast<double>(steps - 1);
+  return {static_cast<int64_t>(std::clamp(first, 0.0, maxStep + 1)), static_cast<int64_t>(std::clamp(last, -1.0, maxStep))};
+}
+
+// Copies beyond this on one page are not drawn: a step of a few units over a page of many
+// million would take for ever and show nothing anyone could read.
+constexpr int64_t kMaxWatermarkCopies = 200000;
+
 // The text repeated over the rectangle, which grows so that a turned tiling still covers it.
-void TileText(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r, const LT::LSize& text, int32_t fontSize) {
+// Only the copies that can touch the part of the page the context shows are drawn.
+void TileText(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r, const LT::LSize& text, int32_t fontSize,
+              const LT::LPoint& centre, ZReport& report) {
   int64_t x0 = r.x, x1 = int64_t{r.x} + r.width - 1;
   int64_t y0 = r.y, y1 = int64_t{r.y} + r.height - 1;
   if (mark.rotate != 0) {
@@ -76,15 +129,35 @@ void TileText(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r, const L
       y1 += static_cast<int64_t>(high / 2);
     }
   }
+  if (x1 <= x0 || y1 <= y0) return;
   // Steps of at least one unit: a text or font without size would never move on.
   const int64_t stepX = std::max<int64_t>(int64_t{text.width} + fontSize, 1);
   const int64_t stepY = std::max<int64_t>(int64_t{text.height} + fontSize, 1);
-  for (int64_t y = y0; y < y1; y += stepY) {
-    for (int64_t x = x0; x < x1; x += stepX) dc.DrawText(mark.text, static_cast<int32_t>(x), static_cast<int32_t>(y));
+  const int64_t columns = (x1 - x0 + stepX - 1) / stepX, rows = (y1 - y0 + stepY - 1) / stepY;
+  std::pair<int64_t, int64_t> across{0, columns - 1}, down{0, rows - 1};
+  if (const std::optional<Area> seen = VisibleArea(dc)) {
+    const Area a = mark.rotate != 0 ? Unturned(*seen, centre, mark.rotate) : *seen;
+    // The ink of a copy can pass its measured box by about a font size.
+    const double pad = fontSize;
+    across = StepsWithin(x0, stepX, columns, a.x0 - pad, a.x1 + pad, text.width);
+    down = StepsWithin(y0, stepY, rows, a.y0 - pad, a.y1 + pad, text.height);
+  }
+  if (across.second < across.first || down.second < down.first) return;
+  const int64_t copies = (across.second - across.first + 1) * (down.second - down.first + 1);
+  if (copies > kMaxWatermarkCopies) {
+    report.LogError(L"The watermark text would be drawn " + std::to_wstring(copies) + L" times on a page; only " +
+                    std::to_wstring(kMaxWatermarkCopies) + L" copies are drawn");
+  }
+  int64_t drawn = 0;
+  for (int64_t row = down.first; row <= down.second && drawn < kMaxWatermarkCopies; ++row) {
+    const int64_t y = y0 + row * stepY;
+    for (int64_t column = across.first; column <= across.second && drawn < kMaxWatermarkCopies; ++column, ++drawn) {
+      dc.DrawText(mark.text, static_cast<int32_t>(x0 + column * stepX), static_cast<int32_t>(y));
+    }
   }
 }
 
-void DrawTextWatermark(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r) {
+void DrawTextWatermark(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r, ZReport& report) {
   const LT::LFont font = WatermarkFont(mark, r);
   // An empty text, or a font without size, shows nothing.
   if (mark.text.empty() || font.size < 1) return;
@@ -94,7 +167,7 @@ void DrawTextWatermark(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r
   const LT::LPoint centre(r.x + (r.width + 1) / 2, r.y + (r.height + 1) / 2);
   if (mark.rotate != 0) dc.SetRotation(centre, mark.rotate);
   if (mark.multiply) {
-    TileText(mark, dc, r, text, font.size);
+    TileText(mark, dc, r, text, font.size, centre, report);
   } else {
     dc.DrawText(mark.text, centre.x - text.width / 2, centre.y - text.height / 2);
   }
@@ -109,6 +182,6 @@ void DrawWatermark(ZReportPage& page, LT::I_LDC& dc, const LT::LRect& content) {
   if (mark.type == ZWatermark::kPicture) {
     DrawPictureWatermark(mark, page.layoutReport->watermark, dc, content);
   } else {
-    DrawTextWatermark(mark, dc, content);
+    DrawTextWatermark(mark, dc, content, *page.root);
   }
 }

@@ -1,5 +1,6 @@
 #include "LT/draw/CairoGlyphs.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +14,9 @@ struct GlyphInfo {
   unsigned long index = 0;
   double xAdvance = 0;
   double yAdvance = 0;
+  double xBearing = 0;  // ink, as glyph extents give it at (0, 0)
+  double inkWidth = 0;
+  bool inked = false;  // cairo leaves glyphs without ink out of extents
   bool known = false;
 };
 
@@ -29,7 +33,8 @@ GlyphInfo AskCairo(cairo_scaled_font_t* font, char32_t c) {
       count == 1) {
     cairo_text_extents_t e;
     cairo_scaled_font_glyph_extents(font, glyphs, 1, &e);
-    info = {glyphs[0].index, e.x_advance, e.y_advance, cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS};
+    info = {glyphs[0].index, e.x_advance, e.y_advance, e.x_bearing, e.width, e.width != 0 && e.height != 0,
+            cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS};
   }
   cairo_glyph_free(glyphs);
   return info;
@@ -85,15 +90,22 @@ char32_t CharacterAt(const wchar_t* text, size_t count, size_t& i) {
   return c;
 }
 
+// The calling thread's table for a FreeType font; none for other fonts and fonts in error.
+FontGlyphs* TableFor(cairo_scaled_font_t* font) {
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || cairo_scaled_font_get_type(font) != CAIRO_FONT_TYPE_FT) {
+    return nullptr;
+  }
+  thread_local ThreadGlyphs fonts;
+  return &fonts.For(font);
+}
+
 }  // namespace
 
 bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs) {
   glyphs.clear();
-  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || cairo_scaled_font_get_type(font) != CAIRO_FONT_TYPE_FT) {
-    return false;
-  }
-  thread_local ThreadGlyphs fonts;
-  FontGlyphs& table = fonts.For(font);
+  FontGlyphs* found = TableFor(font);
+  if (!found) return false;
+  FontGlyphs& table = *found;
   double x = 0, y = 0;
   for (size_t i = 0; i < count; ++i) {
     const GlyphInfo& info = table.Of(CharacterAt(text, count, i));
@@ -105,6 +117,28 @@ bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, 
     x += info.xAdvance;
     y += info.yAdvance;
   }
+  return true;
+}
+
+void GrowingInkReach::Reset() {
+  mX = mMinX = mMaxX = 0;
+  mVisible = false;
+}
+
+// The same sums in the same order as cairo's over the glyphs TextToGlyphs places.
+bool GrowingInkReach::Add(const wchar_t* text, size_t count, size_t& i) {
+  FontGlyphs* table = TableFor(mFont);
+  if (!table) return false;
+  const GlyphInfo& info = table->Of(CharacterAt(text, count, i));
+  if (!info.known) return false;
+  if (info.inked) {
+    const double left = info.xBearing + mX;
+    const double right = left + info.inkWidth;
+    mMinX = mVisible ? std::min(mMinX, left) : left;
+    mMaxX = mVisible ? std::max(mMaxX, right) : right;
+    mVisible = true;
+  }
+  mX += info.xAdvance;
   return true;
 }
 

@@ -16,4 +16,23 @@ namespace LT {
 // glyph: the caller then asks cairo itself.
 bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs);
 
+// The ink reach (x_bearing + width, as cairo_scaled_font_glyph_extents works it out) of the
+// glyphs TextToGlyphs makes of a text that grows at its end, one character at a time, so a
+// piece can be measured as it grows without placing its glyphs again. Add is false (and the
+// reach no longer known) when a character has no glyph of its own there.
+class GrowingInkReach {
+ public:
+  explicit GrowingInkReach(cairo_scaled_font_t* font) : mFont(font) {}
+  void Reset();
+  // Adds the character at text[i] (of count), leaving i on its last wide character.
+  bool Add(const wchar_t* text, size_t count, size_t& i);
+  double Reach() const { return mVisible ? mMinX + (mMaxX - mMinX) : 0.0; }
+
+ private:
+  cairo_scaled_font_t* mFont;
+  double mX = 0;
+  double mMinX = 0, mMaxX = 0;
+  bool mVisible = false;
+};
+
 }  // namespace LT

@@ -74,12 +74,19 @@ class PieceMeter {
 
   // Width of the characters first..last inclusive. A line break that ends the piece is left
   // out: cairo has no glyph for it and would measure a missing-glyph box.
-  int32_t Width(size_t first, size_t last) {
+  int32_t Width(size_t first, size_t last) { return *Measure(first, last, true); }
+  // Width's figure where it comes cheaply (see Grown), else none.
+  std::optional<int32_t> GrownWidth(size_t first, size_t last) { return Measure(first, last, false); }
+
+ private:
+  std::optional<int32_t> Measure(size_t first, size_t last, bool exact) {
     while (last > first && IsLineBreak(mText[last])) --last;
     if (IsLineBreak(mText[last])) return 0;
-    cairo_text_extents_t e{};
     size_t start = first;
     const size_t end = PieceEnd(start, last);
+    if (const std::optional<int32_t> grown = Grown(start, end)) return grown;
+    if (!exact) return std::nullopt;
+    cairo_text_extents_t e{};
     if (TextToGlyphs(mFont, mText.data() + start, end - start, mGlyphs)) {
       if (!mGlyphs.empty()) cairo_scaled_font_glyph_extents(mFont, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &e);
     } else {
@@ -87,10 +94,30 @@ class PieceMeter {
       mPiece.assign(mBytes.data() + mOffsets[first], mBytes.data() + mOffsets[last + 1]);
       cairo_text_extents(mCr, mPiece.c_str(), &e);
     }
-    return static_cast<int32_t>(std::trunc(e.x_bearing + e.width + 0.5));
+    return Rounded(e.x_bearing + e.width);
   }
 
- private:
+  // The piece start..end grown from the one measured before from the same start, so that
+  // measuring along a line costs its length once, not its square. None where only cairo can
+  // tell: a character without a glyph of its own, or a reach so close to a rounding step
+  // that the order of cairo's own sums could decide it.
+  std::optional<int32_t> Grown(size_t start, size_t end) {
+    if (start != mRunStart || end < mRunEnd) {
+      mRun.Reset();
+      mRunStart = mRunEnd = start;
+      mRunKnown = true;
+    }
+    for (; mRunKnown && mRunEnd < end; ++mRunEnd) {
+      size_t k = mRunEnd - start;
+      mRunKnown = mRun.Add(mText.data() + start, end - start, k);
+      mRunEnd = start + k;
+    }
+    if (!mRunKnown) return std::nullopt;
+    const double reach = mRun.Reach() + 0.5;
+    if (std::abs(reach - std::nearbyint(reach)) < 1e-6) return std::nullopt;
+    return Rounded(mRun.Reach());
+  }
+
   // Where the piece first..last ends as UTF-8 cut at the characters' byte offsets would end
   // it: a pair whose first half is the last character is whole, and cairo stops at a 0.
   // The start moves past the second half of a pair, whose bytes lie before it.
@@ -104,6 +131,8 @@ class PieceMeter {
     return end;
   }
 
+  static int32_t Rounded(double reach) { return static_cast<int32_t>(std::trunc(reach + 0.5)); }
+
   static ThreadMeter& Meter() {
     thread_local ThreadMeter meter;
     return meter;
@@ -116,6 +145,9 @@ class PieceMeter {
   std::vector<char> mBytes;
   std::vector<int32_t> mOffsets;  // one per character, then the total
   std::string mPiece;
+  GrowingInkReach mRun{mFont};  // the piece from mRunStart to before mRunEnd
+  size_t mRunStart = 0, mRunEnd = 0;
+  bool mRunKnown = true;
 };
 
 class Wrapper {
@@ -141,6 +173,8 @@ class Wrapper {
   }
   bool IsLast(size_t i) const { return i + 1 >= mCount; }
   std::optional<size_t> ForcedBreak(size_t lineStart, size_t shownStart, size_t i);
+  std::optional<size_t> BreakInsideWord(size_t lineStart, size_t shownStart, size_t i,
+                                        const std::optional<size_t>& candidate, bool endsText);
 
   const std::wstring& mText;
   const size_t mCount;
@@ -171,22 +205,35 @@ std::optional<size_t> Wrapper::ForcedBreak(size_t lineStart, size_t shownStart, 
   return j - 1;
 }
 
+// Lines are measured where a break could fall (at and before break characters, and at the
+// end). Inside a word, where measuring costs nothing more, the line is watched too: once the
+// word must break, it breaks there instead of at its end, so a word far longer than a line
+// is not walked to its end for every line it fills. The break found is the one its end
+// would give, since a line only grows wider.
 std::vector<size_t> Wrapper::FindLineEnds() {
   std::vector<size_t> ends;
   size_t lineStart = 0, shownStart = 0;
   std::optional<size_t> candidate;
+  size_t lastBreak = 0;  // one past the last break character
+  for (size_t i = mCount; i > 0 && !lastBreak; --i) {
+    if (IsBreak(i - 1)) lastBreak = i;
+  }
   for (size_t i = 0; i < mCount;) {
     const bool isBreak = IsBreak(i);
-    if (!isBreak && !IsLast(i) && !IsBreak(i + 1)) {
-      ++i;
-      continue;
-    }
-    const int32_t m = mMeter.Width(lineStart, i);
     std::optional<size_t> b;
-    if (m > mUsable && candidate) {
-      b = candidate;
-    } else if (!candidate && m > mUsable - 4 && i > 0 && (!IsLast(i) || m > mUsable)) {
-      b = ForcedBreak(lineStart, shownStart, i);
+    if (!isBreak && !IsLast(i) && !IsBreak(i + 1)) {
+      b = BreakInsideWord(lineStart, shownStart, i, candidate, i + 1 >= lastBreak);
+      if (!b) {
+        ++i;
+        continue;
+      }
+    } else {
+      const int32_t m = mMeter.Width(lineStart, i);
+      if (m > mUsable && candidate) {
+        b = candidate;
+      } else if (!candidate && m > mUsable - 4 && i > 0 && (!IsLast(i) || m > mUsable)) {
+        b = ForcedBreak(lineStart, shownStart, i);
+      }
     }
     if (!b && mText[i] == L'\n') {  // the line ends here and stays as it is
       lineStart = shownStart = i + 1;
@@ -210,6 +257,18 @@ std::vector<size_t> Wrapper::FindLineEnds() {
     i = *b + 1;
   }
   return ends;
+}
+
+// The break the end of the word at i would give, where it is already certain at i: past the
+// width with a candidate before the word, or past the margin without one (past the width
+// where the word ends the text, whose end may use the margin). The word goes on after i + 1.
+std::optional<size_t> Wrapper::BreakInsideWord(size_t lineStart, size_t shownStart, size_t i,
+                                               const std::optional<size_t>& candidate, bool endsText) {
+  const std::optional<int32_t> m = mMeter.GrownWidth(lineStart, i);
+  if (!m) return std::nullopt;
+  if (candidate) return *m > mUsable ? candidate : std::nullopt;
+  if (i < lineStart + 1 || *m <= (endsText ? mUsable : mUsable - 4)) return std::nullopt;
+  return ForcedBreak(lineStart, shownStart, i + 1);
 }
 
 }  // namespace

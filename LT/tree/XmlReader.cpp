@@ -159,6 +159,9 @@ class Reader {
 
   bool StartTag(std::vector<OpenElement>& open) {
     const size_t offset = mPos++;
+    if (open.size() >= kMaxXmlNesting) {
+      return Fail(L"elements nested deeper than " + std::to_wstring(kMaxXmlNesting) + L" levels", offset);
+    }
     std::wstring name;
     if (!Name(name, L"invalid character in element name")) return false;
     if (!AtEnd() && !IsSpace(mText[mPos]) && mText[mPos] != L'/' && mText[mPos] != L'>') {

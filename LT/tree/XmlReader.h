@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "LT/tree/XmlLoadResult.h"
@@ -15,10 +16,14 @@ class XmlElementHandler {
   virtual void OnEnd() = 0;
 };
 
+// Elements may nest this deep, the root counting as one: a tree's keys hold every level's
+// name, so deeper nesting would cost memory in the square of its depth.
+inline constexpr size_t kMaxXmlNesting = 256;
+
 // Reads the XML of a property tree: one root element, comments, processing instructions and a
 // document type skipped, text and CDATA content ignored, references decoded, line ends in
 // attribute values turned into line feeds. Element and attribute names follow the wider
-// rules of XmlNames.h. Stops at the first fault; what came before it has been handed on.
+// rules of XmlNames.h. Nesting past kMaxXmlNesting is a fault. Stops at the first fault; what came before it has been handed on.
 XmlLoadResult ReadXml(const std::wstring& text, XmlElementHandler& handler);
 
 }  // namespace LT

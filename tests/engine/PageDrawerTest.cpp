@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include "LT/draw/TextMeasure.h"
 #include "LT/image/LBitmap.h"
@@ -117,6 +119,66 @@ TEST_F(PageDrawing, TiledWatermarkCoversTheTurnedContent) {
   const auto steps = [](int length, int step) { return static_cast<size_t>((length - 1 + step - 1) / step); };
   EXPECT_EQ(plain, steps(760, text.width + 20) * steps(1108, text.height + 20));
   EXPECT_GT(rotated, plain);  // the tiling grows so that the turned text still covers the corners
+}
+
+// A copy whose box, turned about the centre either way, comes near the area.
+bool Touches(int x, int y, const LT::LSize& text, const LT::LPoint& centre, double degrees, const LT::LSize& area) {
+  const double r = degrees * 3.14159265358979 / 180.0;
+  for (const double sign : {1.0, -1.0}) {
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const int cx : {x, x + text.width}) {
+      for (const int cy : {y, y + text.height}) {
+        const double dx = cx - centre.x, dy = cy - centre.y;
+        const double tx = centre.x + std::cos(r) * dx - sign * std::sin(r) * dy;
+        const double ty = centre.y + sign * std::sin(r) * dx + std::cos(r) * dy;
+        x0 = std::min(x0, tx), y0 = std::min(y0, ty), x1 = std::max(x1, tx), y1 = std::max(y1, ty);
+      }
+    }
+    if (x1 >= 0 && y1 >= 0 && x0 <= area.width && y0 <= area.height) return true;
+  }
+  return false;
+}
+
+// Of the whole tiling, the copies near the part of the page the context shows are drawn and
+// the others are not: a page many times taller than what is shown costs what is shown.
+TEST_F(PageDrawing, TiledWatermarkDrawsOnlyTheCopiesThePageShows) {
+  const LT::LSize shown(300, 200);
+  const LT::LSize text = LT::MeasureText(L"DRAFT", LT::LFont(L"Arial", 20, false, false));
+  const LT::LPoint centre(40 + 380, 40 + 554);
+  for (const double angle : {0.0, 30.0}) {
+    SCOPED_TRACE(angle);
+    ReportPtr report = Watermarked(
+        {{L"/Text", L"DRAFT"}, {L"/Font", L"Arial#000#20#0"}, {L"/Rotate", std::to_wstring(static_cast<int>(angle))}});
+    const auto texts = [](const FakeDC& dc) {
+      std::set<std::pair<int, int>> at;
+      for (const std::string& call : dc.calls) {
+        int x = 0, y = 0;
+        if (std::sscanf(call.c_str(), "DrawText DRAFT %d %d", &x, &y) == 2) at.emplace(x, y);
+      }
+      return at;
+    };
+    const auto whole = texts(Draw(report));
+    FakeDC part;
+    part.SetPaperSize(shown);
+    PageDraw(*Engine(report).gen.pages.front(), part);
+    const auto drawn = texts(part);
+    EXPECT_LT(drawn.size() * 2, whole.size());
+    for (const auto& [x, y] : whole) {
+      if (Touches(x, y, text, centre, angle, shown)) {
+        EXPECT_TRUE(drawn.count({x, y})) << x << " " << y;
+      }
+    }
+    for (const auto& [x, y] : drawn) {
+      EXPECT_TRUE(whole.count({x, y})) << x << " " << y;
+      // Nothing far off: within a copy's width and a font size of the area (a turned tiling
+      // may draw what lies near the box round the turned area).
+      const int pad = text.width + 20;
+      if (angle == 0.0) {
+        EXPECT_TRUE(Touches(x - pad, y - pad, LT::LSize(text.width + 2 * pad, text.height + 2 * pad), centre, angle, shown))
+            << x << " " << y;
+      }
+    }
+  }
 }
 
 TEST_F(PageDrawing, PictureWatermarkPlacements) {

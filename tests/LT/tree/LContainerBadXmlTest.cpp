@@ -7,6 +7,7 @@
 
 #include "LT/text/Utf8.h"
 #include "LT/tree/LContainer.h"
+#include "LT/tree/XmlReader.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -118,16 +119,25 @@ TEST(LContainerBadXml, TruncatedDefinitionIsReported) {
   EXPECT_EQ(EntryDump::Of(tree), EntryDump::Of(whole)) << "every entry was read before the end";
 }
 
-TEST(LContainerBadXml, DeepNestingDoesNotExhaustTheStack) {
-  constexpr int kDepth = 200000;
-  std::wstring text = L"<properties><v value=\"1\">";
-  for (int i = 0; i < kDepth; ++i) text += L"<a>";
-  for (int i = 0; i < kDepth; ++i) text += L"</a>";
+// Nesting past the limit is refused where it passes it, however deep the text goes (keys
+// holding every level would cost memory in the square of the depth); up to it, it loads.
+TEST(LContainerBadXml, NestingPastTheLimitIsRefusedWithItsPosition) {
+  const auto nested = [](size_t depth) {
+    std::wstring text = L"<properties>\n<v value=\"1\">";
+    for (size_t i = 3; i < depth; ++i) text += L"<a>";
+    text += L"<b/>";
+    for (size_t i = 3; i < depth; ++i) text += L"</a>";
+    return text + L"</v></properties>";
+  };
   LContainer tree;
-  EXPECT_FALSE(tree.LoadXml(text).ok);
-  text += L"</v></properties>";
-  EXPECT_TRUE(tree.LoadXml(text).ok);
+  EXPECT_TRUE(tree.LoadXml(nested(LT::kMaxXmlNesting)).ok);
   EXPECT_EQ(tree.GetString(L"/v"), L"1");
+  for (const size_t depth : {LT::kMaxXmlNesting + 1, size_t{200000}}) {
+    const XmlLoadResult result = tree.LoadXml(nested(depth));
+    ASSERT_FALSE(result.ok) << depth;
+    EXPECT_EQ(result.Describe(), L"elements nested deeper than 256 levels at line 2, column " +
+                                     std::to_wstring(14 + 3 * (LT::kMaxXmlNesting - 2)));
+  }
 }
 
 // Line ends as reading leaves them.
