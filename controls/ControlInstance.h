@@ -9,7 +9,7 @@
 #include "LT/control/I_LControl.h"
 
 namespace LT {
-class LBitmap;
+struct LEncodedPicture;
 }
 
 class ZControl;
@@ -35,7 +35,8 @@ class ZControlInstance final : public LT::LControlInstance {
 
   ZControl& control() const { return *mControl; }
 
-  std::shared_ptr<LT::LBitmap> sharedResource;  // the record's picture, null when none
+  // The record's picture as its bytes (the picture cache holds the decoded copy); null until read.
+  std::shared_ptr<const LT::LEncodedPicture> sharedResource;
   const ZConditionalFormat* rule = nullptr;     // chosen for this record, null when none
   ZRecordText displayText;                      // null until fetched or evaluated
   ZRecordText sourceText;                       // the fetched text before it was processed

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LT/props/PropertyKeys.h"
+#include "controls/Picture.h"
 #include "platform/shared/EngineLock.h"
 
 void ZRP_Control_FieldPicture::SetProperty(const std::wstring& name, const LT::LSceneProperty& value) {
@@ -22,7 +23,8 @@ void ZRP_Control_FieldPicture::PrepareInstance(ZControlInstance* p) {
 }
 
 bool ZRP_Control_FieldPicture::IsEmpty(ZControlInstance* p) {
-  return GetBitmap(p, 0, 0, false).GetSurface() == nullptr;
+  const LT::LEncodedPicture* picture = p ? LoadFieldPicture(*p) : nullptr;
+  return !picture || !picture->hasPicture;
 }
 
 std::wstring ZRP_Control_FieldPicture::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
@@ -31,27 +33,30 @@ std::wstring ZRP_Control_FieldPicture::Draw(LT::I_LDC& dc, const LT::LRect& rect
 
 LT::LBitmap ZRP_Control_FieldPicture::GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) {
   if (!p) return LT::LBitmap();
-  const LT::LBitmap& picture = LoadFieldPicture(*ToInstance(p));
+  ZControlInstance& instance = *ToInstance(p);
+  if (!LoadFieldPicture(instance)) return LT::LBitmap();
+  const LT::LBitmap picture = DecodeRecordPicture(*get_Owner(), instance.sharedResource, mFailureLogged);
   return fit ? Fit(*this, picture, width, height) : picture;
 }
 
-const LT::LBitmap& ZRP_Control_FieldPicture::LoadFieldPicture(ZControlInstance& p) {
-  if (p.sharedResource) return *p.sharedResource;
-  p.sharedResource = std::make_shared<LT::LBitmap>();
+const LT::LEncodedPicture* ZRP_Control_FieldPicture::LoadFieldPicture(ZControlInstance& p) {
+  if (p.sharedResource) return p.sharedResource.get();
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = get_Owner()->get_Cursor();
-  if (!cursor) return *p.sharedResource;
+  if (!cursor) return nullptr;
   if (mColumnIndex < 0) mColumnIndex = cursor->get_ColumnIndex(GetProperty(LT::key::field).GetString());
-  if (mColumnIndex < 0) return *p.sharedResource;
+  if (mColumnIndex < 0) return nullptr;
 
   const auto column = static_cast<uint32_t>(mColumnIndex);
-  std::vector<char> bytes;
+  std::vector<uint8_t> bytes;
   {
     StGlobalEngineLock lock;
     bytes.resize(cursor->get_ColumnDataSize(column));
-    if (bytes.empty() || cursor->ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size()) {
-      return *p.sharedResource;
+    if (bytes.empty() ||
+        cursor->ReadColumnData(column, reinterpret_cast<char*>(bytes.data()), static_cast<uint32_t>(bytes.size())) !=
+            bytes.size()) {
+      bytes.clear();
     }
   }
-  p.sharedResource->LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-  return *p.sharedResource;
+  p.sharedResource = KeepRecordPicture(*get_Owner(), std::move(bytes));
+  return p.sharedResource.get();
 }

@@ -23,8 +23,9 @@ class ZRP_Control_FieldPicture final : public ZControl_WebBase, public zsControl
   LT::LBitmap GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) override;
 
  private:
-  // The record's picture, read on first use; empty without the column or its bytes.
-  const LT::LBitmap& LoadFieldPicture(ZControlInstance& p);
+  // The record's picture, read on first use; null without the column.
+  const LT::LEncodedPicture* LoadFieldPicture(ZControlInstance& p);
 
   int32_t mColumnIndex = -1;  // in the report's cursor; -1 while not resolved
+  bool mFailureLogged = false;
 };

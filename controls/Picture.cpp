@@ -45,6 +45,29 @@ LT::LBitmap LoadCachedPicture(I_ControlReport& owner, const std::wstring& source
   return cache ? cache->GetBitmap(source) : LT::LBitmapCache::Load(source);
 }
 
+std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, std::vector<uint8_t> bytes) {
+  if (LT::LBitmapCache* cache = owner.get_BitmapCache()) return cache->Keep(std::move(bytes));
+  LT::LBitmap decoded;
+  return LT::MakeEncodedPicture(std::move(bytes), decoded);
+}
+
+std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, const std::wstring& source) {
+  if (LT::LBitmapCache* cache = owner.get_BitmapCache()) return cache->GetEncoded(source);
+  LT::ResourceAccess access;
+  return KeepRecordPicture(owner, LT::ReadPictureSource(source, access));
+}
+
+LT::LBitmap DecodeRecordPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
+                                bool& logged) {
+  if (!picture) return LT::LBitmap();
+  if (!picture->failure.empty() && !logged) {
+    logged = true;
+    owner.LogError(L"A record's picture is not shown: " + LT::FromUtf8(picture->failure));
+  }
+  LT::LBitmapCache* cache = owner.get_BitmapCache();
+  return cache ? cache->Decode(picture) : LT::DecodePicture(*picture);
+}
+
 ZControl_Picture::ZControl_Picture(I_ControlReport* owner, ZPropertyMap&& properties)
     : ZControl_WebBase(owner, std::move(properties)) {
   ZControl_Picture::Load();
@@ -79,10 +102,18 @@ int ZControl_Picture::get_Right() { return GetIntProperty(key::right, 0); }
 
 void ZControl_Picture::PrepareInstance(ZControlInstance* p) {
   ZControl_WebBase::PrepareInstance(p);
-  FetchPicture(p);
+  if (mSourceKind == kFile || mSourceKind == kPictureText) {
+    ControlPicture();
+  } else if (p) {
+    RecordPicture(*p);
+  }
 }
 
-bool ZControl_Picture::IsEmpty(ZControlInstance* p) { return FetchPicture(p).GetSurface() == nullptr; }
+bool ZControl_Picture::IsEmpty(ZControlInstance* p) {
+  if (mSourceKind == kFile || mSourceKind == kPictureText) return ControlPicture().GetSurface() == nullptr;
+  const LT::LEncodedPicture* picture = p ? RecordPicture(*p) : nullptr;
+  return !picture || !picture->hasPicture;
+}
 
 std::wstring ZControl_Picture::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
   return zsControlBase_Picture::Draw(*this, dc, rect, p);
@@ -90,18 +121,14 @@ std::wstring ZControl_Picture::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZContr
 
 LT::LBitmap ZControl_Picture::GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) {
   if (!p) return LT::LBitmap();
-  const LT::LBitmap& picture = FetchPicture(ToInstance(p));
+  const LT::LBitmap picture = FetchPicture(ToInstance(p));
   return fit ? Fit(*this, picture, width, height) : picture;
 }
 
-const LT::LBitmap& ZControl_Picture::FetchPicture(ZControlInstance* p) {
-  switch (mSourceKind) {
-    case kPictureText:
-    case kFile: return ControlPicture();
-    case kColumnAddresses: return p ? ColumnAddressPicture(*p) : LT::LBitmap::GetEmpty();
-    case kColumnPictures: return p ? ColumnPicture(*p) : LT::LBitmap::GetEmpty();
-  }
-  return LT::LBitmap::GetEmpty();
+LT::LBitmap ZControl_Picture::FetchPicture(ZControlInstance* p) {
+  if (mSourceKind == kFile || mSourceKind == kPictureText) return ControlPicture();
+  if (!p || !RecordPicture(*p)) return LT::LBitmap();
+  return DecodeRecordPicture(*get_Owner(), p->sharedResource, mFailureLogged);
 }
 
 const LT::LBitmap& ZControl_Picture::ControlPicture() {
@@ -118,33 +145,26 @@ const LT::LBitmap& ZControl_Picture::ControlPicture() {
   return mPicture;
 }
 
-const LT::LBitmap& ZControl_Picture::ColumnAddressPicture(ZControlInstance& p) {
-  if (p.sharedResource) return *p.sharedResource;
-  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = get_Owner()->get_Cursor();
-  const int32_t column = cursor ? cursor->get_ColumnIndex(mSource) : -1;
-  if (column < 0) return LT::LBitmap::GetEmpty();
-  const fbl::smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(static_cast<uint32_t>(column));
-  const std::wstring address = value ? LockedValueText(*value) : std::wstring();
-  p.sharedResource = std::make_shared<LT::LBitmap>(address.empty() ? LT::LBitmap()
-                                                                    : LoadCachedPicture(*get_Owner(), address));
-  if (!address.empty() && p.sharedResource->GetWidth() == 0) LogUnreadablePicture(address);
-  return *p.sharedResource;
-}
-
 void ZControl_Picture::LogUnreadablePicture(const std::wstring& source) {
   if (std::exchange(mUnreadableLogged, true)) return;
   get_Owner()->LogError(GetQualifiedName() + L": the picture \"" + source + L"\" cannot be read");
 }
 
-const LT::LBitmap& ZControl_Picture::ColumnPicture(ZControlInstance& p) {
-  if (p.sharedResource) return *p.sharedResource;
-  p.sharedResource = std::make_shared<LT::LBitmap>();
+// Read on first use: a column that is missing, or not there yet, gives no picture and no
+// kept state, as before the record was read.
+const LT::LEncodedPicture* ZControl_Picture::RecordPicture(ZControlInstance& p) {
+  if (p.sharedResource) return p.sharedResource.get();
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = get_Owner()->get_Cursor();
   const int32_t column = cursor ? cursor->get_ColumnIndex(mSource) : -1;
-  if (column < 0) return *p.sharedResource;
-  const std::vector<uint8_t> bytes = ReadColumnBytes(*cursor, static_cast<uint32_t>(column));
-  if (!bytes.empty() && bytes.size() <= UINT32_MAX) {
-    p.sharedResource->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (column < 0) return nullptr;
+  if (mSourceKind == kColumnAddresses) {
+    const fbl::smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(static_cast<uint32_t>(column));
+    const std::wstring address = value ? LockedValueText(*value) : std::wstring();
+    p.sharedResource = address.empty() ? KeepRecordPicture(*get_Owner(), std::vector<uint8_t>())
+                                       : KeepRecordPicture(*get_Owner(), address);
+    if (!address.empty() && !p.sharedResource->hasPicture) LogUnreadablePicture(address);
+  } else {
+    p.sharedResource = KeepRecordPicture(*get_Owner(), ReadColumnBytes(*cursor, static_cast<uint32_t>(column)));
   }
-  return *p.sharedResource;
+  return p.sharedResource.get();
 }

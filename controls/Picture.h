@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "LT/image/EncodedPicture.h"
 #include "LT/image/LBitmap.h"
 #include "controls/ControlKinds.h"
 #include "controls/PictureDrawing.h"
@@ -38,14 +41,15 @@ class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Pic
 
  private:
   // The record's picture, loaded on first use.
-  const LT::LBitmap& FetchPicture(ZControlInstance* p);
+  LT::LBitmap FetchPicture(ZControlInstance* p);
   const LT::LBitmap& ControlPicture();
-  const LT::LBitmap& ColumnAddressPicture(ZControlInstance& p);
-  const LT::LBitmap& ColumnPicture(ZControlInstance& p);
+  // A record's picture from its column, read on first use.
+  const LT::LEncodedPicture* RecordPicture(ZControlInstance& p);
   void LogUnreadablePicture(const std::wstring& source);
 
   bool mLoaded = false;
   bool mUnreadableLogged = false;  // a picture that cannot be read is logged once per control
+  bool mFailureLogged = false;     // so is the limit a record's picture stopped at
   LT::LBitmap mPicture;
   std::wstring mSource;
   SourceKind mSourceKind = kPictureText;
@@ -53,3 +57,12 @@ class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Pic
 
 // A picture through the report's cache, or loaded directly when the report has none.
 LT::LBitmap LoadCachedPicture(I_ControlReport& owner, const std::wstring& source);
+
+// A record's picture kept by the report's cache: read from a source (a path or an address)
+// or made from bytes; without a cache, made on the spot.
+std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, const std::wstring& source);
+std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, std::vector<uint8_t> bytes);
+// The decoded picture of a record, through the cache; empty for null or no picture. A
+// failure of the picture is logged the first time `logged` is false.
+LT::LBitmap DecodeRecordPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
+                                bool& logged);

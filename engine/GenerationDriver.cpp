@@ -276,6 +276,9 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
   GeneratingScope generating(gen.generating);
   if (!dirty && !mParent) return;
   if (!data || !HasReportBand()) return;
+  // A run of the top report: its files and addresses under the policy as it is now, with
+  // the whole time for fetching.
+  if (mRoot == this) get_BitmapCache()->StartRun();
   gen.pagesReady = false;
   gen.reportFooterPrinted = false;
   RunEventScript(*this, kEventPreBuild);

@@ -31,7 +31,10 @@ ZSummaryDescriptor* ZReport::get_Summary(int32_t index) {
 
 LT::LBitmapCache* ZReport::get_BitmapCache() {
   if (mRoot != this) return mRoot->get_BitmapCache();
-  if (!mBitmapCache) mBitmapCache = std::make_unique<LT::LBitmapCache>();
+  if (!mBitmapCache) {
+    mBitmapCache = std::make_unique<LT::LBitmapCache>(LT::LBitmapCache::kMaxEntries, LT::LBitmapCache::kMaxBytes,
+                                                      [this](const std::wstring& text) { LogError(text); });
+  }
   return mBitmapCache.get();
 }
 

@@ -3,12 +3,15 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 
 namespace LT {
 
 // Decodes a grayscale, RGB or CMYK JPEG into an RGB24 surface that owns its pixels; null for
 // anything libjpeg rejects, for other colour spaces and for pictures beyond the size limits.
-cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count);
+// A file that stops at a limit of ours (more than kMaxJpegScans scans) says so in `failure`.
+inline constexpr int kMaxJpegScans = 100;
+cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count, std::string* failure = nullptr);
 
 // Quality 100, baseline, without JFIF and Adobe segments; alpha is dropped. The block is
 // allocated with malloc (the receiver frees it); on failure it is null and the size 0.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "LT/image/JpegCodec.h"
 #include "LT/image/JpegErrors.h"
@@ -123,13 +124,30 @@ cairo_surface_t* MakeOwningSurface(unsigned width, unsigned height) {
 // libjpeg may spend this much on one picture (progressive files keep every coefficient).
 constexpr long kMaxJpegMemory = 512L << 20;
 
+// A progressive file may repeat its scans without end, and each scan walks the whole
+// picture; real encoders write a dozen at most. libjpeg calls the monitor between the steps
+// of reading, so the count is checked as each scan starts.
+struct ScanLimit {
+  jpeg_progress_mgr pub;
+  bool exceeded;
+};
+
+void CheckScanCount(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number <= kMaxJpegScans) return;
+  reinterpret_cast<ScanLimit*>(cinfo->progress)->exceeded = true;
+  cinfo->err->error_exit(cinfo);
+}
+
 // Holds the setjmp; objects it fills live in the caller's frame, so they stay valid after a
 // jump. Returns false after a libjpeg error or an unusable picture.
-bool Decompress(jpeg_decompress_struct& cinfo, JpegErrorManager& err, BlockSource& src, const uint8_t* bytes,
-                size_t size, cairo_surface_t*& surface) {
+bool Decompress(jpeg_decompress_struct& cinfo, JpegErrorManager& err, BlockSource& src, ScanLimit& scans,
+                const uint8_t* bytes, size_t size, cairo_surface_t*& surface) {
   if (setjmp(err.jump)) return false;
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+  scans.pub.progress_monitor = CheckScanCount;
+  cinfo.progress = &scans.pub;
   AttachSource(cinfo, src, bytes, size);
   jpeg_read_header(&cinfo, TRUE);
   if (!FitsPixelLimit(cinfo.image_width, cinfo.image_height, kMaxDecodedPixels)) return false;
@@ -160,15 +178,19 @@ bool Decompress(jpeg_decompress_struct& cinfo, JpegErrorManager& err, BlockSourc
 
 }  // namespace
 
-cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count) {
+cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count, std::string* failure) {
   if (!bytes || count < 1) return nullptr;
   jpeg_decompress_struct cinfo{};
   JpegErrorManager err;
   cinfo.err = InstallJpegErrors(err);
   BlockSource src{};
+  ScanLimit scans{};
   cairo_surface_t* surface = nullptr;
-  const bool ok = Decompress(cinfo, err, src, bytes, static_cast<size_t>(count), surface);
+  const bool ok = Decompress(cinfo, err, src, scans, bytes, static_cast<size_t>(count), surface);
   jpeg_destroy_decompress(&cinfo);
+  if (scans.exceeded && failure) {
+    *failure = "the JPEG picture has more than " + std::to_string(kMaxJpegScans) + " scans";
+  }
   if (!ok && surface) {
     cairo_surface_destroy(surface);
     surface = nullptr;

@@ -22,6 +22,7 @@ struct LBitmapData {
   cairo_surface_t* surface = nullptr;  // ARGB32 or RGB24 image surface, owned
   NSVGimage* vector = nullptr;         // owned
   std::string source;                  // SVG document text
+  std::string failure;                 // why a load stopped at a limit; empty otherwise
 };
 
 // The one picture type: a cheap handle; copies share the payload until one of them changes.
@@ -47,9 +48,14 @@ class LBitmap {
   cairo_surface_t* GetSurface() const { return mData->surface; }
   // The document text of an SVG picture; empty for other pictures.
   const std::string& GetSource() const { return mData->source; }
+  // Why the last load gave no picture, when it stopped at one of the limits on hostile
+  // pictures; empty for a picture and for input that is plainly not one.
+  const std::string& GetLoadFailure() const { return mData->failure; }
 
   // PNG, JPEG or SVG told apart by their first bytes. Bad input gives false and no picture.
   bool LoadFromMemory(const uint8_t* bytes, uint32_t count);
+  // A path or an http or https address, read under the process's resource policy: regular
+  // files only, addresses the policy allows.
   bool LoadFromFile(const std::wstring& path);
   // Spaces, line feeds and tabs are dropped before decoding.
   bool LoadFromBase64(const std::wstring& text);
@@ -75,6 +81,9 @@ class LBitmap {
 
   std::shared_ptr<LBitmapData> mData;
 };
+
+// The bytes of Base64 text with its spaces, line feeds and tabs dropped.
+std::vector<uint8_t> Base64PictureBytes(const std::wstring& text);
 
 // Parses an SVG document and rasters it at its own size (capped, so a huge declared size
 // gives a smaller raster; the vector image still paints at its own size).

@@ -6,33 +6,49 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "LT/image/EncodedPicture.h"
 #include "LT/image/LBitmap.h"
+#include "LT/net/ResourceAccess.h"
 
 namespace LT {
 
-// Pictures by their source text (a file path, an address, or a data: URL with Base64), each
-// loaded once and shared by the picture and HTML controls of a report and its nested reports.
-// A source that gives no picture is kept as well, so it is not tried again.
+// The pictures of a report and its nested reports, shared by its picture and HTML controls.
 //
-// The cache is bounded: a report whose records name a new address each would otherwise keep
-// every picture and every source text until it goes. Beyond the entry count or the byte
-// total (pixels, SVG texts and source texts) the least recently used sources are dropped.
+// Two kinds of entry share one bounded least-recently-used order: a source (a file path, an
+// address, or a data: URL with Base64) with the encoded picture read from it, read once and
+// kept even when it gives no picture, so it is not tried again; and the decoded copy of an
+// encoded picture, one per picture however many records show it. Pages hold encoded
+// pictures only; beyond the entry count or the byte total (pixels, encoded bytes, source
+// texts) the oldest entries go, and a decoded copy that went is decoded again when asked.
+// Files and addresses are read through the cache's resource access, under the host's policy.
 // One thread at a time uses a cache.
 class LBitmapCache {
  public:
   static constexpr size_t kMaxEntries = 1024;
   static constexpr uint64_t kMaxBytes = uint64_t{256} << 20;
 
-  explicit LBitmapCache(size_t maxEntries = kMaxEntries, uint64_t maxBytes = kMaxBytes);
+  explicit LBitmapCache(size_t maxEntries = kMaxEntries, uint64_t maxBytes = kMaxBytes,
+                        ResourceAccess::Log log = {});
   LBitmapCache(const LBitmapCache&) = delete;
   LBitmapCache& operator=(const LBitmapCache&) = delete;
 
-  // The source's picture, shared with the cache; an empty picture when it cannot be loaded.
+  // The source's picture, decoded; an empty picture when it cannot be loaded.
   LBitmap GetBitmap(const std::wstring& source);
+  // The source's picture as it was read; never null.
+  LEncodedPictureRef GetEncoded(const std::wstring& source);
+  // Bytes from a record as an encoded picture; equal bytes give the same one while any holds it.
+  LEncodedPictureRef Keep(std::vector<uint8_t> bytes);
+  // The decoded picture, from the cache or decoded again; empty for null or no picture.
+  LBitmap Decode(const LEncodedPictureRef& picture);
+
+  // A new report run: the policy and the time for fetching anew, and sources that gave no
+  // picture are tried again.
+  void StartRun();
 
   // Loads a source as the cache does, without keeping it: "data:" and a ',' give the Base64
-  // text after the first ','; anything else is a file path or, failing that, an address.
+  // text after the first ','; anything else is a file path or a web address.
   static LBitmap Load(const std::wstring& source);
 
   size_t size() const { return mOrder.size(); }
@@ -40,19 +56,30 @@ class LBitmapCache {
 
  private:
   struct Entry {
-    std::wstring source;
-    LBitmap bitmap;
+    std::wstring source;         // empty for a decoded copy
+    LEncodedPictureRef encoded;  // the source's picture, or the one decoded
+    LBitmap decoded;
     uint64_t bytes;
   };
   using Order = std::list<Entry>;
 
+  LEncodedPictureRef FindEqual(const std::vector<uint8_t>& bytes, uint64_t hash);
+  void AddDecoded(const LEncodedPictureRef& picture, const LBitmap& decoded);
+  void Push(Entry entry);
+  void Erase(Order::iterator at);
   void Trim();
 
   size_t mMaxEntries;
   uint64_t mMaxBytes;
   uint64_t mBytes = 0;
+  ResourceAccess mAccess;
   Order mOrder;  // most recently used first
-  std::unordered_map<std::wstring_view, Order::iterator> mIndex;  // views into the entries' sources
+  std::unordered_map<std::wstring_view, Order::iterator> mSources;  // views into the entries' sources
+  std::unordered_map<const LEncodedPicture*, Order::iterator> mDecoded;
+  std::unordered_multimap<uint64_t, std::weak_ptr<const LEncodedPicture>> mByHash;
 };
+
+// The bytes of a "data:" URL's Base64 text, or of a file or address through `access`.
+std::vector<uint8_t> ReadPictureSource(const std::wstring& source, ResourceAccess& access);
 
 }  // namespace LT

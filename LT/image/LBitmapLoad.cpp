@@ -1,14 +1,11 @@
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "LT/image/JpegCodec.h"
 #include "LT/image/LBitmap.h"
 #include "LT/image/PictureLimits.h"
 #include "LT/io/Base64.h"
-#include "LT/io/LFile.h"
-#include "LT/net/DownloadURL.h"
-#include "LT/text/Utf8.h"
+#include "LT/net/ResourceAccess.h"
 
 namespace LT {
 namespace {
@@ -68,7 +65,7 @@ bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count) {
   if (IsPNG(bytes, count)) {
     mData->surface = DecodePNG(bytes, count);
   } else if (bytes[0] == 0xFF) {
-    mData->surface = count <= INT32_MAX ? DecodeJPEG(bytes, static_cast<int>(count)) : nullptr;
+    mData->surface = count <= INT32_MAX ? DecodeJPEG(bytes, static_cast<int>(count), &mData->failure) : nullptr;
   } else if (HoldsSvgTag(bytes, count)) {
     // The whole block, anything in front of the tag included, is the document.
     *this = LoadSVG(std::string(reinterpret_cast<const char*>(bytes), count));
@@ -77,15 +74,8 @@ bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count) {
 }
 
 bool LBitmap::LoadFromFile(const std::wstring& path) {
-  std::vector<uint8_t> bytes;
-  LFile file(path, L"rb");
-  if (file.IsOpen()) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(ToUtf8String(path), ec);
-    if (!ec && size <= kMaxPictureFileBytes) bytes = file.Read(LFile::kRest);
-  } else if (!DownloadURL(bytes, path, L"", L"", L"")) {
-    bytes.clear();  // what arrived before the failure is no picture
-  }
+  ResourceAccess access;
+  const std::vector<uint8_t> bytes = access.Read(path);
   if (bytes.empty() || bytes.size() > UINT32_MAX) {
     mData = std::make_shared<LBitmapData>();
     return false;
@@ -93,12 +83,16 @@ bool LBitmap::LoadFromFile(const std::wstring& path) {
   return LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool LBitmap::LoadFromBase64(const std::wstring& text) {
+std::vector<uint8_t> Base64PictureBytes(const std::wstring& text) {
   std::wstring compact = text;
   compact.erase(std::remove_if(compact.begin(), compact.end(),
                                [](wchar_t c) { return c == L' ' || c == L'\n' || c == L'\t'; }),
                 compact.end());
-  const std::vector<uint8_t> bytes = Base64Decode(compact);
+  return Base64Decode(compact);
+}
+
+bool LBitmap::LoadFromBase64(const std::wstring& text) {
+  const std::vector<uint8_t> bytes = Base64PictureBytes(text);
   return LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 

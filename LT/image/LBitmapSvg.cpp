@@ -4,6 +4,7 @@
 #include "LT/image/PictureLimits.h"
 #include "LT/image/SvgDrawing.h"
 #include "LT/image/SvgRaster.h"
+#include "platform/nanosvg/SvgNesting.h"
 
 namespace LT {
 namespace {
@@ -36,6 +37,13 @@ void RasterSVG(const NSVGimage* image, cairo_surface_t* target) {
 
 LBitmap LoadSVG(std::string text) {
   if (text.empty()) return LBitmap();
+  if (svgtext::ExceedsMarkupLimits(text.c_str(), svgtext::kMaxSvgElements, svgtext::kMaxSvgAttributes)) {
+    LBitmap refused;
+    refused.mData->failure = "the SVG picture holds more than " + std::to_string(svgtext::kMaxSvgElements) +
+                             " elements or " + std::to_string(svgtext::kMaxSvgAttributes) +
+                             " attributes, or nests deeper than " + std::to_string(svgtext::kMaxSvgNesting) + " levels";
+    return refused;
+  }
   std::string source = text;
   NSVGimage* image = nsvgParse(text.data(), "px", 72.0f);
   if (!image) return LBitmap();

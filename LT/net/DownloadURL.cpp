@@ -1,10 +1,12 @@
 #include "LT/net/DownloadURL.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <mutex>
 #include <new>
 
+#include "LT/net/ResourcePolicy.h"
 #include "LT/text/Utf8.h"
 
 namespace LT {
@@ -32,6 +34,23 @@ size_t Append(char* data, size_t size, size_t count, void* closure) {
   return n;
 }
 
+// Opens the socket of each connection libcurl makes, once its address is resolved, unless the
+// policy refuses that address.
+struct ConnectGuard {
+  const ResourcePolicy* policy;
+  DownloadRefusal* refusal;
+};
+
+curl_socket_t OpenAllowedSocket(void* closure, curlsocktype, curl_sockaddr* address) {
+  const auto* guard = static_cast<const ConnectGuard*>(closure);
+  const sockaddr* target = &address->addr;
+  if (!MayConnectTo(*guard->policy, target)) {
+    if (guard->refusal && guard->refusal->address.empty()) guard->refusal->address = AddressText(target);
+    return CURL_SOCKET_BAD;
+  }
+  return ::socket(address->family, address->socktype, address->protocol);
+}
+
 // `prefix` is lower-case ASCII.
 bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
   for (size_t i = 0; prefix[i]; ++i) {
@@ -42,18 +61,18 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
   return true;
 }
 
-// Only web addresses: libcurl would also read files, mail boxes or SMB shares, and guess
-// "http://" for a bare name such as "logo.png".
-bool IsWebAddress(const std::wstring& url) {
-  return StartsWithNoCase(url, L"http://") || StartsWithNoCase(url, L"https://");
-}
-
 void InitOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
+
+// Only web addresses: libcurl would also read files, mail boxes or SMB shares, and guess
+// "http://" for a bare name such as "logo.png".
+bool IsWebAddress(const std::wstring& url) {
+  return StartsWithNoCase(url, L"http://") || StartsWithNoCase(url, L"https://");
+}
 
 bool DownloadURL(std::vector<uint8_t>& bytes, const std::wstring& url, const std::wstring& user,
                  const std::wstring& password, const std::wstring& userAgent) {
@@ -62,8 +81,14 @@ bool DownloadURL(std::vector<uint8_t>& bytes, const std::wstring& url, const std
 
 bool DownloadURL(std::vector<uint8_t>& bytes, const std::wstring& url, const std::wstring& user,
                  const std::wstring& password, const std::wstring& userAgent, const DownloadLimits& limits) {
+  return DownloadURL(bytes, url, user, password, userAgent, limits, GetResourcePolicy(), nullptr);
+}
+
+bool DownloadURL(std::vector<uint8_t>& bytes, const std::wstring& url, const std::wstring& user,
+                 const std::wstring& password, const std::wstring& userAgent, const DownloadLimits& limits,
+                 const ResourcePolicy& policy, DownloadRefusal* refusal) {
   bytes.clear();
-  if (!IsWebAddress(url)) return false;
+  if (!IsWebAddress(url) || !policy.fetch) return false;
   InitOnce();
   CURL* curl = curl_easy_init();
   if (!curl) return false;
@@ -87,6 +112,10 @@ bool DownloadURL(std::vector<uint8_t>& bytes, const std::wstring& url, const std
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  ConnectGuard guard{&policy, refusal};
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenAllowedSocket);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &guard);
   const CURLcode result = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   return result == CURLE_OK;

@@ -117,7 +117,9 @@ void DeletePaint(NSVGpaint& paint) {
 }  // namespace svgtext
 
 extern "C" NSVGimage* nsvgParse(char* input, const char* /*units*/, float dpi) {
-  if (!input || svgtext::NestsDeeperThan(input, svgtext::kMaxSvgNesting)) return nullptr;
+  if (!input || svgtext::ExceedsMarkupLimits(input, svgtext::kMaxSvgElements, svgtext::kMaxSvgAttributes)) {
+    return nullptr;
+  }
   try {
     rapidxml::xml_document<char> document;
     document.parse<0>(input);

@@ -136,11 +136,16 @@ class Reader {
   }
 
   void AddShape(const XmlNode* e, const Style& s) {
+    if (mDrawing.tooLarge) return;
     PathBuilder builder;
-    if (!BuildShapeOutline(e, mDrawing.context, builder)) return;
+    const bool built = BuildShapeOutline(e, mDrawing.context, builder);
+    if (builder.Overflowed()) mDrawing.tooLarge = true;
+    if (!built) return;
     ShapeDraft shape;
     shape.paths = builder.Finish();
     if (shape.paths.empty()) return;
+    for (const PathDraft& path : shape.paths) mDrawing.values += path.points.size();
+    if (mDrawing.values > Drawing::kMaxValues) mDrawing.tooLarge = true;
     bool any = false;
     for (PathDraft& path : shape.paths) {
       for (size_t i = 0; i + 1 < path.points.size(); i += 2) {
@@ -220,7 +225,7 @@ bool ReadDrawing(const rapidxml::xml_document<char>& document, double dpi, Drawi
   for (const XmlNode* e = document.first_node(); e; e = e->next_sibling()) {
     if (e->type() == rapidxml::node_element && LocalName(e) == "svg") {
       Reader(drawing, dpi).ReadRoot(e);
-      return true;
+      return !drawing.tooLarge;
     }
   }
   return false;

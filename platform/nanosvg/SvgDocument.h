@@ -23,14 +23,18 @@ struct ShapeDraft {
 };
 
 struct Drawing {
+  static constexpr size_t kMaxValues = PathBuilder::kMaxPathValues;  // coordinates in all shapes
   double width = 0, height = 0;
+  size_t values = 0;
+  bool tooLarge = false;  // a shape or all of them together passed kMaxValues
   std::vector<ShapeDraft> shapes;
   GradientTable gradients;
   LengthContext context;
 };
 
 // Reads the first svg element of the document: its size and view box, every visible shape
-// with its style and transforms, and the gradients. False when there is no svg element.
+// with its style and transforms, and the gradients. False when there is no svg element or
+// its shapes hold more points than one picture may.
 bool ReadDrawing(const rapidxml::xml_document<char>& document, double dpi, Drawing& drawing);
 
 }  // namespace svgtext

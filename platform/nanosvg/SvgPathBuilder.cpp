@@ -8,7 +8,10 @@
 namespace svgtext {
 
 void PathBuilder::EndSubpath(bool closed) {
-  if (mPoints.size() >= 8) mPaths.push_back(PathDraft{std::move(mPoints), closed});
+  if (mPoints.size() >= 8) {
+    mKept += mPoints.size();
+    mPaths.push_back(PathDraft{std::move(mPoints), closed});
+  }
   mPoints.clear();
 }
 
@@ -20,8 +23,12 @@ void PathBuilder::MoveTo(double x, double y) {
 }
 
 void PathBuilder::CubicTo(double x1, double y1, double x2, double y2, double x, double y) {
-  if (mPoints.empty()) mPoints = {mX, mY};
-  mPoints.insert(mPoints.end(), {x1, y1, x2, y2, x, y});
+  if (mKept + mPoints.size() + 8 > kMaxPathValues) {
+    mOverflowed = true;
+  } else {
+    if (mPoints.empty()) mPoints = {mX, mY};
+    mPoints.insert(mPoints.end(), {x1, y1, x2, y2, x, y});
+  }
   mX = x;
   mY = y;
 }

@@ -94,7 +94,7 @@ TEST_F(Picture, ControlsWithOneFileShareOnePicture) {
   const LT::LBitmap fromA = a->GetBitmap(pa.get(), 0, 0, false);
   EXPECT_EQ(fromA.GetWidth(), 8);
   EXPECT_EQ(fromA.GetSurface(), b->GetBitmap(pb.get(), 0, 0, false).GetSurface());
-  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.size(), 2u);  // the file, and its one decoded picture
 
   // Without a report cache the file still loads.
   report.bitmapCache = nullptr;

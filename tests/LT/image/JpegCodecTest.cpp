@@ -208,6 +208,55 @@ TEST(JpegDecode, HugeDeclaredSizeIsRefusedBeforeAllocating) {
   EXPECT_NE(Decode(jpeg), nullptr);
 }
 
+// The first scan of a progressive file (start-of-scan segment and its entropy data) copied
+// `copies` more times after itself: libjpeg only warns about the repeated scans.
+std::vector<uint8_t> RepeatFirstScan(const std::vector<uint8_t>& jpeg, int copies) {
+  size_t at = 2;
+  while (at + 4 <= jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xDA)) {
+    at += 2 + ((size_t{jpeg[at + 2]} << 8) | jpeg[at + 3]);
+  }
+  if (at + 4 > jpeg.size()) return {};
+  size_t end = at + 2 + ((size_t{jpeg[at + 2]} << 8) | jpeg[at + 3]);
+  // Entropy data ends at a marker other than a stuffed zero or a restart marker.
+  while (end + 1 < jpeg.size() &&
+         !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7))) {
+    ++end;
+  }
+  std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  for (int i = 0; i < copies; ++i) out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
+  out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(end), jpeg.end());
+  return out;
+}
+
+// A progressive file whose scans repeat stops at the scan limit and says why; libjpeg's own
+// tool, given the same limit, refuses the same file, and reads the ordinary files we keep.
+TEST(JpegDecode, RepeatedScansStopAtTheScanLimit) {
+  ASSERT_TRUE(zrtest::HasTool("djpeg"));
+  const std::vector<uint8_t> progressive =
+      zrtest::WriteLibjpeg(64, 64, JCS_RGB, 3, std::vector<uint8_t>(64 * 64 * 3, 90), false, true);
+  struct Case {
+    int copies;
+    bool decodes;
+  };
+  zrtest::TempDir dir;
+  for (const Case c : {Case{0, true}, Case{LT::kMaxJpegScans - 20, true}, Case{LT::kMaxJpegScans * 30, false}}) {
+    SCOPED_TRACE(c.copies);
+    const std::vector<uint8_t> jpeg = RepeatFirstScan(progressive, c.copies);
+    ASSERT_FALSE(jpeg.empty());
+    std::string failure;
+    SurfacePtr s(LT::DecodeJPEG(jpeg.data(), static_cast<int>(jpeg.size()), &failure));
+    EXPECT_EQ(s != nullptr, c.decodes);
+    EXPECT_EQ(failure.empty(), c.decodes) << failure;
+    if (!c.decodes) {
+      EXPECT_NE(failure.find("more than 100 scans"), std::string::npos) << failure;
+    }
+    zrtest::WriteFile(dir.file("scans.jpg"), std::string(jpeg.begin(), jpeg.end()));
+    const int status = zrtest::RunCommand("djpeg -maxscans " + std::to_string(LT::kMaxJpegScans) + " " +
+                                          zrtest::ShellQuote(dir.file("scans.jpg")) + " >/dev/null 2>&1");
+    EXPECT_EQ(status == 1, !c.decodes) << status;  // 2 is success with warnings
+  }
+}
+
 // Seeded mutations of valid files: every outcome is a surface or null, never a crash or a
 // leak (the sanitizer build checks both). Bounded to stay a matter of seconds.
 TEST(JpegDecode, MutatedFilesFailCleanly) {

@@ -37,7 +37,7 @@ TEST(LBitmapCache, FilesAndDataUrlsAreLoadedOnceAndShared) {
   const LBitmap data = cache.GetBitmap(L"data:image/png;base64," + PngBase64(3, 2));
   EXPECT_EQ(data.GetWidth(), 3);
   EXPECT_EQ(data.GetHeight(), 2);
-  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.size(), 4u);  // each source, and its decoded picture
 }
 
 TEST(LBitmapCache, FailuresAreKeptSoTheyAreNotTriedAgain) {
@@ -62,19 +62,24 @@ TEST(LBitmapCache, DistinctSourcesDoNotGrowItWithoutBound) {
   EXPECT_EQ(cache.size(), 8u);
 
   // The byte total counts pixels: ten 256 x 256 pictures (256 KiB each) do not fit in 1 MiB.
-  const std::wstring big = L"data:," + PngBase64(256, 256);
-  for (int i = 0; i < 10; ++i) cache.GetBitmap(big + std::wstring(static_cast<size_t>(i), L' '));
+  for (int i = 0; i < 10; ++i) cache.GetBitmap(L"data:," + PngBase64(256, 256 + i));
   EXPECT_LE(cache.bytes(), uint64_t{1} << 20);
-  EXPECT_EQ(cache.size(), 3u);
+  EXPECT_GE(cache.bytes(), uint64_t{3} << 18);
+  // Sources whose bytes are equal (Base64 with spaces) share one decoded picture.
+  LBitmapCache equal;
+  const std::wstring same = L"data:," + PngBase64(256, 256);
+  for (int i = 0; i < 10; ++i) equal.GetBitmap(same + std::wstring(static_cast<size_t>(i), L' '));
+  EXPECT_EQ(equal.size(), 11u);
+  EXPECT_LT(equal.bytes(), uint64_t{300} << 10);
 
-  // What was used last stays; the oldest goes first.
-  LBitmapCache small(2, uint64_t{1} << 30);
+  // What was used last stays; the oldest goes first (two entries to a source).
+  LBitmapCache small(4, uint64_t{1} << 30);
   const LBitmap a = small.GetBitmap(L"data:," + PngBase64(1, 1));
   small.GetBitmap(L"data:," + PngBase64(2, 2));
   EXPECT_EQ(small.GetBitmap(L"data:," + PngBase64(1, 1)).GetSurface(), a.GetSurface());
   small.GetBitmap(L"data:," + PngBase64(3, 3));
   EXPECT_EQ(small.GetBitmap(L"data:," + PngBase64(1, 1)).GetSurface(), a.GetSurface());
-  EXPECT_EQ(small.size(), 2u);
+  EXPECT_EQ(small.size(), 4u);
 }
 
 }  // namespace

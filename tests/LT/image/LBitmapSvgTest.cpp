@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,3 +112,35 @@ TEST(LBitmapSvg, TextThatIsNoPictureGivesFalse) {
 }
 
 }  // namespace
+
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// What one SVG picture may hold is bounded before the parser spends memory on it: elements,
+// attributes and path points. Pictures below the bounds load as before.
+TEST(LBitmapSvg, HugeDocumentsAreRefusedAndSayWhy) {
+  struct Case {
+    const char* what;
+    std::string body;
+    bool loads;
+    const char* failure;  // part of the reason, for refusals the markup scan gives
+  };
+  const std::string rect = "<rect width='1' height='1'/>";
+  const std::vector<Case> cases = {
+      {"ten thousand elements", Repeat(rect, 10000), true, ""},
+      {"a million elements", Repeat(rect, 1000000), false, "more than 100000 elements"},
+      {"a million attributes", "<rect " + Repeat("a='' ", 1000000) + "/>", false, "400000 attributes"},
+      {"a path of five million segments", "<path d='M0 0" + Repeat("L1 1", 5000000) + "'/>", false, ""},
+      {"a million tiny subpaths", "<path d='" + Repeat("M0 0L1 1", 1000000) + "'/>", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LBitmap b = FromText(Svg("width='10' height='10'", c.body));
+    EXPECT_EQ(b.GetSurface() != nullptr, c.loads);
+    EXPECT_NE(b.GetLoadFailure().find(c.failure), std::string::npos) << b.GetLoadFailure();
+  }
+}

@@ -10,6 +10,7 @@
 #include "LT/text/Utf8.h"
 #include "PictureFixtures.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ResourcePolicyScope.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEST(LBitmapLoad, FileBeyondTheLimitIsRefusedUnread) {
 }
 
 TEST(LBitmapLoad, PathThatIsNoFileIsFetchedAsUrl) {
+  const zrtest::ResourcePolicyScope loopback(zrtest::ResourcePolicyScope::AllowingLoopback());
   zrtest::SurfacePtr s = zrtest::MakeTestSurface(6, 4);
   const std::vector<uint8_t> png = zrtest::EncodePng(s.get());
   using Server = zrtest::LoopbackHttpServer;

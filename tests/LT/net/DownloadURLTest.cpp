@@ -6,6 +6,7 @@
 #include "LT/net/DownloadURL.h"
 #include "LT/text/Utf8.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ResourcePolicyScope.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool Fetch(const std::string& url, std::vector<uint8_t>& bytes, const std::wstri
 std::string Text(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
 TEST(DownloadURL, AnswersRedirectsAndErrors) {
+  const zrtest::ResourcePolicyScope loopback(zrtest::ResourcePolicyScope::AllowingLoopback());
   Server server = MakeServer();
   std::vector<uint8_t> bytes = {1, 2, 3};
   EXPECT_TRUE(Fetch(server.Url("/ok"), bytes));
@@ -53,6 +55,7 @@ TEST(DownloadURL, AnswersRedirectsAndErrors) {
 }
 
 TEST(DownloadURL, StalledAndEndlessServersEndByTheLimits) {
+  const zrtest::ResourcePolicyScope loopback(zrtest::ResourcePolicyScope::AllowingLoopback());
   Server server = MakeServer();
   std::vector<uint8_t> bytes;
   EXPECT_FALSE(Fetch(server.Url("/stall"), bytes));  // would wait for ever without the time-out
@@ -62,6 +65,7 @@ TEST(DownloadURL, StalledAndEndlessServersEndByTheLimits) {
 }
 
 TEST(DownloadURL, OnlyWebAddresses) {
+  const zrtest::ResourcePolicyScope loopback(zrtest::ResourcePolicyScope::AllowingLoopback());
   Server server = MakeServer();
   std::vector<uint8_t> bytes;
   for (const std::string& url : {std::string("file:///etc/hostname"), std::string("logo.png"),
@@ -77,6 +81,7 @@ TEST(DownloadURL, OnlyWebAddresses) {
 }
 
 TEST(DownloadURL, CredentialsOnlyWithBothPartsAndTheUserAgent) {
+  const zrtest::ResourcePolicyScope loopback(zrtest::ResourcePolicyScope::AllowingLoopback());
   Server server = MakeServer();
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(Fetch(server.Url("/ok"), bytes, L"user", L"pass", L"zreport-test/1"));
@@ -93,6 +98,7 @@ TEST(DownloadURL, CredentialsOnlyWithBothPartsAndTheUserAgent) {
 }
 
 TEST(DownloadURL, DeadServerGivesFalse) {
+  const zrtest::ResourcePolicyScope loopback(zrtest::ResourcePolicyScope::AllowingLoopback());
   int port = 0;
   {
     Server gone = MakeServer();
@@ -100,6 +106,56 @@ TEST(DownloadURL, DeadServerGivesFalse) {
   }
   std::vector<uint8_t> bytes;
   EXPECT_FALSE(Fetch("http://127.0.0.1:" + std::to_string(port) + "/ok", bytes));
+}
+
+// Every connection goes to an address the policy allows, checked on the address the name
+// resolved to, for the first request and for each redirect alike.
+TEST(DownloadURL, RefusedAddressRangesAreNeverConnected) {
+  LT::ResourcePolicy onlyThisServer;
+  ASSERT_TRUE(LT::ParseAddressRange("127.0.0.1/32", onlyThisServer.allowed));
+  Server server({{"/ok", {200, "hello body", {}, Server::Mode::kAnswer}}});
+  const std::string port = std::to_string(server.Port());
+  Server redirects({{"/away", {302, "", {"Location: http://127.0.0.2:" + port + "/ok"}, Server::Mode::kAnswer}},
+                    {"/home", {302, "", {"Location: http://127.0.0.1:" + port + "/ok"}, Server::Mode::kAnswer}}});
+  const std::string redirector = "http://127.0.0.1:" + std::to_string(redirects.Port());
+  struct Case {
+    std::string url;
+    const LT::ResourcePolicy policy;
+    bool fetched;
+    const char* refused;  // the address, or "" when none was refused
+  };
+  const LT::ResourcePolicy defaults;
+  LT::ResourcePolicy offline = zrtest::ResourcePolicyScope::AllowingLoopback();
+  offline.fetch = false;
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:" + port + "/ok", defaults, false, "127.0.0.1"},
+      {"HTTP://127.0.0.1:" + port + "/ok", defaults, false, "127.0.0.1"},
+      {"http://localhost:" + port + "/ok", defaults, false, ""},  // 127.0.0.1 or ::1, whichever resolves
+      {"http://[::ffff:127.0.0.1]:" + port + "/ok", defaults, false, "::ffff:127.0.0.1"},
+      {"http://2130706433:" + port + "/ok", defaults, false, "127.0.0.1"},
+      {"http://127.0.0.1:" + port + "/ok", offline, false, ""},
+      {"http://127.0.0.1:" + port + "/ok", onlyThisServer, true, ""},
+      {"HTTP://127.0.0.1:" + port + "/ok", onlyThisServer, true, ""},
+      {redirector + "/home", onlyThisServer, true, ""},
+      {redirector + "/away", onlyThisServer, false, "127.0.0.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::vector<uint8_t> bytes;
+    LT::DownloadRefusal refusal;
+    EXPECT_EQ(LT::DownloadURL(bytes, W(c.url), L"", L"", L"", kQuick, c.policy, &refusal), c.fetched);
+    EXPECT_EQ(Text(bytes) == "hello body", c.fetched);
+    if (*c.refused) {
+      EXPECT_EQ(refusal.address, c.refused);
+    } else if (c.fetched || !c.policy.fetch) {
+      EXPECT_EQ(refusal.address, "");
+    } else {
+      EXPECT_NE(refusal.address, "");
+    }
+  }
+  // Only the allowed fetches reached the servers.
+  EXPECT_EQ(server.Requests().size(), 3u);
+  EXPECT_EQ(redirects.Requests().size(), 2u);
 }
 
 }  // namespace

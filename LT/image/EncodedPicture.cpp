@@ -1,0 +1,29 @@
+#include "LT/image/EncodedPicture.h"
+
+#include <string_view>
+
+namespace LT {
+
+uint64_t PictureHash(const std::vector<uint8_t>& bytes) {
+  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+LEncodedPictureRef MakeEncodedPicture(std::vector<uint8_t> bytes, LBitmap& decoded) {
+  auto picture = std::make_shared<LEncodedPicture>();
+  picture->bytes = std::move(bytes);
+  picture->hash = PictureHash(picture->bytes);
+  decoded = DecodePicture(*picture);
+  picture->hasPicture = decoded.GetSurface() != nullptr;
+  picture->failure = decoded.GetLoadFailure();
+  return picture;
+}
+
+LBitmap DecodePicture(const LEncodedPicture& picture) {
+  LBitmap bitmap;
+  if (!picture.bytes.empty() && picture.bytes.size() <= UINT32_MAX) {
+    bitmap.LoadFromMemory(picture.bytes.data(), static_cast<uint32_t>(picture.bytes.size()));
+  }
+  return bitmap;
+}
+
+}  // namespace LT

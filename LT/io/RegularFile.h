@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace LT {
+
+enum class FileReadResult { kRead, kCannotOpen, kNotRegular, kTooLarge, kReadError };
+
+// Reads a whole regular file of at most maxBytes into `bytes`. The path may come from data,
+// so anything else is refused before it is read: a FIFO would block the open for ever, a
+// device would read without end. The open itself never waits.
+FileReadResult ReadRegularFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
+
+}  // namespace LT
