@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/FontRelease.h"
 #include "host/HostError.h"
 #include "host/RenderCommand.h"
 #include "host/SqlCommand.h"
@@ -34,6 +35,7 @@ int RunCommand(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zrhost::ReleaseFontsAtExit();
   // The engine classifies wide characters; numbers stay in the "C" locale.
   std::setlocale(LC_CTYPE, "C.UTF-8");
   try {

@@ -35,10 +35,9 @@ void ExpectValidPdf(const std::filesystem::path& file) {
 }
 
 HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-  // Sanitizer builds of the program would report fontconfig's process-long caches at exit.
-  const std::string suppressions = std::string(ZR_SOURCE_ROOT) + "/tests/e2e/lsan-suppressions.txt";
-  std::string line = "cd " + ShellQuote(folder.string()) + " && LSAN_OPTIONS=suppressions=" +
-                     ShellQuote(suppressions) + " " + ShellQuote(ZR_HOST_PROGRAM);
+  // No leak suppressions: the program releases fontconfig at exit, so a leak report in a
+  // sanitizer build is one of ours.
+  std::string line = "cd " + ShellQuote(folder.string()) + " && " + ShellQuote(ZR_HOST_PROGRAM);
   for (const std::string& arg : args) line += " " + ShellQuote(arg);
   const std::filesystem::path errFile = folder / ".zreport-stderr";
   line += " 2>" + ShellQuote(errFile.string()) + " </dev/null";

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 fail() { echo "install test: $*" >&2; exit 1; }
-export LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$source/tests/packaging/lsan-suppressions.txt"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 readelf -d "$prefix/$libdir/libzreport.so" | grep -q 'Library soname: \[libzreport\.so\.0\]' ||
