@@ -1,5 +1,7 @@
 #include "data/ValueFormat.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/shared/DateTime.h"
@@ -44,9 +46,26 @@ std::unique_ptr<String> FormatWholeNumber(const I_Value& value, const std::wstri
   return SecondsToDateTime(number, stamp) ? formatter->FormatDateTime(&stamp) : nullptr;
 }
 
-// Values of other kinds: numbers by their double, dates and times parsed from their text.
+// A text that is a decimal number and nothing else.
+bool IsNumberText(const std::string& text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end && *end == '\0';
+}
+
+// The format kind a pattern without one asks of a text: a number's for a number, a date's
+// for a text with date or time separators; 0 when the text is neither.
+int FormatKindForText(const std::string& text) {
+  if (IsNumberText(text)) return kNumber;
+  return text.find_first_of("-:") != std::string::npos ? kDateTime : 0;
+}
+
+// Values of other kinds: numbers by their double, dates and times parsed from their text. A
+// pattern without a format kind still applies: a given pattern always decides.
 std::unique_ptr<String> FormatByText(const I_Value& value, const std::wstring& pattern, int f,
                                      const std::wstring& locale) {
+  if (f == 0 && !pattern.empty()) f = FormatKindForText(value.get_String(-1).getBufferA());
   if (f >= kNumber && f <= kScientific) {
     const double number = value.get_Double();
     return MakeFormatter(pattern, f, locale)->FormatDouble(&number);
@@ -69,8 +88,32 @@ std::unique_ptr<String> FormatByText(const I_Value& value, const std::wstring& p
   return nullptr;
 }
 
-std::unique_ptr<String> Format(int kind, const I_Value& value, const std::wstring& pattern, int f,
+bool IsNumberKind(int kind) { return kind >= 4 && kind <= 15; }
+bool IsDateKind(int kind) { return kind >= 16 && kind <= 18; }
+
+// The kind to format by: the column's, unless the value is of another category than the
+// column says. SQLite keeps dates as ISO text in columns declared DATE, and a computed column
+// declares no type at all, so there the value itself decides. 0 means: read from the text.
+int KindOfValue(int kind, const I_Value& value) {
+  const VALUE_CATEGORY category = value.get_Category();
+  const bool text = category == vcString || category == vcText;
+  if (IsDateKind(kind)) return text ? 0 : kind;
+  if (IsNumberKind(kind)) return kind;
+  switch (category) {
+    case vcInteger: return kTypeLLong + 1;
+    case vcReal: return kTypeDouble + 1;
+    case vcDate: return kTypeDate;
+    case vcTime: return kTypeDate + 1;
+    case vcDateTime: return kTypeDateTime;
+    default: return 0;
+  }
+}
+
+std::unique_ptr<String> Format(int columnKind, const I_Value& value, const std::wstring& pattern, int f,
                                const std::wstring& locale) {
+  // A date column whose value is text: its text read as a date.
+  if (IsDateKind(columnKind) && f == 0 && KindOfValue(columnKind, value) == 0) f = kDateTime;
+  const int kind = KindOfValue(columnKind, value);
   if (kind >= 4 && kind <= 12) return FormatWholeNumber(value, pattern, f, locale);
   if (kind >= 13 && kind <= 15) {
     const double number = value.get_Double();

@@ -71,10 +71,20 @@ TEST(ValueFormat, PathsByValueKindAndFormatKind) {
       {20, Text(L"abc"), L"", 12, L"", nullptr},
       {20, Text(L"-5"), L"", 12, L"", nullptr},
       {20, Text(L"2024-01-31"), L"", 7, L"", nullptr},
-      {20, Text(L"2024-01-31"), L"yyyy", 0, L"", nullptr},
+      // A pattern alone decides too: a date text as a date, a number text as a number.
+      {20, Text(L"2024-01-31"), L"yyyy", 0, L"", L"2024"},
+      {24, Text(L"2024-03-05 10:30:00"), L"dd.MM.yyyy", 0, L"", L"05.03.2024"},
+      {24, Text(L"1234.5"), L"#,##0.00", 0, L"", L"1,234.50"},
+      {24, Text(L"West"), L"#,##0.00", 0, L"", nullptr},
       {20, Text(L"1234.5"), L"#,##0.0", 1, L"", L"1,234.5"},
       {0, Double(3.5), L"", 1, L"", L"3.5"},
-      {0, Double(3.5), L"0.00", 0, L"", nullptr},
+      // A column of no declared type (a computed one): the value's own kind.
+      {0, Double(3.5), L"0.00", 0, L"", L"3.50"},
+      {23, Long(1234), L"#,##0.00", 0, L"", L"1,234.00"},
+      // SQLite's DATE and DATETIME columns hold ISO text.
+      {16, Text(L"2024-03-05"), L"dd.MM.yyyy", 0, L"", L"05.03.2024"},
+      {16, Text(L"2024-03-05"), L"dd.MM.yyyy", 5, L"", L"05.03.2024"},
+      {18, Text(L"2024-03-05 10:30:00"), L"dd.MM.yyyy HH:mm", 0, L"", L"05.03.2024 10:30"},
       // Missing and null values.
       {8, fbl::CreateValueLLong(), L"0.00", 1, L"", nullptr},
       {16, fbl::smart_ptr<fbl::I_Value>(new fbl::Value_date), L"", 14, L"", nullptr},
