@@ -180,6 +180,10 @@ void PrintToSVG(ZReport& report, std::vector<uint8_t>& out, uint32_t page) {
   // Sized at the zoom the drawer scales to, so no zoom shrinks or clips the page.
   const LT::LSize size = ZoomedPageSize(report, static_cast<int32_t>(page));
   LT::LSVG_DC dc(size.width, size.height);
+  // On paper the page is as large as the PDF's, whatever the zoom of its drawing units.
+  const LT::LSize paper = GetOutputPageSize(report, static_cast<int32_t>(page));
+  dc.SetPageMillimetres(DeviceToMillimetres(paper.width, report.pageSetup.scaleX),
+                        DeviceToMillimetres(paper.height, report.pageSetup.scaleY));
   PageDrawer(report, dc).DrawPage(static_cast<int32_t>(page));
   dc.Finish();
   out = std::move(dc.Output());

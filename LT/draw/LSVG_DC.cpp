@@ -2,10 +2,22 @@
 
 #include <cairo-svg.h>
 
+#include <cstdio>
+#include <string>
+
 #include "LT/draw/CairoByteSink.h"
 #include "LT/draw/SvgPageJoin.h"
 
 namespace LT {
+namespace {
+
+std::string Millimetres(double length) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6gmm", length);
+  return text;
+}
+
+}  // namespace
 
 LSVG_DC::LSVG_DC(int32_t width, int32_t height) : LCairoDC(nullptr, nullptr, width, height) { StartPage(nullptr); }
 
@@ -37,8 +49,12 @@ void LSVG_DC::Finish() {
   mPages.push_back(std::move(mPage));
   mPage.clear();
   const LSize paper = GetPaperSize();
-  mOutput = JoinSvgPages(mPages, paper.width, paper.height);
+  size_t shown = 0;
+  mOutput = JoinSvgPages(mPages, paper.width, paper.height, &shown);
   mPages.clear();
+  if (mWidthMm > 0 && mHeightMm > 0) {
+    SetSvgDocumentSize(mOutput, Millimetres(mWidthMm), Millimetres(mHeightMm * static_cast<double>(shown)));
+  }
 }
 
 }  // namespace LT

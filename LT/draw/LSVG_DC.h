@@ -7,7 +7,7 @@
 
 namespace LT {
 
-// Draws an SVG document into memory, sizes in points; the output is complete after Finish.
+// Draws an SVG document into memory; the output is complete after Finish.
 //
 // cairo's SVG surface keeps only the last page shown. So that NewPage loses nothing, every
 // page is an SVG document of its own, and Finish joins them into one document that shows the
@@ -25,6 +25,13 @@ class LSVG_DC : public LCairoDC {
   // Raises fbl::xReportError when the pages cannot be joined.
   void Finish() override;
 
+  // The size of one page on paper, in millimetres; without it the document's size is its
+  // drawing units taken as points.
+  void SetPageMillimetres(double width, double height) {
+    mWidthMm = width;
+    mHeightMm = height;
+  }
+
   std::vector<uint8_t>& Output() { return mOutput; }
 
  private:
@@ -33,6 +40,8 @@ class LSVG_DC : public LCairoDC {
   std::vector<uint8_t> mPage;                 // the page being drawn
   std::vector<std::vector<uint8_t>> mPages;  // the pages ended by NewPage
   std::vector<uint8_t> mOutput;
+  double mWidthMm = 0;
+  double mHeightMm = 0;
 };
 
 }  // namespace LT

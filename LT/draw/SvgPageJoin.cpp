@@ -77,13 +77,15 @@ void SetAttribute(Document& doc, Node* node, const char* name, const std::string
 
 }  // namespace
 
-std::vector<uint8_t> JoinSvgPages(std::vector<std::vector<uint8_t>>& pages, int32_t width, int32_t height) {
+std::vector<uint8_t> JoinSvgPages(std::vector<std::vector<uint8_t>>& pages, int32_t width, int32_t height,
+                                  size_t* shown) {
   std::vector<std::unique_ptr<ParsedPage>> parsed;
   for (std::vector<uint8_t>& bytes : pages) {
     parsed.push_back(std::make_unique<ParsedPage>());
     Parse(bytes, *parsed.back());
   }
   if (parsed.size() > 1 && IsBlank(parsed.back()->root)) parsed.pop_back();
+  if (shown) *shown = parsed.size();
   if (parsed.size() == 1) return std::move(pages.front());
 
   Document joined;
@@ -106,6 +108,24 @@ std::vector<uint8_t> JoinSvgPages(std::vector<std::vector<uint8_t>>& pages, int3
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   rapidxml::print(std::back_inserter(text), joined);
   return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void SetSvgDocumentSize(std::vector<uint8_t>& svg, const std::string& width, const std::string& height) {
+  std::string text(svg.begin(), svg.end());
+  const size_t open = text.find("<svg");
+  const size_t close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) return;
+  // The root tag's attributes, rewritten in place; cairo and the join write both.
+  std::string tag = text.substr(open, close - open);
+  for (const auto& [name, value] : {std::pair<std::string, const std::string&>{" width=\"", width}, {" height=\"", height}}) {
+    const size_t at = tag.find(name);
+    if (at == std::string::npos) continue;
+    const size_t start = at + name.size();
+    const size_t end = tag.find('"', start);
+    if (end != std::string::npos) tag.replace(start, end - start, value);
+  }
+  text.replace(open, close - open, tag);
+  svg.assign(text.begin(), text.end());
 }
 
 }  // namespace LT

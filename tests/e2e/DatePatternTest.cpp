@@ -18,7 +18,7 @@ namespace zrtest {
 namespace {
 
 TEST(DatePattern, DateColumnsAndComputedColumnsFormatByTheirPattern) {
-  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext is missing (scripts/install-deps installs it)";
+  ZR_REQUIRE_TOOLS("pdftotext");
   TempDir dir;
   WriteFile(dir.file("days.sql"),
             "CREATE TABLE days (d DATE, dt DATETIME, ts TIMESTAMP, amount INTEGER);\n"

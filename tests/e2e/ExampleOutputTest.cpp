@@ -1,13 +1,13 @@
 // The example report rendered by the zreport program, checked with tools of others: qpdf,
 // poppler and headless Chromium.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Chromium.h"
 #include "HostProgram.h"
 #include "LT/text/Utf8.h"
 #include "PictureCompare.h"
@@ -163,15 +163,13 @@ TEST_F(ExampleOutput, PngMatchesPopplerAndChromium) {
   EXPECT_GT(other.farBlocks, 0.005);
 
   ZR_REQUIRE_TOOLS("chromium");
-  // The SVG is 840 by 1188 points; shown at that many CSS pixels it matches our picture.
+  // The SVG's drawing is 840 by 1188 units; shown at that many CSS pixels it matches our picture.
   WriteFile(dir.file("page.html"), "<!DOCTYPE html><html><body style=\"margin:0\"><img src=\"page.svg\" width=\"840\" "
                                    "height=\"1188\" style=\"display:block\"></body></html>");
-  std::string chromium = "chromium --headless --disable-gpu --hide-scrollbars --window-size=840,1188 "
-                         "--disable-background-networking --disable-component-update --disable-sync --no-first-run "
-                         "--user-data-dir=" + ShellQuote(Path("profile")) + " --screenshot=" + ShellQuote(Path("chromium.png"));
-  if (geteuid() == 0) chromium += " --no-sandbox";
-  chromium += " " + ShellQuote("file://" + Path("page.html")) + " >/dev/null 2>&1";
-  ASSERT_EQ(RunCommand("timeout 120 " + chromium), 0);
+  const std::string chromium = HeadlessChromium(dir.file("profile")) + " --window-size=840,1188 --screenshot=" +
+                               ShellQuote(Path("chromium.png")) + " " + ShellQuote("file://" + Path("page.html")) +
+                               " >/dev/null 2>&1";
+  ASSERT_EQ(RunCommand(chromium), 0);
   const PictureDistance browser = ComparePng(dir.file("ours.png"), dir.file("chromium.png"));
   ASSERT_TRUE(browser.comparable);
   EXPECT_LT(browser.meanBlock, 1.5);

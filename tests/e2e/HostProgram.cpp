@@ -26,7 +26,7 @@ std::filesystem::path PdfOutputOf(const std::vector<std::string>& args) {
 }  // namespace
 
 void ExpectValidPdf(const std::filesystem::path& file) {
-  ASSERT_TRUE(HasTool("qpdf")) << "qpdf is missing (scripts/install-deps installs it)";
+  ZR_REQUIRE_TOOLS("qpdf");
   int status = -1;
   const std::string check = CommandOutput("qpdf --check " + ShellQuote(file.string()) + " 2>&1", &status);
   EXPECT_EQ(status, 0) << check;  // 3 for warnings

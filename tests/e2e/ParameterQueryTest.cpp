@@ -20,7 +20,7 @@ const std::string kQuery = "SELECT name, weight FROM items WHERE region = $P('re
 class ParameterQuery : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext is missing (scripts/install-deps installs it)";
+    ZR_REQUIRE_TOOLS("pdftotext");
     WriteFile(dir.file("items.sql"),
               "CREATE TABLE items (region TEXT, name TEXT, weight INTEGER);\n"
               "INSERT INTO items VALUES ('West', 'anvil', 9), ('West', 'feather', 1), ('West', 'brick', 5),\n"

@@ -98,6 +98,30 @@ TEST(LSVG_DC, EveryPageIsKept) {
   EXPECT_NE(text.find("fill:rgb(0%,0%,100%)"), std::string::npos);
 }
 
+// Given the page's size on paper, the document takes it for each page it shows; the view box
+// stays in drawing units.
+TEST(LSVG_DC, ThePaperSizeOfEveryPageShown) {
+  struct Case {
+    int pages;
+    const char* height;
+  };
+  for (const Case c : {Case{1, "297mm"}, Case{2, "594mm"}}) {
+    LT::LSVG_DC dc(840, 1188);
+    dc.SetPageMillimetres(210, 297);
+    for (int i = 0; i < c.pages; ++i) {
+      if (i > 0) dc.NewPage();
+      DrawPage(dc, LT::GetRedColor(), L"page");
+    }
+    dc.NewPage();  // a blank last page counts for nothing
+    dc.Finish();
+    const SvgDocument svg(dc.Output());
+    ASSERT_NE(svg.root, nullptr);
+    EXPECT_EQ(svg.Attribute("width"), "210mm");
+    EXPECT_EQ(svg.Attribute("height"), c.height);
+    EXPECT_EQ(svg.Attribute("viewBox"), "0 0 840 " + std::to_string(1188 * c.pages));
+  }
+}
+
 // One page is cairo's document unchanged; a blank page after the last is no page.
 TEST(LSVG_DC, OnePageIsADocumentOfThePageSize) {
   LT::LSVG_DC dc(300, 120);
