@@ -224,7 +224,8 @@ TEST_F(Printing, PdfPagesAndSize) {
   EXPECT_EQ(text.find("East"), std::string::npos);
 }
 
-// The picture at the preview zoom, on white; SVG and HTML sized alike at any zoom.
+// The picture at the preview zoom, on white; the SVG drawing at the zoom on paper of the page's
+// size; HTML alike at any zoom.
 TEST_F(Printing, ZoomSizesPicturesAndSvg) {
   ReportPtr report = data.Report(kSales, FourPages());
   report->put_PreviewZoom(50);
@@ -248,7 +249,9 @@ TEST_F(Printing, ZoomSizesPicturesAndSvg) {
   cairo_surface_destroy(picture);
 
   const std::string svg = Print(report, fbl::zsql::kToSVG, 1, 0).bytes;
-  EXPECT_NE(svg.find("width=\"420pt\" height=\"594pt\""), std::string::npos) << svg.substr(0, 300);
+  // Drawn at the zoom, on a page of the paper's size.
+  EXPECT_NE(svg.find("width=\"210mm\" height=\"297mm\" viewBox=\"0 0 420 594\""), std::string::npos)
+      << svg.substr(0, 300);
   // HTML places everything in device units, whatever the zoom.
   const std::string atHalf = Print(report, fbl::zsql::kToHTML, 1, 1).bytes;
   report->put_PreviewZoom(100);
