@@ -1,5 +1,7 @@
 #include "include/zreport/DataSourceFactories.h"
 
+#include "data/MySQLConnector.h"
+#include "data/PostgreConnector.h"
 #include "data/ZSQLiteConnector.h"
 #include "data/ZorvaneConnector.h"
 
@@ -38,6 +40,14 @@ smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstring& hos
                                                          bool useSSL) {
   return smart_ptr<I_DataSource>(
       new ZCON_DataSource_zSQLite(host, user, password, database, port, timeout, options, useSSL));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_MySQL(const ConnectionParams& params) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_MySQL(params));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_Postgre(const ConnectionParams& params) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_Postgre(params));
 }
 
 }  // namespace fbl::zsql

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "include/zreport/ConnectionURL.h"
 #include "include/zreport/DataSource.h"
 #include "platform/kernel/SqlDatabase.h"
 #include "platform/shared/Export.h"
@@ -31,5 +32,10 @@ FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstr
                                                                  const std::wstring& password,
                                                                  const std::wstring& database, uint16_t port,
                                                                  uint16_t timeout, const char* options, bool useSSL);
+
+// MySQL or MariaDB, and PostgreSQL, from connection parameters (see ParseURL): "host",
+// "port", "user", "password", "dbname" and the connector's own keys.
+FBL_API smart_ptr<I_DataSource> Create_DataSource_MySQL(const ConnectionParams& params);
+FBL_API smart_ptr<I_DataSource> Create_DataSource_Postgre(const ConnectionParams& params);
 
 }  // namespace fbl::zsql

@@ -1,11 +1,8 @@
 #include "support/CupsServer.h"
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,39 +11,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/Loopback.h"
+
 namespace zrtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A port nobody listens on right now: the kernel's pick for port 0.
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return -1;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = -1;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-    port = ntohs(a.sin_port);
-  }
-  close(s);
-  return port;
-}
-
-bool Accepts(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return false;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  close(s);
-  return ok;
-}
 
 std::string FindCupsd() {
   for (const char* dir : {"/usr/sbin", "/usr/local/sbin", "/sbin"}) {
@@ -89,14 +59,14 @@ CupsServer::CupsServer() {
     mFailure = "cupsd is not installed (package cups)";
     return;
   }
-  const int port = FreePort();
+  const int port = FreeLoopbackPort();
   if (port <= 0) {
     mFailure = "no free port on 127.0.0.1";
     return;
   }
   WriteConfiguration(port);
   if (!Start(cupsd)) return;
-  for (int i = 0; i < 200 && !Accepts(port); ++i) {
+  for (int i = 0; i < 200 && !AcceptsOnLoopback(port); ++i) {
     if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
       mPid = -1;
       mFailure = "cupsd ended at start: " + ErrorLog();
@@ -104,7 +74,7 @@ CupsServer::CupsServer() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  if (!Accepts(port)) {
+  if (!AcceptsOnLoopback(port)) {
     Stop();
     mFailure = "cupsd does not listen on port " + std::to_string(port) + ": " + ErrorLog();
     return;

@@ -9,6 +9,8 @@ namespace zrtest {
 class TempDir {
  public:
   TempDir();
+  // In that folder instead of the system's temporary folder.
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

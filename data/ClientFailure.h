@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "include/zreport/DataSource.h"
+
+namespace fbl::zsql {
+
+// Error codes of the client-library connectors.
+constexpr uint32_t kMissingDatabaseName = 533764;
+constexpr uint32_t kClientLibraryFailed = 611604;
+
+// A query the server refused: with a parent report, the query as received and its bind
+// values go to the report's log, then the server's message; then xReportError 611604 with
+// that message is raised.
+[[noreturn]] void RaiseQueryFailure(I_ReportLink* report, const std::wstring& query, smart_ptr<BindValues> binds,
+                                    const std::wstring& message);
+
+// The client library's UTF-8 message without the line break it ends with; `fallback` when
+// that leaves nothing, so an error never reaches the user without a text.
+std::wstring ClientMessage(const char* message, const std::wstring& fallback);
+
+}  // namespace fbl::zsql

@@ -1,0 +1,284 @@
+#include "data/PostgreConnector.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+
+#include "LT/text/Utf8.h"
+#include "data/ClientFailure.h"
+#include "data/TextCells.h"
+#include "data/ValueFormat.h"
+#include "platform/shared/EngineLock.h"
+#include "platform/shared/Exceptions.h"
+#include "platform/shared/ValueBinary.h"
+
+namespace fbl::zsql {
+namespace {
+
+struct ResultDeleter {
+  void operator()(pg_result* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<pg_result, ResultDeleter>;
+
+constexpr uint32_t kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23;
+constexpr uint32_t kOidFloat4 = 700, kOidFloat8 = 701, kOidDate = 1082, kOidTime = 1083;
+constexpr uint32_t kOidTimestamp = 1114, kOidTimestampTz = 1184, kOidTimeTz = 1266, kOidNumeric = 1700;
+
+// The keywords this libpq understands; a key outside them would make PQconnectdb fail.
+const std::unordered_set<std::wstring>& LibpqKeywords() {
+  static const std::unordered_set<std::wstring> keywords = [] {
+    std::unordered_set<std::wstring> names;
+    PQconninfoOption* options = PQconndefaults();
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) names.insert(LT::FromUtf8(o->keyword, std::strlen(o->keyword)));
+    PQconninfoFree(options);
+    return names;
+  }();
+  return keywords;
+}
+
+bool IsTunnelKey(const std::wstring& key) { return key == L"ssh" || key.rfind(L"ssh_", 0) == 0; }
+
+std::wstring ConnectionMessage(const pg_conn* connection) {
+  return ClientMessage(connection ? PQerrorMessage(connection) : nullptr, L"could not connect to the PostgreSQL server");
+}
+
+// The message of a result that is not a row set, or of the connection when it has none.
+std::wstring ResultMessage(const pg_result* result, const pg_conn* connection) {
+  std::wstring message = ClientMessage(result ? PQresultErrorMessage(result) : nullptr, L"");
+  if (message.empty()) message = ClientMessage(PQerrorMessage(connection), L"");
+  if (message.empty() && result) message = ClientMessage(PQresStatus(PQresultStatus(result)), L"");
+  return message.empty() ? L"the PostgreSQL server ended the query without a message" : message;
+}
+
+// One bind value as libpq gets it: text, bytes, or SQL NULL.
+struct Parameter {
+  std::vector<char> bytes;
+  bool isNull = true;
+  int format = 0;  // 0 text, 1 bytes
+};
+
+Parameter DateParameter(int kind, const smart_ptr<I_Value>& value, const wchar_t* pattern) {
+  const auto text = FormatValue(kind, value, pattern, 14, L"");
+  return {LT::ToUtf8(text ? *text : std::wstring()), false, 0};
+}
+
+Parameter ToParameter(const smart_ptr<I_Value>& value) {
+  if (!value || value->get_IsNull()) return {};
+  switch (value->get_Category()) {
+    case vcBinary: {
+      const auto* binary = static_cast<const I_ValueBinary*>(value->QueryInterface(I_ValueBinary::kInterfaceId));
+      if (!binary) return {};
+      Parameter p{std::vector<char>(value->get_ByteLength()), false, 1};
+      binary->CopyBytesOut(p.bytes.data(), static_cast<uint32_t>(p.bytes.size()));
+      return p;
+    }
+    case vcDate: return DateParameter(16, value, L"YYYY-MM-dd");
+    case vcTime: return DateParameter(17, value, L"HH:mm:ss");
+    case vcDateTime: return DateParameter(18, value, L"YYYY-MM-dd HH:mm:ss");
+    default: return {LT::ToUtf8(value->get_String(-1).wstr()), false, 0};
+  }
+}
+
+// A timetz or timestamptz text without its zone: the server's local time is kept as written.
+std::string WithoutZone(const char* text) {
+  std::string s(text);
+  size_t sign = s.rfind('+');
+  if (sign == std::string::npos) sign = s.rfind('-');
+  // A '-' inside the date part is no zone: a zone follows the time's ':'.
+  if (sign != std::string::npos && sign > 0 && s.find(':') < sign) s.resize(sign);
+  return s;
+}
+
+smart_ptr<I_Value> TextValue(const char* text, int length, uint32_t code) {
+  if (code == kTypeBoolean) return TextCell(nullptr, text[0] == 't' ? L"1" : L"0");
+  const std::wstring wide = LT::FromUtf8(text, static_cast<size_t>(length));
+  switch (code) {
+    case kTypeLong: return TextCell(CreateValueLong(), wide);
+    case kTypeLLong: return TextCell(CreateValueLLong(), wide);
+    case kTypeFloat:
+    case kTypeDouble:
+    case kTypeNumeric: return TextCell(CreateValueDouble(), wide);
+    default: return TextCell(nullptr, wide);
+  }
+}
+
+}  // namespace
+
+uint32_t CodeOfPostgreType(uint32_t oid) {
+  switch (oid) {
+    case kOidBool: return kTypeBoolean;
+    case kOidBytea: return kTypeBLOB;
+    case kOidInt8: return kTypeLLong;
+    case kOidInt2:
+    case kOidInt4: return kTypeLong;
+    case kOidFloat4:
+    case kOidFloat8: return kTypeDouble;
+    case kOidDate: return kTypeDate;
+    case kOidTime:
+    case kOidTimeTz: return kTypeTime;
+    case kOidTimestamp:
+    case kOidTimestampTz: return kTypeDateTime;
+    case kOidNumeric: return kTypeNumeric;
+    default: return kTypeString;
+  }
+}
+
+ConnectionParams PostgreKeywords(const ConnectionParams& params) {
+  ConnectionParams keywords;
+  const auto& known = LibpqKeywords();
+  for (const auto& [key, value] : params) {
+    if (IsTunnelKey(key)) continue;
+    std::wstring name = key == L"timeout" ? L"connect_timeout" : key == L"socket" ? L"host" : key;
+    if (!known.count(name)) continue;
+    // The keyword's own entry wins over its stand-in, whatever the order.
+    if (name != key && params.count(name)) continue;
+    keywords[name] = value;
+  }
+  return keywords;
+}
+
+std::string PostgreConnectionText(const ConnectionParams& params) {
+  std::wstring text;
+  for (const auto& [key, value] : params) {
+    if (value.find(L'\0') != std::wstring::npos) {
+      throw xReportError(kClientLibraryFailed, String(L"The connection parameter \"" + key + L"\" holds a NUL character"));
+    }
+    text += key + L"='";
+    for (wchar_t c : value) {
+      if (c == L'\'' || c == L'\\') text.push_back(L'\\');
+      text.push_back(c);
+    }
+    text += L"' ";
+  }
+  return LT::ToUtf8String(text);
+}
+
+ZCON_DataSource_Postgre::ZCON_DataSource_Postgre(const ConnectionParams& params) {
+  const ConnectionParams keywords = PostgreKeywords(params);
+  if (const auto db = keywords.find(L"dbname"); db != keywords.end()) {
+    if (db->second.empty()) throw xException(kMissingDatabaseName);
+    mDatabaseName = db->second;
+  }
+  const std::string text = PostgreConnectionText(keywords);
+  {
+    StGlobalEngineUnlock unlock;
+    mConnection = PQconnectdb(text.c_str());
+  }
+  if (!mConnection || PQstatus(mConnection) != CONNECTION_OK) {
+    const std::wstring message = ConnectionMessage(mConnection);
+    PQfinish(mConnection);
+    mConnection = nullptr;
+    throw xReportError(kClientLibraryFailed, String(message));
+  }
+  // The cursor reads texts as UTF-8 and dates in ISO order, whatever the server's defaults.
+  PQsetClientEncoding(mConnection, "UTF8");
+  Result(PQexec(mConnection, "SET DATESTYLE TO ISO;"));
+}
+
+ZCON_DataSource_Postgre::~ZCON_DataSource_Postgre() { PQfinish(mConnection); }
+
+pg_result* ZCON_DataSource_Postgre::Execute(const std::string& query, const smart_ptr<BindValues>& binds) {
+  if (!binds || binds->get_Count() == 0) {
+    StGlobalEngineUnlock unlock;
+    return PQexec(mConnection, query.c_str());
+  }
+  const uint32_t count = binds->get_Count();
+  std::vector<Parameter> parameters;
+  parameters.reserve(count);
+  std::vector<const char*> values(count, nullptr);
+  std::vector<int> lengths(count, 0), formats(count, 0);
+  for (uint32_t i = 0; i < count; ++i) {
+    Parameter& p = parameters.emplace_back(ToParameter(binds->get_ItemAt(i)));
+    if (p.isNull) continue;
+    if (p.format == 0) p.bytes.push_back('\0');  // texts go 0-terminated
+    values[i] = p.bytes.data();
+    lengths[i] = static_cast<int>(p.format == 0 ? p.bytes.size() - 1 : p.bytes.size());
+    formats[i] = p.format;
+  }
+  StGlobalEngineUnlock unlock;
+  return PQexecParams(mConnection, query.c_str(), static_cast<int>(count), nullptr, values.data(), lengths.data(),
+                      formats.data(), 0);
+}
+
+smart_ptr<I_DataSourceCursor> ZCON_DataSource_Postgre::SqlSelect(const std::wstring& query, ECursorLocation,
+                                                                 ELockType, ECursorDirection,
+                                                                 smart_ptr<BindValues> binds) {
+  if (!mConnection) return nullptr;
+  const Result result(Execute(LT::ToUtf8String(query), binds));
+  switch (result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR) {
+    case PGRES_TUPLES_OK:
+      return smart_ptr<I_DataSourceCursor>(
+          new ZCON_DataSource_PostgreCursor(smart_ptr<I_DataSource>(this), result.get(), query));
+    case PGRES_COMMAND_OK:
+    case PGRES_EMPTY_QUERY: return nullptr;
+    default: RaiseQueryFailure(GetParentReport(), query, std::move(binds), ResultMessage(result.get(), mConnection));
+  }
+}
+
+ZCON_DataSource_PostgreCursor::ZCON_DataSource_PostgreCursor(smart_ptr<I_DataSource> dataSource,
+                                                             const pg_result* result, const std::wstring& query)
+    : ZCON_DataSource_Cursor(std::move(dataSource), query), mResult(result) {
+  CacheData();
+  mResult = nullptr;
+}
+
+ZCON_DataSource_PostgreCursor::~ZCON_DataSource_PostgreCursor() = default;
+
+void ZCON_DataSource_PostgreCursor::FromHex(const char* text, std::vector<char>& bytes) const {
+  size_t length = 0;
+  unsigned char* decoded = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  bytes.assign(decoded, decoded + (decoded ? length : 0));
+  PQfreemem(decoded);
+}
+
+void ZCON_DataSource_PostgreCursor::CacheData() {
+  mRecordCount = 0;
+  const int count = PQnfields(mResult);
+  for (int c = 0; c < count; ++c) {
+    const char* name = PQfname(mResult, c);
+    const uint32_t oid = PQftype(mResult, c);
+    AddColumn(LT::FromUtf8(name, std::strlen(name)), CodeOfPostgreType(oid));
+    if (oid == kOidTimeTz || oid == kOidTimestampTz) mZoneColumns.insert(c);
+  }
+  CacheRecords();
+}
+
+void ZCON_DataSource_PostgreCursor::CacheRecords() {
+  const smart_ptr<I_Value> empty(new Value_string(16));
+  const DTFormat format = IsoDateFormat();
+  const int rows = PQntuples(mResult);
+  for (Column& column : mColumns) column.mValues.reserve(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    ++mRecordCount;
+    for (int c = 0; c < static_cast<int>(mColumns.size()); ++c) {
+      Column& column = mColumns[c];
+      const uint32_t code = mTypes[c];
+      if (code == kTypeBLOB) {
+        std::vector<char>& bytes = column.mRawRows.emplace_back();
+        if (!PQgetisnull(mResult, r, c) && PQgetlength(mResult, r, c) > 0) FromHex(PQgetvalue(mResult, r, c), bytes);
+      }
+      if (PQgetisnull(mResult, r, c)) {
+        column.mValues.push_back(NullCell());
+        continue;
+      }
+      const char* text = PQgetvalue(mResult, r, c);
+      if (!text) {
+        column.mValues.push_back(empty);
+        continue;
+      }
+      switch (code) {
+        case kTypeBLOB: column.mValues.push_back(empty); break;
+        case kTypeDate:
+        case kTypeTime:
+        case kTypeDateTime:
+          column.mValues.push_back(DateCell(code, mZoneColumns.count(c) ? WithoutZone(text).c_str() : text, format));
+          break;
+        default: column.mValues.push_back(TextValue(text, PQgetlength(mResult, r, c), code));
+      }
+    }
+  }
+}
+
+}  // namespace fbl::zsql

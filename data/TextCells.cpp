@@ -1,0 +1,46 @@
+#include "data/TextCells.h"
+
+#include "platform/shared/DateValue.h"
+
+namespace fbl::zsql {
+namespace {
+
+template <class DateClass, class Parse>
+smart_ptr<I_Value> ParsedDate(const char* text, const DTFormat& format, Parse parse) {
+  smart_ptr<I_Value> value(new DateClass);
+  typename DateClass::Storage encoded = 0;
+  if (parse(text, format, &encoded)) value->put_LLong(static_cast<int64_t>(encoded));
+  return value;
+}
+
+}  // namespace
+
+DTFormat IsoDateFormat() {
+  DTFormat format;
+  GetCurrentDateTimeFormat(format);
+  format.mDateSeparator = '-';
+  format.mDateOrder = DTFormat::kYearMonthDay;
+  return format;
+}
+
+smart_ptr<I_Value> DateCell(uint32_t code, const char* text, const DTFormat& format) {
+  switch (code) {
+    case kTypeDate: return ParsedDate<Value_date>(text, format, Convert_str_date_aa_fast);
+    case kTypeTime: return ParsedDate<Value_time>(text, format, Convert_str_time_aa_fast);
+    default: return ParsedDate<Value_datetime>(text, format, Convert_str_datetime_aa_fast);
+  }
+}
+
+smart_ptr<I_Value> NullCell() {
+  smart_ptr<I_Value> value(new Value_Numeric_Nullable<bool>);
+  value->put_IsNull(true);
+  return value;
+}
+
+smart_ptr<I_Value> TextCell(smart_ptr<I_Value> number, const std::wstring& text) {
+  smart_ptr<I_Value> value = number ? std::move(number) : smart_ptr<I_Value>(new Value_string(static_cast<uint32_t>(text.size())));
+  value->put_String(String(text));
+  return value;
+}
+
+}  // namespace fbl::zsql

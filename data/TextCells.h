@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/shared/DateTime.h"
+#include "platform/shared/Value.h"
+
+namespace fbl::zsql {
+
+// Cell values of the client-library cursors, which receive every value as text.
+
+// The format of the ISO dates the servers write: year-month-day with '-'.
+DTFormat IsoDateFormat();
+
+// A date (code 16), time (17) or date-time (18) value read from the text; null when the text
+// is not one (a server's 'infinity' or a time beyond 24 hours).
+smart_ptr<I_Value> DateCell(uint32_t code, const char* text, const DTFormat& format);
+
+// The value of a NULL cell: a nullable boolean marked null.
+smart_ptr<I_Value> NullCell();
+
+// A typed number holding the text ("12", "3.5"), or a text value when `number` is null.
+smart_ptr<I_Value> TextCell(smart_ptr<I_Value> number, const std::wstring& text);
+
+}  // namespace fbl::zsql

@@ -1,0 +1,218 @@
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ServerSides.h"
+#include "LT/text/Utf8.h"
+#include "platform/shared/DateValue.h"
+#include "platform/shared/EngineLock.h"
+#include "platform/shared/Exceptions.h"
+#include "support/Loopback.h"
+#include "support/RecordingReport.h"
+#include "support/SalesDatabase.h"
+
+namespace zrtest {
+namespace {
+
+using namespace fbl::zsql;
+using fbl::smart_ptr;
+using Clock = std::chrono::steady_clock;
+
+smart_ptr<fbl::I_Value> Bind(smart_ptr<fbl::I_Value> value, const wchar_t* text) {
+  if (text) value->put_String(fbl::String(text));
+  return value;
+}
+
+smart_ptr<BindValues> Binds(std::initializer_list<smart_ptr<fbl::I_Value>> values) {
+  smart_ptr<BindValues> binds(new BindValues);
+  for (const auto& v : values) binds->AddItem(v);
+  return binds;
+}
+
+smart_ptr<fbl::I_Value> Text(const wchar_t* text) { return Bind(smart_ptr<fbl::I_Value>(new fbl::Value_string), text); }
+
+// A port where the kernel accepts connections that nobody ever answers.
+class SilentListener {
+ public:
+  SilentListener() {
+    mSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(mSocket, 8);
+    getsockname(mSocket, reinterpret_cast<sockaddr*>(&a), &len);
+    mPort = ntohs(a.sin_port);
+  }
+  ~SilentListener() { close(mSocket); }
+  int port() const { return mPort; }
+
+ private:
+  int mSocket = -1;
+  int mPort = 0;
+};
+
+template <class Side>
+using ClientConnector = OnServer<Side>;
+TYPED_TEST_SUITE(ClientConnector, ServerSides, SideNames);
+
+TYPED_TEST(ClientConnector, FactoryMakesOneConnectedSourcePerCall) {
+  smart_ptr<I_DataSource> first = this->Open();
+  smart_ptr<I_DataSource> second = this->Open();
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->get_RefsCount(), 1u);
+  EXPECT_EQ(first->QueryInterface(kIID_DataSource), first.get());
+  EXPECT_EQ(first->QueryInterface(kIID_DataSourceCursor), nullptr);
+  EXPECT_EQ(first->GetBindName(0), L"$1");
+  EXPECT_EQ(first->GetBindName(9), L"$10");
+  EXPECT_EQ(first->get_QuoteChar(), TypeParam::kQuoteChar);
+  EXPECT_FALSE(first->get_ExpressionEngineZorvane());
+  EXPECT_EQ(first->get_DatabaseName(), L"zreport");
+  {
+    smart_ptr<I_DataSourceCursor> cursor = Select(*first, L"SELECT 1 AS one");
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(first->get_RefsCount(), 2u);  // the cursor keeps its source alive
+    EXPECT_EQ(cursor->get_DataSource().get(), first.get());
+    EXPECT_EQ(cursor->get_RecordCount(), 1u);
+    EXPECT_EQ(cursor->get_Query(), L"SELECT 1 AS one");
+  }
+  EXPECT_EQ(first->get_RefsCount(), 1u);
+}
+
+TYPED_TEST(ClientConnector, BindValuesArriveUnchanged) {
+  struct Case {
+    smart_ptr<fbl::I_Value> value;
+    const wchar_t* expected;  // null: SQL NULL
+  };
+  const Case cases[] = {
+      {Text(L"O'Brien \\ \"quoted\" \\'"), L"O'Brien \\ \"quoted\" \\'"},
+      {Text(L"two\nlines\r\nand a tab\t"), L"two\nlines\r\nand a tab\t"},
+      {Text(L"x\\'; SELECT 1; -- "), L"x\\'; SELECT 1; -- "},
+      {Text(L"Grüße, 日本, \U0001F600"), L"Grüße, 日本, \U0001F600"},
+      {Text(L"$1 and $2"), L"$1 and $2"},
+      {Text(L""), L""},
+      {Bind(fbl::CreateValueLLong(), L"-9223372036854775807"), L"-9223372036854775807"},
+      {Bind(fbl::CreateValueDouble(), L"2.5"), L"2.5"},
+      {Bind(smart_ptr<fbl::I_Value>(new fbl::Value_date), L"2024-02-29"), L"2024-02-29"},
+      {Bind(smart_ptr<fbl::I_Value>(new fbl::Value_time), L"13:14:15"), L"13:14:15"},
+      {Bind(smart_ptr<fbl::I_Value>(new fbl::Value_datetime), L"2024-02-29 13:14:15"), L"2024-02-29 13:14:15"},
+      {Text(nullptr), nullptr},  // a text value that was never set is NULL
+  };
+  smart_ptr<I_DataSource> source = this->Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected ? LT::ToUtf8String(c.expected) : "NULL");
+    smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT $1 AS v", Binds({c.value}));
+    ASSERT_TRUE(cursor);
+    ASSERT_EQ(cursor->get_RecordCount(), 1u);
+    ASSERT_TRUE(cursor->FirstRecord());
+    EXPECT_EQ(cursor->get_ColumnValue(0)->get_IsNull(), c.expected == nullptr);
+    if (c.expected) {
+      EXPECT_EQ(cursor->get_ColumnValueString(0), c.expected);
+    }
+  }
+}
+
+TYPED_TEST(ClientConnector, ARefusedQueryIsLoggedThenRaisedWithTheServersMessage) {
+  smart_ptr<I_DataSource> source = this->Open();
+  RecordingReport report;
+  source->SetParentReport(&report);
+  const std::wstring query = L"SELECT amount\nFROM no_such_table WHERE id = $1";
+  try {
+    Select(*source, query, Binds({Bind(fbl::CreateValueLong(), L"7")}));
+    FAIL() << "no error";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+    const std::wstring message = e.get_Text(0).wstr();
+    EXPECT_NE(message.find(L"no_such_table"), std::wstring::npos) << e.what();
+    EXPECT_EQ(report.texts(),
+              (std::vector<std::wstring>{L"SELECT amount\x1f" L"FROM no_such_table WHERE id = $1", L"Binds: ( 7 )", message}));
+  }
+  // The connection is still good.
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 5 AS n"), L"n"), (std::vector<std::wstring>{L"5"}));
+}
+
+TYPED_TEST(ClientConnector, BatchesAndStatementsWithoutRows) {
+  this->Exec("DROP TABLE IF EXISTS batch_rows");
+  smart_ptr<I_DataSource> source = this->Open();
+  EXPECT_FALSE(Select(*source, L"CREATE TABLE batch_rows (n INTEGER)"));
+  smart_ptr<I_DataSourceCursor> cursor =
+      Select(*source, L"INSERT INTO batch_rows VALUES (1), (2); SELECT n FROM batch_rows ORDER BY n");
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(Column(*cursor, L"n"), (std::vector<std::wstring>{L"1", L"2"}));
+  EXPECT_FALSE(Select(*source, L"INSERT INTO batch_rows VALUES (3)"));
+  EXPECT_EQ(this->server().Query("SELECT COUNT(*) FROM batch_rows"), (Rows{{"3"}}));
+  cursor = Select(*source, L"SELECT 1 AS a; SELECT 2 AS b");
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(cursor->get_ColumnName(0), TypeParam::kBatchColumn);
+  // A batch whose later statement fails is an error, not the rows of the first.
+  EXPECT_THROW(Select(*source, L"SELECT 1 AS a; SELECT * FROM no_such_table"), fbl::xReportError);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 6 AS n"), L"n"), (std::vector<std::wstring>{L"6"}));
+}
+
+TYPED_TEST(ClientConnector, ARefusedOrSilentServerFailsWithinTheTimeOut) {
+  ConnectionParams params = this->server().Params();
+  params[L"port"] = std::to_wstring(FreeLoopbackPort());
+  try {
+    TypeParam::Open(params);
+    FAIL() << "connected to a port nobody listens on";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+    EXPECT_NE(std::string(e.what()).find(TypeParam::kRefused), std::string::npos) << e.what();
+  }
+  SilentListener silent;
+  params[L"port"] = std::to_wstring(silent.port());
+  params[L"timeout"] = L"1";
+  const auto start = Clock::now();
+  try {
+    TypeParam::Open(params);
+    FAIL() << "connected to a server that never answers";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+    EXPECT_FALSE(e.get_Text(0).wstr().empty());
+  }
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+}
+
+// Another thread takes the engine lock while this one waits for the server, first while
+// connecting (to a server that never answers), then while a query sleeps.
+TYPED_TEST(ClientConnector, TheEngineLockIsFreeWhileTheServerWorks) {
+  smart_ptr<I_DataSource> source = this->Open();
+  SilentListener silent;
+  ConnectionParams silentParams = this->server().Params();
+  silentParams[L"port"] = std::to_wstring(silent.port());
+  silentParams[L"timeout"] = L"1";
+  StGlobalEngineLock outer;
+  StGlobalEngineLock inner;
+  const uint32_t depth = fbl::GetGlobalEngineLock().get_NestingLevel();
+  ASSERT_GE(depth, 1u);
+  for (int step = 0; step < 2; ++step) {
+    std::atomic<bool> done{false}, taken{false};
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      while (!done && !taken) {
+        if (fbl::GetGlobalEngineLock().try_lock()) {
+          taken = !done;
+          fbl::GetGlobalEngineLock().unlock();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    if (step == 0) {
+      EXPECT_THROW(TypeParam::Open(silentParams), fbl::xReportError);
+    } else {
+      EXPECT_TRUE(Select(*source, TypeParam::kSleep));
+    }
+    done = true;
+    other.join();
+    EXPECT_TRUE(taken) << (step == 0 ? "while connecting" : "while the query ran");
+    EXPECT_EQ(fbl::GetGlobalEngineLock().get_NestingLevel(), depth);
+  }
+}
+
+}  // namespace
+}  // namespace zrtest
