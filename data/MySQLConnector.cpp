@@ -164,7 +164,8 @@ smart_ptr<I_DataSourceCursor> ZCON_DataSource_MySQL::SqlSelect(const std::wstrin
   int status = 0;
   {
     StGlobalEngineUnlock unlock;
-    status = mysql_real_query(mConnection, text.data(), text.size());
+    // Any non-zero result is a failure (-1 when the query could not even be sent).
+    status = mysql_real_query(mConnection, text.data(), text.size()) == 0 ? 0 : 1;
   }
   smart_ptr<I_DataSourceCursor> cursor;
   // Every result is read, so the connection is ready for the next query; the first set is
@@ -175,7 +176,8 @@ smart_ptr<I_DataSourceCursor> ZCON_DataSource_MySQL::SqlSelect(const std::wstrin
       StGlobalEngineUnlock unlock;
       result = mysql_store_result(mConnection);
     }
-    if (!result && mysql_field_count(mConnection) != 0) {
+    // No result is also what a failed read gives; the error number tells them apart.
+    if (!result && (mysql_field_count(mConnection) != 0 || mysql_errno(mConnection) != 0)) {
       status = 1;
       break;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "LT/text/Utf8.h"
 #include "data/ClientFailure.h"
@@ -37,8 +38,6 @@ const std::unordered_set<std::wstring>& LibpqKeywords() {
   }();
   return keywords;
 }
-
-bool IsTunnelKey(const std::wstring& key) { return key == L"ssh" || key.rfind(L"ssh_", 0) == 0; }
 
 std::wstring ConnectionMessage(const pg_conn* connection) {
   return ClientMessage(connection ? PQerrorMessage(connection) : nullptr, L"could not connect to the PostgreSQL server");
@@ -129,12 +128,11 @@ ConnectionParams PostgreKeywords(const ConnectionParams& params) {
   ConnectionParams keywords;
   const auto& known = LibpqKeywords();
   for (const auto& [key, value] : params) {
-    if (IsTunnelKey(key)) continue;
-    std::wstring name = key == L"timeout" ? L"connect_timeout" : key == L"socket" ? L"host" : key;
-    if (!known.count(name)) continue;
-    // The keyword's own entry wins over its stand-in, whatever the order.
-    if (name != key && params.count(name)) continue;
-    keywords[name] = value;
+    if (known.count(key)) keywords[key] = value;
+  }
+  // The stand-ins replace the keyword, as a connection URL's "timeout" and "socket" do.
+  for (const auto& [standIn, keyword] : {std::pair{L"timeout", L"connect_timeout"}, std::pair{L"socket", L"host"}}) {
+    if (const auto found = params.find(standIn); found != params.end()) keywords[keyword] = found->second;
   }
   return keywords;
 }

@@ -61,8 +61,9 @@ class FBL_API ZCON_DataSource_PostgreCursor final : public ZCON_DataSource_Curso
   std::set<int32_t> mZoneColumns;  // timetz and timestamptz columns
 };
 
-// The parameters as libpq gets them (see the constructor): known keywords only, with the
-// stand-in keys renamed.
+// The parameters as libpq gets them: the keywords libpq knows, with "timeout" and "socket"
+// written as "connect_timeout" and "host" (replacing those); every other key (the SSH
+// tunnel's, a key with '=' or a blank in it) is left out.
 ConnectionParams PostgreKeywords(const ConnectionParams& params);
 
 // The libpq connection text of the parameters in key order: key='value' and one blank after

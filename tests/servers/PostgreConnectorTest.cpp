@@ -1,0 +1,134 @@
+#include <string>
+#include <vector>
+
+#include "ServerSides.h"
+#include "LT/text/Utf8.h"
+#include "data/PostgreConnector.h"
+#include "platform/shared/Exceptions.h"
+#include "platform/shared/ValueBinary.h"
+#include "support/SalesDatabase.h"
+
+namespace zrtest {
+namespace {
+
+using namespace fbl::zsql;
+using fbl::smart_ptr;
+
+std::string Bytes(I_DataSourceCursor& cursor, uint32_t column) {
+  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
+  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return bytes;
+}
+
+class Postgre : public OnServer<PostgresSide> {};
+
+TEST_F(Postgre, EveryMappedTypeReadsBack) {
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<I_DataSourceCursor> cursor = Select(
+      *source,
+      L"SET TIME ZONE 'UTC'; SELECT true AS b, false AS f, '\\x0102ff'::bytea AS raw, 9007199254740993::int8 AS i8,"
+      L" 12::int2 AS i2, -7::int4 AS i4, 1.5::float4 AS f4, 2.25::float8 AS f8, DATE '2024-02-29' AS d,"
+      L" TIME '13:14:15.5' AS t, TIMESTAMP '2020-01-02 03:04:05' AS ts, TIMESTAMPTZ '2020-01-02 03:04:05+01' AS tstz,"
+      L" TIMETZ '03:04:05-08' AS ttz, 12345.678::numeric AS n, 'Grüße'::text AS s, repeat('x', 1000000) AS big"
+      L" UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+      L" NULL");
+  ASSERT_TRUE(cursor);
+  struct Expected {
+    const wchar_t* name;
+    uint32_t code;
+    const wchar_t* text;
+  };
+  const Expected columns[] = {
+      {L"b", 2, L"1"},
+      {L"f", 2, L"0"},
+      {L"raw", 23, L""},
+      {L"i8", 10, L"9007199254740993"},
+      {L"i2", 8, L"12"},
+      {L"i4", 8, L"-7"},
+      {L"f4", 13, L"1.5"},
+      {L"f8", 13, L"2.25"},
+      {L"d", 16, L"2024-02-29"},
+      {L"t", 17, L"13:14:15.500"},
+      {L"ts", 18, L"2020-01-02 03:04:05"},
+      {L"tstz", 18, L"2020-01-02 02:04:05"},  // the session's zone (UTC); the offset is not kept
+      {L"ttz", 17, L"03:04:05"},
+      {L"n", 15, L"12345.678"},
+      {L"s", 19, L"Grüße"},
+  };
+  ASSERT_EQ(cursor->get_ColumnCount(), std::size(columns) + 1);
+  ASSERT_EQ(cursor->get_RecordCount(), 2u);
+  ASSERT_TRUE(cursor->FirstRecord());
+  for (uint32_t c = 0; c < std::size(columns); ++c) {
+    SCOPED_TRACE(cursor->get_ColumnName(c));
+    EXPECT_EQ(cursor->get_ColumnName(c), columns[c].name);
+    EXPECT_EQ(cursor->get_ColumnType(c), columns[c].code);
+    EXPECT_EQ(cursor->get_ColumnValueString(c), columns[c].text);
+  }
+  EXPECT_EQ(cursor->get_ColumnValue(3)->get_LLong(), 9007199254740993);
+  EXPECT_EQ(cursor->get_ColumnValue(5)->get_Type(), fbl::kTypeLong);
+  EXPECT_EQ(cursor->get_ColumnValue(13)->get_Type(), fbl::kTypeDouble);
+  EXPECT_EQ(Bytes(*cursor, 2), std::string("\x01\x02\xff"));
+  EXPECT_EQ(cursor->get_ColumnValueString(15), std::wstring(1000000, L'x'));
+  ASSERT_TRUE(cursor->NextRecord());
+  for (uint32_t c = 0; c < cursor->get_ColumnCount(); ++c) {
+    EXPECT_TRUE(cursor->get_ColumnValue(c)->get_IsNull()) << c;
+  }
+  EXPECT_EQ(cursor->get_ColumnDataSize(2), 0u);  // a NULL bytea has no bytes, not the row before's
+}
+
+TEST_F(Postgre, BytesTravelAsBytesAndNamesDifferingInCaseAreKept) {
+  smart_ptr<I_DataSource> source = Open();
+  const char raw[] = {'\0', '\x01', '\'', '\\', '\xff'};
+  smart_ptr<BindValues> binds(new BindValues);
+  binds->AddItem(smart_ptr<fbl::I_Value>(new fbl::Value_binary(raw, sizeof raw)));
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT $1::bytea AS id, 2 AS \"ID\"", binds);
+  ASSERT_TRUE(cursor && cursor->FirstRecord());
+  EXPECT_EQ(Bytes(*cursor, 0), std::string(raw, sizeof raw));
+  EXPECT_EQ(cursor->get_ColumnName(0), L"id");
+  EXPECT_EQ(cursor->get_ColumnName(1), L"ID");
+  EXPECT_EQ(cursor->get_ColumnIndex(L"id"), 1);  // the later column takes the name over
+}
+
+TEST_F(Postgre, TheServerJudgesBindValuesTheQueryDoesNotUse) {
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<BindValues> binds(new BindValues);
+  binds->AddItem(fbl::CreateValueLong());
+  try {
+    Select(*source, L"SELECT 1", binds);
+    FAIL() << "no error";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("bind message supplies 1 parameters"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Postgre, ConnectionKeysAndTheirFailures) {
+  ConnectionParams params = server().Params();
+  params[L"password"] = L"wrong";
+  try {
+    PostgresSide::Open(params);
+    FAIL() << "no error";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+    EXPECT_NE(std::string(e.what()).find("password authentication failed for user \"zr\""), std::string::npos)
+        << e.what();
+  }
+  params = server().Params();
+  params[L"dbname"] = L"";
+  try {
+    PostgresSide::Open(params);
+    FAIL() << "no error";
+  } catch (const fbl::xException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 533764u);
+  }
+  // Keys libpq does not know are left out; "socket" reaches the server's socket folder.
+  params = server().Params();
+  params[L"socket"] = LT::FromUtf8(SharedPostgres().SocketDir());
+  for (const wchar_t* key : {L"ssh", L"ssh_host", L"ssl", L"host=evil port"}) params[key] = L"true";
+  params[L"timeout"] = L"5";
+  smart_ptr<I_DataSource> source = PostgresSide::Open(params);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT (inet_server_addr() IS NULL)::text AS local"), L"local"),
+            (std::vector<std::wstring>{L"true"}));
+}
+
+}  // namespace
+}  // namespace zrtest
