@@ -170,12 +170,21 @@ ZCON_DataSource_Postgre::ZCON_DataSource_Postgre(const ConnectionParams& params)
     mConnection = nullptr;
     throw xReportError(kClientLibraryFailed, String(message));
   }
+  // The server's notices ("table does not exist, skipping") go to the report's log, not to
+  // the host's standard error.
+  PQsetNoticeProcessor(mConnection, &ZCON_DataSource_Postgre::Notice, this);
   // The cursor reads texts as UTF-8 and dates in ISO order, whatever the server's defaults.
   PQsetClientEncoding(mConnection, "UTF8");
   Result(PQexec(mConnection, "SET DATESTYLE TO ISO;"));
 }
 
 ZCON_DataSource_Postgre::~ZCON_DataSource_Postgre() { PQfinish(mConnection); }
+
+void ZCON_DataSource_Postgre::Notice(void* source, const char* message) {
+  if (I_ReportLink* report = static_cast<ZCON_DataSource_Postgre*>(source)->GetParentReport()) {
+    report->AddLogMessage(I_ReportLink::kLogWarning, ClientMessage(message, L""));
+  }
+}
 
 pg_result* ZCON_DataSource_Postgre::Execute(const std::string& query, const smart_ptr<BindValues>& binds) {
   if (!binds || binds->get_Count() == 0) {

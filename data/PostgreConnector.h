@@ -37,6 +37,7 @@ class FBL_API ZCON_DataSource_Postgre final : public DataSource_imp {
 
  private:
   pg_result* Execute(const std::string& query, const smart_ptr<BindValues>& binds);
+  static void Notice(void* source, const char* message);
 
   pg_conn* mConnection = nullptr;
   std::wstring mDatabaseName;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/HostError.h"
+#include "host/ServerSources.h"
 #include "host/Text.h"
 #include "include/zreport/DataSourceFactories.h"
 
@@ -39,10 +40,11 @@ fbl::smart_ptr<fbl::zsql::I_DataSource> OpenDataSource(const std::string& url) {
     const std::string prefix = scheme.prefix;
     if (url.rfind(prefix, 0) == 0) return OpenFile(url.substr(prefix.size()), scheme.connector);
   }
+  if (auto server = OpenServerSource(url)) return server;
   if (const size_t separator = url.find("://"); separator != std::string::npos) {
     throw HostError("data source \"" + url.substr(0, separator) +
                     "://\" is not supported by this program; use sqlite://FILE, zsqlite_local://FILE, "
-                    "zorvane://FILE or the path of a SQLite file");
+                    "zorvane://FILE, postgresql://PAIRS, mysql://PAIRS or the path of a SQLite file");
   }
   return OpenFile(url, Connector::zSQLite);
 }

@@ -24,9 +24,12 @@ render
                            sqlite://FILE or zsqlite_local://FILE   a SQLite file (zSQLite)
                            zorvane://FILE                          a local database file
                            FILE                                    a SQLite file
-                         the file must exist and is opened only to read (a query
-                         that would change it is refused); server URLs are not
-                         supported here
+                           postgresql://PAIRS                      a PostgreSQL database
+                           mysql://PAIRS                           a MySQL or MariaDB database
+                         a file must exist and is opened only to read (a query
+                         that would change it is refused); on a server the session
+                         is read-only. PAIRS are key=value pairs such as
+                         "host=127.0.0.1 port=5432 user=me password=secret dbname=shop"
   -q, --query SQL        the query whose records the report shows
       --query-file FILE  the same, read from a file
   -o, --output FILE      the file to write; it replaces FILE only once it is complete and

@@ -137,9 +137,14 @@ TYPED_TEST(ClientConnector, ARefusedQueryIsLoggedThenRaisedWithTheServersMessage
 }
 
 TYPED_TEST(ClientConnector, BatchesAndStatementsWithoutRows) {
-  this->Exec("DROP TABLE IF EXISTS batch_rows");
   smart_ptr<I_DataSource> source = this->Open();
+  RecordingReport report;
+  report.SetLogging(true);
+  source->SetParentReport(&report);
+  EXPECT_FALSE(Select(*source, L"DROP TABLE IF EXISTS batch_rows"));
   EXPECT_FALSE(Select(*source, L"CREATE TABLE batch_rows (n INTEGER)"));
+  // What the server remarks reaches the report's log as warnings, never as errors.
+  for (const auto& entry : report.entries()) EXPECT_EQ(entry.level, I_ReportLink::kLogWarning) << LT::ToUtf8String(entry.text);
   smart_ptr<I_DataSourceCursor> cursor =
       Select(*source, L"INSERT INTO batch_rows VALUES (1), (2); SELECT n FROM batch_rows ORDER BY n");
   ASSERT_TRUE(cursor);

@@ -22,6 +22,9 @@ struct PostgresSide {
   // Which result a batch of two row sets gives: the last.
   static constexpr const wchar_t* kBatchColumn = L"b";
   static constexpr const char* kScheme = "postgresql://";
+  // A sequence's next value, which a read-only session may not take, and the refusal.
+  static constexpr const char* kNextTick = "nextval('ticks')";
+  static constexpr const char* kReadOnlyRefusal = "cannot execute nextval() in a read-only transaction";
 };
 
 struct MariaDbSide {
@@ -34,6 +37,8 @@ struct MariaDbSide {
   static constexpr const char* kRefused = "Can't connect to server on '127.0.0.1'";
   static constexpr const wchar_t* kBatchColumn = L"a";  // the first
   static constexpr const char* kScheme = "mysql://";
+  static constexpr const char* kNextTick = "NEXTVAL(ticks)";
+  static constexpr const char* kReadOnlyRefusal = "Cannot execute statement in a READ ONLY transaction";
 };
 
 using ServerSides = ::testing::Types<PostgresSide, MariaDbSide>;

@@ -181,6 +181,7 @@ std::string PostgresServer::Exec(const std::string& sql) const {
   // Until the database exists, statements run in the maintenance database.
   const std::unique_ptr<PGconn, PgDeleter> c(PQconnectdb(ConnectionText(mReady ? "zreport" : "postgres").c_str()));
   if (PQstatus(c.get()) != CONNECTION_OK) return Message(PQerrorMessage(c.get()));
+  PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
   const std::unique_ptr<PGresult, PgDeleter> r(PQexec(c.get(), sql.c_str()));
   const ExecStatusType status = PQresultStatus(r.get());
   return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ? "" : Message(PQerrorMessage(c.get()));

@@ -1,0 +1,80 @@
+// The zreport program on both servers: the same pages as from the SQLite file of the rows.
+#include <filesystem>
+#include <string>
+
+#include "LT/text/Utf8.h"
+#include "ServerSides.h"
+#include "e2e/HostProgram.h"
+#include "support/ExternalTools.h"
+
+namespace zrtest {
+namespace {
+
+const std::string kQuery = "SELECT region, item, amount FROM sales";
+
+std::string Example(const std::string& name) {
+  return (std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / name).string();
+}
+
+template <class Side>
+class HostOnServer : public OnServer<Side> {
+ protected:
+  void SetUp() override {
+    OnServer<Side>::SetUp();
+    ZR_REQUIRE_TOOLS("pdftotext");
+    this->Exec("DROP TABLE IF EXISTS sales");
+    this->Exec(ReadFile(Example("sales.sql")));
+    MakeDatabase(Example("sales.sql"), dir.file("sales.db"));
+  }
+
+  // The server's URL with the key=value pairs of its parameters, some replaced.
+  std::string Url(const std::string& password) {
+    const DatabaseServer& s = this->server();
+    return std::string(Side::kScheme) + "host=127.0.0.1 port=" + std::to_string(s.port()) +
+           " user=zr password=" + password + " dbname=zreport";
+  }
+
+  HostRun Render(const std::string& data, const std::string& query, const std::string& output) {
+    return RunHost({"render", Example("sales.xml"), "--data", data, "--query", query, "-o", output}, dir.path());
+  }
+
+  std::string Text(const std::string& pdf) {
+    return CommandOutput("pdftotext -layout " + ShellQuote(dir.file(pdf).string()) + " -");
+  }
+
+  TempDir dir;
+};
+TYPED_TEST_SUITE(HostOnServer, ServerSides, SideNames);
+
+TYPED_TEST(HostOnServer, RendersTheSamePagesAsFromSQLite) {
+  HostRun run = this->Render("sales.db", kQuery, "sqlite.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = this->Render(this->Url(this->server().password()), kQuery, "server.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = this->Text("server.pdf");
+  EXPECT_NE(text.find("Apples"), std::string::npos) << text;
+  EXPECT_EQ(text, this->Text("sqlite.pdf"));
+}
+
+TYPED_TEST(HostOnServer, QueriesOnlyReadAndFailuresAreExplained) {
+  this->Exec("DROP SEQUENCE IF EXISTS ticks");
+  this->Exec("CREATE SEQUENCE ticks");
+  HostRun run = this->Render(this->Url(this->server().password()),
+                             "SELECT region, item, amount, " + std::string(TypeParam::kNextTick) + " AS tick FROM sales",
+                             "out.pdf");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(TypeParam::kReadOnlyRefusal), std::string::npos) << run.err;
+  EXPECT_EQ(this->server().Query("SELECT " + std::string(TypeParam::kNextTick)), (Rows{{"1"}}));  // never taken
+  run = this->Render(this->Url("wrong"), kQuery, "out.pdf");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(std::is_same_v<TypeParam, PostgresSide> ? "password authentication failed" : "Access denied"),
+            std::string::npos)
+      << run.err;
+  run = this->Render(this->Url(this->server().password()) + " ssh=true ssh_host=127.0.0.1", kQuery, "out.pdf");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("SSH tunnels"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(this->dir.file("out.pdf")));
+}
+
+}  // namespace
+}  // namespace zrtest
