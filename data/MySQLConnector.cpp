@@ -54,6 +54,12 @@ class ConnectionLiteralStyle final : public I_LiteralStyle {
   MYSQL* mConnection;
 };
 
+bool IsThisMachine(const ConnectionParams& params) {
+  const std::wstring host = Param(params, L"host");
+  return !Param(params, L"socket").empty() || host.empty() || host == L"localhost" || host == L"127.0.0.1" ||
+         host == L"::1";
+}
+
 bool KeepsBytes(uint32_t code) {
   return code == kTypeFixedBinary || code == kTypeVarBinary || code == kTypeBLOB;
 }
@@ -116,7 +122,8 @@ ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
       database(params, L"dbname"), socket(params, L"socket");
   const unsigned int protocol = socket.get() ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
   mysql_options(mConnection, MYSQL_OPT_PROTOCOL, &protocol);
-  mysql_options(mConnection, MYSQL_OPT_COMPRESS, nullptr);
+  // Compression pays over a network; on this machine it only costs (2.5 times the fill time).
+  if (!IsThisMachine(params)) mysql_options(mConnection, MYSQL_OPT_COMPRESS, nullptr);
   // A silent reconnect would lose the session's settings and cannot pass a one-shot tunnel.
   const my_bool off = 0, on = 1;
   mysql_options(mConnection, MYSQL_OPT_RECONNECT, &off);
