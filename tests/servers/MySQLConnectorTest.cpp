@@ -156,8 +156,17 @@ TEST_F(MySQL, ConnectionKeysAndTheirFailures) {
   smart_ptr<I_DataSourceCursor> status = Select(*plain, L"SHOW SESSION STATUS LIKE 'Ssl_cipher'");
   ASSERT_TRUE(status && status->FirstRecord());
   EXPECT_EQ(status->get_ColumnValueString(1), L"");
+  // Asked for, TLS checks the server's certificate: against no authority, or another one,
+  // the connection fails; against the certificate's own, it is encrypted.
   params[L"ssl"] = L"true";
   EXPECT_EQ(ErrorOf(params).rfind(L"611604 Error( 2026 )", 0), 0u) << ErrorOf(params);
+  params[L"ssl_ca_path"] = LT::FromUtf8(SharedMariaDb().OtherCertificatePath());
+  EXPECT_EQ(ErrorOf(params).rfind(L"611604 Error( 2026 )", 0), 0u) << ErrorOf(params);
+  params[L"ssl_ca_path"] = LT::FromUtf8(SharedMariaDb().CertificatePath());
+  smart_ptr<I_DataSource> secure = MariaDbSide::Open(params);
+  status = Select(*secure, L"SHOW SESSION STATUS LIKE 'Ssl_cipher'");
+  ASSERT_TRUE(status && status->FirstRecord());
+  EXPECT_NE(status->get_ColumnValueString(1), L"");
   // "socket" connects through the server's socket, as the user at localhost.
   params = server().Params();
   params.erase(L"host");

@@ -216,11 +216,13 @@ MariaDbServer::MariaDbServer() {
     if (mFailure.empty()) mFailure = "mariadb-install-db failed:\n" + Log();
     return;
   }
+  if (!MakeCertificate("server", "IP:127.0.0.1", user) || !MakeCertificate("other", "DNS:other.example", user)) return;
   mPort = FreeLoopbackPort();
   std::vector<std::string> args = {server, "--no-defaults", "--datadir=" + data, "--socket=" + SocketPath(),
                                    "--port=" + std::to_string(mPort), "--bind-address=127.0.0.1",
                                    "--skip-name-resolve", "--skip-log-bin", "--tmpdir=" + mDir.path().string(),
-                                   "--pid-file=" + mDir.file("mariadb.pid").string()};
+                                   "--pid-file=" + mDir.file("mariadb.pid").string(),
+                                   "--ssl-cert=" + CertificatePath(), "--ssl-key=" + mDir.file("server-key.pem").string()};
   args.insert(args.end(), sizes.begin(), sizes.end());
   if (!mServer.Start(args, mLogFile, user, SIGKILL, mFailure)) return;
   if (!WaitUntilReady("mariadbd")) return;
@@ -236,6 +238,23 @@ MariaDbServer::MariaDbServer() {
   }
   mRootPassword = mPassword;
   mReady = true;
+}
+
+bool MariaDbServer::MakeCertificate(const std::string& name, const std::string& subjectAltName,
+                                    const std::optional<UserIds>& user) {
+  const fs::path key = mDir.file(name + "-key.pem"), cert = mDir.file(name + "-cert.pem");
+  const int status = RunToEnd({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                               "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=" + name,
+                               "-addext", "subjectAltName=" + subjectAltName, "-keyout", key.string(), "-out",
+                               cert.string()},
+                              mLogFile, std::nullopt, mFailure);
+  if (status != 0) {
+    if (mFailure.empty()) mFailure = "openssl could not make a certificate:\n" + Log();
+    return false;
+  }
+  GiveTo(user, key);
+  GiveTo(user, cert);
+  return true;
 }
 
 MariaDbServer::~MariaDbServer() { mServer.Stop(SIGTERM, std::chrono::seconds(10)); }

@@ -73,9 +73,14 @@ class MariaDbServer final : public DatabaseServer {
   std::string Exec(const std::string& sql) const override;
   Rows Query(const std::string& sql) const override;
   std::string SocketPath() const { return mDir.file("mariadb.sock").string(); }
+  // The server offers TLS with a self-signed certificate for 127.0.0.1; another self-signed
+  // certificate, for another name, is one its certificate does not check against.
+  std::string CertificatePath() const { return mDir.file("server-cert.pem").string(); }
+  std::string OtherCertificatePath() const { return mDir.file("other-cert.pem").string(); }
 
  private:
   bool Ready() const override;
+  bool MakeCertificate(const std::string& name, const std::string& subjectAltName, const std::optional<UserIds>& user);
   std::string mRootPassword;
 };
 
