@@ -9,7 +9,9 @@ pkg_check_modules(ZR_PKG REQUIRED IMPORTED_TARGET
   gumbo libmariadb libpq libssh2 odbc)
 
 find_library(ZR_LITEHTML litehtml REQUIRED)
+# zint ships no pkg-config file.
 find_library(ZR_ZINT zint PATHS /usr/lib REQUIRED)
+find_path(ZR_ZINT_DIR zint.h REQUIRED)
 find_library(ZR_SYBDB sybdb REQUIRED)
 find_library(ZR_CUPS cups REQUIRED)
 find_path(ZR_RAPIDXML_DIR rapidxml.hpp PATH_SUFFIXES rapidxml REQUIRED)
@@ -19,4 +21,4 @@ add_library(zr_deps INTERFACE)
 add_library(zr::deps ALIAS zr_deps)
 target_link_libraries(zr_deps INTERFACE
   PkgConfig::ZR_PKG ${ZR_LITEHTML} ${ZR_ZINT} ${ZR_SYBDB} ${ZR_CUPS} Threads::Threads dl)
-target_include_directories(zr_deps SYSTEM INTERFACE ${ZR_RAPIDXML_DIR} ${ZR_LITEHTML_DIR})
+target_include_directories(zr_deps SYSTEM INTERFACE ${ZR_RAPIDXML_DIR} ${ZR_LITEHTML_DIR} ${ZR_ZINT_DIR})

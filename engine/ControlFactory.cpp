@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <map>
 
+#include "controls/BarCode.h"
 #include "controls/CheckBox.h"
 #include "controls/Circle.h"
 #include "controls/ControlBase.h"
@@ -35,7 +36,7 @@ std::unique_ptr<ZControl> Make(ZReport& report, ZPropertyMap&& properties) {
 // but the base's "not implemented" note.
 const std::map<int32_t, Maker>& Makers() {
   static const std::map<int32_t, Maker> makers = {
-      {kKindBarCode, &Make<ZControl_Base<kKindBarCode>>},
+      {kKindBarCode, &Make<ZControl_BarCode>},
       {kKindBreak, &Make<ZControl_Base<kKindBreak>>},
       {kKindChart, &Make<ZControl_Base<kKindChart>>},
       {kKindCircle, &Make<ZControl_Circle>},
