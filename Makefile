@@ -1,4 +1,4 @@
-# Entry points: make deps | build | test | demo   (SAN=1 builds with ASan + UBSan)
+# Entry points: make deps | build | test | generation-check | demo   (SAN=1 builds with ASan + UBSan)
 JOBS  ?= $(shell nproc)
 ifeq ($(SAN),1)
 BUILD ?= build-san
@@ -7,7 +7,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: deps build test demo clean
+.PHONY: deps build test demo clean generation-check
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,11 @@ build: deps
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Generation over thousands of random reports checked against SQLite (make test takes 300).
+SEEDS ?= 5000
+generation-check: build
+	@ZR_GENERATION_SEEDS=$(SEEDS) $(BUILD)/tests/test_engine --gtest_filter='GenerationRandom.*'
 
 demo: build
 	@scripts/demo $(BUILD)

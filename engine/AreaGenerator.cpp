@@ -423,7 +423,13 @@ void ZAreaGenerator::CloseArea() {
   if (mLayout.GetFreeHeight(page) < 0) throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
 }
 
-void ZAreaGenerator::ResetPageDependentTexts() {
+// The roll-back took the placements from the resume part on off the page and undid what
+// placing them did to the report (a summary's restart, a deferred instance): those parts are
+// placed again, side effects and all. Texts that depend on the page are worked out anew.
+void ZAreaGenerator::ForgetRolledBackPlacements() {
+  for (size_t i = mResumePart; i < mBand.parts.size(); ++i) {
+    if (mBand.parts[i].control) InstanceOf(mBand.parts[i]).placed = false;
+  }
   auto reset = [](ZControlInstance& instance) {
     auto* expression = dynamic_cast<ZControl_Expression*>(&instance.control());
     if (!expression || expression->IsEvaluatedPerRecord()) return;
@@ -442,7 +448,7 @@ void ZAreaGenerator::ResetPageDependentTexts() {
 ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullException&, const ZAreaInstanceRef& previous) {
   mSnapshot->Restore();
   mLeastSpaceBelow = -1;
-  ResetPageDependentTexts();
+  ForgetRolledBackPlacements();
   if (!mSplittable && (mFlags & kStayInPlace)) return Outcome::kGiveUp;
   ZGenerationState& root = mRoot.gen;
   if (root.currentPage && mLayout.NextColumn(CurrentPage())) {

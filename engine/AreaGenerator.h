@@ -50,7 +50,7 @@ class ZAreaGenerator {
   void StretchControls();
   void AddBackground();
   Outcome HandleFullColumn(const ZColumnFullException& e, const ZAreaInstanceRef& previous);
-  void ResetPageDependentTexts();
+  void ForgetRolledBackPlacements();
   void StartNewPage();
   bool CheckNewPageFlags();
   // Makes the page with the index the root's current page; false when there is none.

@@ -114,24 +114,36 @@ void StartGeneration(ZReport& report) {
   if (data.reportHeader && !headerFirst) GenerateArea(report, *data.reportHeader, 0);
 }
 
+// The records, then the groups still open after the last one (with the current record one
+// past it), all under the same keep-together handling: a footer that breaks an open block
+// restarts the block like a record does.
 void GenerateRecords(ZReport& report) {
   ZGenerationState& gen = report.gen;
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = report.query.cursor;
   ZAreaRecord* body = report.data->reportBody;
-  if (!body || !cursor) return;
+  if (!body || !cursor) {
+    gen.currentRecord += 1;
+    return;
+  }
   uint32_t count = cursor->get_RecordCount();
   if (report.settings.maxRecords != 0) count = std::min(count, static_cast<uint32_t>(report.settings.maxRecords));
   gen.recordCount = count;
   gen.keepTogetherValue = kNoKeepTogetherYet;
   gen.pageLastRecord = 0;
   ZGenerationState& root = report.get_Root()->gen;
-  for (uint32_t record = 1; record <= count;) {
-    if (root.currentPage && !root.currentPage->body.hasContent) gen.pageLastRecord = record;
-    gen.currentRecord = record;
-    cursor->put_Position(record);
-    gen.summariesStarted = false;
+  for (uint32_t record = 1;;) {
+    const bool closing = record > count;
+    if (closing) {
+      gen.currentRecord = std::max<uint32_t>(count, 1) + 1;
+    } else {
+      if (root.currentPage && !root.currentPage->body.hasContent) gen.pageLastRecord = record;
+      gen.currentRecord = record;
+      cursor->put_Position(record);
+      gen.summariesStarted = false;
+    }
     try {
       CloseChangedGroups(report);
+      if (closing) return;
       const ZAreaInstanceRef instance = body->MakeAreaInstance();
       GenerateRecord(report, *instance);
       gen.pageLastRecord = record;
@@ -139,6 +151,7 @@ void GenerateRecords(ZReport& report) {
     } catch (const ZKeepTogetherException&) {
       if (RestartKeepTogether(report, record)) continue;
       if (report.get_Parent()) throw;
+      if (closing) return;
       ++record;
     }
   }
@@ -175,8 +188,6 @@ void FinishGeneration(ZReport& report) {
   ZGenerationState& gen = report.gen;
   ZGenerationState& root = report.get_Root()->gen;
   ZReportData& data = *report.data;
-  gen.currentRecord += 1;
-  CloseChangedGroups(report);
   if (root.currentPage) root.currentPage->CloseReport(report);
   if (root.currentPage && data.reportFooter) {
     if (StandsInLaterColumn(*root.currentPage)) report.NewPage(true);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "data/CachedCursor.h"
+#include "support/DefinitionBuilder.h"
 #include "engine/GenerationSupport.h"
 #include "platform/shared/EngineLock.h"
 #include "support/MemoryCursor.h"
@@ -157,6 +158,33 @@ TEST(GenerationColumns, LabelColumnsAreCappedAndLogged) {
   const std::wstring log = report->TakeLogs().wstr();
   EXPECT_TRUE(Contains(log, L"The report asks for 760 columns; a page holds at most 256")) << log;
   EXPECT_EQ(TextsOf(Layout(report), L"Name").size(), 7u);
+}
+
+// A page footer that starts a page of its own while it is tried out (an independent
+// sub-report in it) leaves the page it was tried on to the roll-back point alone; restoring
+// that point must not free the page while the footer is still being placed on it. The
+// sanitizer build reports the use after free; here every record is placed all the same.
+TEST(GenerationPages, FooterTrialThatOpensAPageKeepsItsPageAlive) {
+  const std::wstring band = L"/Controls/C01_Items/Properties/";
+  for (const int64_t itemY : {20, 5000, 2147483000}) {
+    const auto at = [itemY](int x, int64_t below) { return std::to_wstring(x) + L";" + std::to_wstring(itemY + below); };
+    DefinitionBuilder definition;
+    definition.Value(L"/api", L"4").Value(L"/PMX", L"4").Value(L"/PMY", L"4");
+    definition.Control(L"C01_Items", L"report", {{L"name", L"Items"}, {L"paper", L"A4"}, {L"size", L"840;" + std::to_wstring(itemY + 200)}});
+    definition.Control(L"C02_Body", L"reportbody", {{L"name", L"Body"}, {L"position", L"0;0"}, {L"size", L"840;16"}});
+    definition.Control(L"C03_Item", L"expression",
+                       {{L"name", L"Item"}, {L"label", L"$F(item)"}, {L"position", at(40, 0)}, {L"size", L"200;20"}});
+    definition.Control(L"C04_PF", L"pagefooter", {{L"name", L"PF"}, {L"position", at(0, 60)}, {L"size", L"840;16"}});
+    definition.Control(L"C05_Sub", L"subreport",
+                       {{L"name", L"Sub"}, {L"independent", L"1"}, {L"position", at(40, 80)}, {L"size", L"200;20"}});
+    definition.Control(L"C06_PageNo", L"expression",
+                       {{L"name", L"PageNo"}, {L"label", L"Page $(page)"}, {L"position", at(300, 80)}, {L"size", L"200;20"}});
+    definition.Value(band + L"max_pages", L"20");
+    ReportPtr report = MakeReport(fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>(new ProbeCursor(3)), definition.Xml());
+    SCOPED_TRACE(itemY);
+    EXPECT_GE(report->get_PageCount(), 1u);
+    Layout(report);
+  }
 }
 
 }  // namespace
