@@ -32,17 +32,40 @@ CairoGlyphRun::CairoGlyphRun(cairo_t* cr, const std::wstring& whole) {
   mUtf8.pop_back();                                    // its 0
   if (mUtf8.empty()) return;
   const bool keepsText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
-  if (TextToGlyphs(cairo_get_scaled_font(cr), text.data(), text.size(), mGlyphs)) {
+  std::vector<cairo_scaled_font_t*> fonts;
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  if (TextToGlyphs(font, text.data(), text.size(), mGlyphs, fonts)) {
     // One glyph and one cluster per character; the second half of a pair has no bytes.
     if (keepsText) {
       for (size_t i = 0; i < text.size(); ++i) {
         if (offsets[i + 1] > offsets[i]) mClusters.push_back({offsets[i + 1] - offsets[i], 1});
       }
     }
+    FindFallbackRuns(font, fonts);
+    GlyphExtents(mGlyphs, fonts, mExtents);
   } else if (!AskCairo(cr, keepsText)) {
     return;
+  } else if (!mGlyphs.empty()) {
+    cairo_glyph_extents(cr, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &mExtents);
   }
-  if (!mGlyphs.empty()) cairo_glyph_extents(cr, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &mExtents);
+}
+
+// The runs of glyphs whose font is not the context's, each holding its font: the thread's
+// glyph table that lent it may let it go before the run is shown.
+void CairoGlyphRun::FindFallbackRuns(cairo_scaled_font_t* font, const std::vector<cairo_scaled_font_t*>& fonts) {
+  size_t byte = 0;
+  for (size_t i = 0; i < fonts.size();) {
+    size_t end = i + 1;
+    while (end < fonts.size() && fonts[end] == fonts[i]) ++end;
+    size_t bytes = 0;
+    for (size_t k = i; k < end && k < mClusters.size(); ++k) bytes += static_cast<size_t>(mClusters[k].num_bytes);
+    if (fonts[i] != font) {
+      std::shared_ptr<cairo_scaled_font_t> held(cairo_scaled_font_reference(fonts[i]), cairo_scaled_font_destroy);
+      mFallbacks.push_back({std::move(held), i, end - i, byte, bytes});
+    }
+    byte += bytes;
+    i = end;
+  }
 }
 
 bool CairoGlyphRun::AskCairo(cairo_t* cr, bool keepsText) {
@@ -83,21 +106,40 @@ const cairo_glyph_t* CairoGlyphRun::PlacedAt(double x, double y) {
   return mPlaced.data();
 }
 
-void CairoGlyphRun::Show(cairo_t* cr, double x, double y) {
-  if (mGlyphs.empty()) return;
-  const cairo_glyph_t* placed = PlacedAt(x, y);
-  const int count = static_cast<int>(mGlyphs.size());
-  if (mClusters.empty()) {
-    cairo_show_glyphs(cr, placed, count);
+void CairoGlyphRun::Emit(cairo_t* cr, const cairo_glyph_t* placed, size_t first, size_t count, size_t firstByte,
+                         size_t byteCount, bool path) {
+  if (count == 0) return;
+  if (path) {
+    cairo_glyph_path(cr, placed + first, static_cast<int>(count));
+  } else if (mClusters.empty()) {
+    cairo_show_glyphs(cr, placed + first, static_cast<int>(count));
   } else {
-    cairo_show_text_glyphs(cr, mUtf8.data(), static_cast<int>(mUtf8.size()), placed, count, mClusters.data(),
-                           static_cast<int>(mClusters.size()), mClusterFlags);
+    cairo_show_text_glyphs(cr, mUtf8.data() + firstByte, static_cast<int>(byteCount), placed + first,
+                           static_cast<int>(count), mClusters.data() + first, static_cast<int>(count), mClusterFlags);
   }
 }
 
-void CairoGlyphRun::AddPath(cairo_t* cr, double x, double y) {
+// Without fallback runs the glyphs go out at once; with them, the stretches between in the
+// context's font, and each fallback run in its font inside a saved state (a save keeps the
+// path, so glyph paths add up alike).
+void CairoGlyphRun::Show(cairo_t* cr, double x, double y) { Draw(cr, x, y, false); }
+
+void CairoGlyphRun::AddPath(cairo_t* cr, double x, double y) { Draw(cr, x, y, true); }
+
+void CairoGlyphRun::Draw(cairo_t* cr, double x, double y, bool path) {
   if (mGlyphs.empty()) return;
-  cairo_glyph_path(cr, PlacedAt(x, y), static_cast<int>(mGlyphs.size()));
+  const cairo_glyph_t* placed = PlacedAt(x, y);
+  size_t glyph = 0, byte = 0;
+  for (const FallbackRun& run : mFallbacks) {
+    Emit(cr, placed, glyph, run.firstGlyph - glyph, byte, run.firstByte - byte, path);
+    cairo_save(cr);
+    cairo_set_scaled_font(cr, run.font.get());
+    Emit(cr, placed, run.firstGlyph, run.glyphCount, run.firstByte, run.byteCount, path);
+    cairo_restore(cr);
+    glyph = run.firstGlyph + run.glyphCount;
+    byte = run.firstByte + run.byteCount;
+  }
+  Emit(cr, placed, glyph, mGlyphs.size() - glyph, byte, mUtf8.size() - byte, path);
 }
 
 }  // namespace LT

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace LT {
 // glyph tables (CairoGlyphs.h) where they can be. The run shows what cairo_show_text shows,
 // with the text and its clusters on targets that keep them (PDF), but leaves no current
 // point behind: a later arc would otherwise begin with a line from the end of the text.
+// Characters the context's font has no glyph for are shown in a fallback font, each run of
+// one font with its own font and the rest of the context as it is.
 class CairoGlyphRun {
  public:
   CairoGlyphRun(cairo_t* cr, const std::wstring& text);
@@ -30,9 +33,21 @@ class CairoGlyphRun {
   void AddPath(cairo_t* cr, double x, double y);
 
  private:
+  // A stretch of glyphs in one fallback font (with its clusters and bytes, where kept).
+  struct FallbackRun {
+    std::shared_ptr<cairo_scaled_font_t> font;
+    size_t firstGlyph = 0, glyphCount = 0;
+    size_t firstByte = 0, byteCount = 0;
+  };
+
   // cairo's own conversion of the text; false when it refuses the text.
   bool AskCairo(cairo_t* cr, bool keepsText);
+  void FindFallbackRuns(cairo_scaled_font_t* font, const std::vector<cairo_scaled_font_t*>& fonts);
   const cairo_glyph_t* PlacedAt(double x, double y);
+  // Shows or adds to the path glyphs first..first+count in the context's font.
+  void Draw(cairo_t* cr, double x, double y, bool path);
+  void Emit(cairo_t* cr, const cairo_glyph_t* placed, size_t first, size_t count, size_t firstByte, size_t byteCount,
+            bool path);
 
   std::vector<char> mUtf8;  // without its 0
   std::vector<cairo_glyph_t> mGlyphs;
@@ -40,6 +55,7 @@ class CairoGlyphRun {
   cairo_text_cluster_flags_t mClusterFlags = static_cast<cairo_text_cluster_flags_t>(0);
   cairo_text_extents_t mExtents{};
   std::vector<cairo_glyph_t> mPlaced;
+  std::vector<FallbackRun> mFallbacks;  // in glyph order
 };
 
 }  // namespace LT

@@ -5,12 +5,14 @@
 #include <memory>
 #include <unordered_map>
 
+#include "LT/draw/FontFallback.h"
 #include "platform/shared/Utf8Codec.h"
 
 namespace LT {
 namespace {
 
 struct GlyphInfo {
+  cairo_scaled_font_t* font = nullptr;  // the fallback font that has the glyph; null: the table's
   unsigned long index = 0;
   double xAdvance = 0;
   double yAdvance = 0;
@@ -33,34 +35,58 @@ GlyphInfo AskCairo(cairo_scaled_font_t* font, char32_t c) {
       count == 1) {
     cairo_text_extents_t e;
     cairo_scaled_font_glyph_extents(font, glyphs, 1, &e);
-    info = {glyphs[0].index, e.x_advance, e.y_advance, e.x_bearing, e.width, e.width != 0 && e.height != 0,
+    info = {nullptr, glyphs[0].index, e.x_advance, e.y_advance, e.x_bearing, e.width, e.width != 0 && e.height != 0,
             cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS};
   }
   cairo_glyph_free(glyphs);
   return info;
 }
 
-// One font's characters; the font is referenced so that its address stays its own.
+struct ScaledFontDeleter {
+  void operator()(cairo_scaled_font_t* font) const { cairo_scaled_font_destroy(font); }
+};
+using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
+
+// One font's characters; the font is referenced so that its address stays its own. A drawn
+// character the font has no glyph for (glyph 0) takes the glyph of a fallback font: one
+// found before when it has the character, else fontconfig's choice (FontFallback.h).
 class FontGlyphs {
  public:
   explicit FontGlyphs(cairo_scaled_font_t* font) : mFont(cairo_scaled_font_reference(font)) {}
-  ~FontGlyphs() {
-    if (mFont) cairo_scaled_font_destroy(mFont);
-  }
   FontGlyphs(const FontGlyphs&) = delete;
   FontGlyphs& operator=(const FontGlyphs&) = delete;
 
-  cairo_scaled_font_t* Font() const { return mFont; }
+  cairo_scaled_font_t* Font() const { return mFont.get(); }
   const GlyphInfo& Of(char32_t c) {
     GlyphInfo& info = c < mAscii.size() ? mAscii[c] : mOthers[c];
-    if (!info.known) info = AskCairo(mFont, c);
+    if (!info.known) {
+      info = AskCairo(mFont.get(), c);
+      if (info.known && info.index == 0 && NeedsGlyph(c)) info = Fallback(c, info);
+    }
     return info;
   }
 
  private:
-  cairo_scaled_font_t* mFont;
+  GlyphInfo Fallback(char32_t c, const GlyphInfo& missing) {
+    for (const ScaledFontPtr& font : mFallbacks) {
+      if (GlyphInfo info = AskCairo(font.get(), c); info.known && info.index != 0) return WithFont(info, font.get());
+    }
+    ScaledFontPtr font(CreateFallbackFont(mFont.get(), c));
+    if (!font) return missing;
+    const GlyphInfo info = AskCairo(font.get(), c);
+    if (!info.known || info.index == 0) return missing;
+    mFallbacks.push_back(std::move(font));
+    return WithFont(info, mFallbacks.back().get());
+  }
+  static GlyphInfo WithFont(GlyphInfo info, cairo_scaled_font_t* font) {
+    info.font = font;
+    return info;
+  }
+
+  ScaledFontPtr mFont;
   std::array<GlyphInfo, 128> mAscii{};
   std::unordered_map<char32_t, GlyphInfo> mOthers;
+  std::vector<ScaledFontPtr> mFallbacks;  // in the order they were found
 };
 
 // The fonts of one thread, the most recently used first; a few are enough for a report.
@@ -101,8 +127,10 @@ FontGlyphs* TableFor(cairo_scaled_font_t* font) {
 
 }  // namespace
 
-bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs) {
+bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs,
+                  std::vector<cairo_scaled_font_t*>& fonts) {
   glyphs.clear();
+  fonts.clear();
   FontGlyphs* found = TableFor(font);
   if (!found) return false;
   FontGlyphs& table = *found;
@@ -111,13 +139,46 @@ bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, 
     const GlyphInfo& info = table.Of(CharacterAt(text, count, i));
     if (!info.known) {
       glyphs.clear();
+      fonts.clear();
       return false;
     }
     glyphs.push_back({info.index, x, y});
+    fonts.push_back(info.font ? info.font : font);
     x += info.xAdvance;
     y += info.yAdvance;
   }
   return true;
+}
+
+void GlyphExtents(const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_scaled_font_t*>& fonts,
+                  cairo_text_extents_t& extents) {
+  extents = {};
+  if (glyphs.empty()) return;
+  // Each run of one font measured by its font, the ink boxes joined at the runs' places.
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool inked = false;
+  for (size_t start = 0; start < glyphs.size();) {
+    size_t end = start + 1;
+    while (end < glyphs.size() && fonts[end] == fonts[start]) ++end;
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(fonts[start], glyphs.data() + start, static_cast<int>(end - start), &e);
+    if (e.width != 0 && e.height != 0) {
+      const double left = glyphs[start].x + e.x_bearing, top = glyphs[start].y + e.y_bearing;
+      minX = inked ? std::min(minX, left) : left;
+      minY = inked ? std::min(minY, top) : top;
+      maxX = inked ? std::max(maxX, left + e.width) : left + e.width;
+      maxY = inked ? std::max(maxY, top + e.height) : top + e.height;
+      inked = true;
+    }
+    extents.x_advance = glyphs[start].x + e.x_advance - glyphs[0].x;
+    extents.y_advance = glyphs[start].y + e.y_advance - glyphs[0].y;
+    start = end;
+  }
+  if (!inked) return;
+  extents.x_bearing = minX - glyphs[0].x;
+  extents.y_bearing = minY - glyphs[0].y;
+  extents.width = maxX - minX;
+  extents.height = maxY - minY;
 }
 
 void GrowingInkReach::Reset() {

@@ -13,8 +13,15 @@ namespace LT {
 // so no character is looked up in the font twice. The text is read as its strict UTF-8 form
 // would be: a surrogate pair is one character, a lone surrogate U+FFFD. False (and no
 // glyphs) when the font is not one of FreeType's or a character cannot be turned into one
-// glyph: the caller then asks cairo itself.
-bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs);
+// glyph: the caller then asks cairo itself. `fonts` receives each glyph's font: `font`, or for
+// a character it has no glyph for, a fallback font that has one (FontFallback.h), kept by the
+// calling thread's table as long as `font` is (reference it to keep it longer).
+bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs,
+                  std::vector<cairo_scaled_font_t*>& fonts);
+// What cairo_scaled_font_glyph_extents gives for the glyphs, each run of one font measured in
+// its own font.
+void GlyphExtents(const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_scaled_font_t*>& fonts,
+                  cairo_text_extents_t& extents);
 
 // The ink reach (x_bearing + width, as cairo_scaled_font_glyph_extents works it out) of the
 // glyphs TextToGlyphs makes of a text that grows at its end, one character at a time, so a

@@ -87,8 +87,8 @@ class PieceMeter {
     if (const std::optional<int32_t> grown = Grown(start, end)) return grown;
     if (!exact) return std::nullopt;
     cairo_text_extents_t e{};
-    if (TextToGlyphs(mFont, mText.data() + start, end - start, mGlyphs)) {
-      if (!mGlyphs.empty()) cairo_scaled_font_glyph_extents(mFont, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &e);
+    if (TextToGlyphs(mFont, mText.data() + start, end - start, mGlyphs, mGlyphFonts)) {
+      GlyphExtents(mGlyphs, mGlyphFonts, e);
     } else {
       if (mBytes.empty()) ToStrictUtf8WithCharOffsets(mText, mBytes, mOffsets);
       mPiece.assign(mBytes.data() + mOffsets[first], mBytes.data() + mOffsets[last + 1]);
@@ -142,6 +142,7 @@ class PieceMeter {
   cairo_t* mCr;
   cairo_scaled_font_t* mFont;  // cairo's, while the meter keeps its font
   std::vector<cairo_glyph_t> mGlyphs;
+  std::vector<cairo_scaled_font_t*> mGlyphFonts;
   std::vector<char> mBytes;
   std::vector<int32_t> mOffsets;  // one per character, then the total
   std::string mPiece;

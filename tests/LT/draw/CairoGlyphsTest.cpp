@@ -30,11 +30,27 @@ void ExpectCairosGlyphs(LT::LCairoDC& dc, const LT::LFont& font) {
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(dc.GetContext());
   for (const std::wstring text : {L"Item 000064", L"Größe, éà ß", L"漢字かな", L"\U0001F600 smile", L"a\tb", L""}) {
     std::vector<cairo_glyph_t> ours;
-    ASSERT_TRUE(LT::TextToGlyphs(scaled, text.data(), text.size(), ours)) << LT::ToUtf8String(text);
+    std::vector<cairo_scaled_font_t*> fonts;
+    ASSERT_TRUE(LT::TextToGlyphs(scaled, text.data(), text.size(), ours, fonts)) << LT::ToUtf8String(text);
     const std::vector<cairo_glyph_t> want = CairosGlyphs(scaled, text);
     ASSERT_EQ(ours.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-      EXPECT_EQ(ours[i].index, want[i].index);
+    ASSERT_EQ(fonts.size(), want.size());
+    // cairo's glyphs and places up to the first character the font lacks; that one and the
+    // rest of its kind come from a fallback font, as that font's own glyphs.
+    bool placedAsCairo = true;
+    size_t character = 0;
+    for (size_t i = 0; i < want.size(); ++i, ++character) {
+      if (fonts[i] == scaled) {
+        EXPECT_EQ(ours[i].index, want[i].index);
+      } else {
+        placedAsCairo = false;
+        EXPECT_EQ(want[i].index, 0u) << "a fallback only where the font has no glyph";
+        const size_t width = text[character] >= 0xD800 && text[character] < 0xDC00 ? 2 : 1;
+        EXPECT_EQ(ours[i].index, CairosGlyphs(fonts[i], text.substr(character, width))[0].index);
+        EXPECT_NE(ours[i].index, 0u);
+      }
+      if (text[character] >= 0xD800 && text[character] < 0xDC00) ++character;
+      if (!placedAsCairo) continue;
       EXPECT_EQ(ours[i].x, want[i].x);  // the same sums, bit for bit
       EXPECT_EQ(ours[i].y, want[i].y);
     }
@@ -61,11 +77,12 @@ TEST(CairoGlyphs, ReadTheTextAsItsStrictUtf8) {
   dc.ApplyFont(LT::LFont(L"DejaVu Sans", 10, false, false));
   cairo_scaled_font_t* font = cairo_get_scaled_font(dc.GetContext());
   std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_scaled_font_t*> fonts;
   const std::wstring lone = {L'a', static_cast<wchar_t>(0xD800), L'b'};
-  ASSERT_TRUE(LT::TextToGlyphs(font, lone.data(), lone.size(), glyphs));
+  ASSERT_TRUE(LT::TextToGlyphs(font, lone.data(), lone.size(), glyphs, fonts));
   EXPECT_EQ(glyphs[1].index, CairosGlyphs(font, L"\uFFFD")[0].index);
   const std::wstring pair = {L'a', static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
-  ASSERT_TRUE(LT::TextToGlyphs(font, pair.data(), pair.size(), glyphs));
+  ASSERT_TRUE(LT::TextToGlyphs(font, pair.data(), pair.size(), glyphs, fonts));
   EXPECT_EQ(glyphs.size(), 2u);
   EXPECT_EQ(glyphs[1].index, CairosGlyphs(font, L"\U0001F600")[0].index);
 }
