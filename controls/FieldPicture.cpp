@@ -32,11 +32,14 @@ std::wstring ZRP_Control_FieldPicture::Draw(LT::I_LDC& dc, const LT::LRect& rect
 }
 
 LT::LBitmap ZRP_Control_FieldPicture::GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) {
-  if (!p) return LT::LBitmap();
-  ZControlInstance& instance = *ToInstance(p);
-  if (!LoadFieldPicture(instance)) return LT::LBitmap();
-  const LT::LBitmap picture = DecodeRecordPicture(*get_Owner(), instance.sharedResource, mFailureLogged);
+  const LT::LBitmap picture = GetDrawnBitmap(p, 0, 0);
   return fit ? Fit(*this, picture, width, height) : picture;
+}
+
+LT::LBitmap ZRP_Control_FieldPicture::GetDrawnBitmap(LT::LControlInstance* p, int boxWidth, int boxHeight) {
+  ZControlInstance* instance = p ? ToInstance(p) : nullptr;
+  if (!instance || !LoadFieldPicture(*instance)) return LT::LBitmap();
+  return DecodeRecordPicture(*get_Owner(), instance->sharedResource, boxWidth, boxHeight, mFailureLogged);
 }
 
 const LT::LEncodedPicture* ZRP_Control_FieldPicture::LoadFieldPicture(ZControlInstance& p) {

@@ -21,6 +21,7 @@ class ZRP_Control_FieldPicture final : public ZControl_WebBase, public zsControl
   void ResetFieldBinding() override;
 
   LT::LBitmap GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) override;
+  LT::LBitmap GetDrawnBitmap(LT::LControlInstance* p, int boxWidth, int boxHeight) override;
 
  private:
   // The record's picture, read on first use; null without the column.

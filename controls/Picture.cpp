@@ -58,14 +58,14 @@ std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& ow
 }
 
 LT::LBitmap DecodeRecordPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
-                                bool& logged) {
+                                int boxWidth, int boxHeight, bool& logged) {
   if (!picture) return LT::LBitmap();
   if (!picture->failure.empty() && !logged) {
     logged = true;
     owner.LogError(L"A record's picture is not shown: " + LT::FromUtf8(picture->failure));
   }
   LT::LBitmapCache* cache = owner.get_BitmapCache();
-  return cache ? cache->Decode(picture) : LT::DecodePicture(*picture);
+  return cache ? cache->Decode(picture, boxWidth, boxHeight) : LT::DecodePicture(*picture, boxWidth, boxHeight);
 }
 
 ZControl_Picture::ZControl_Picture(I_ControlReport* owner, ZPropertyMap&& properties)
@@ -121,14 +121,15 @@ std::wstring ZControl_Picture::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZContr
 
 LT::LBitmap ZControl_Picture::GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) {
   if (!p) return LT::LBitmap();
-  const LT::LBitmap picture = FetchPicture(ToInstance(p));
+  const LT::LBitmap picture = GetDrawnBitmap(p, 0, 0);
   return fit ? Fit(*this, picture, width, height) : picture;
 }
 
-LT::LBitmap ZControl_Picture::FetchPicture(ZControlInstance* p) {
+LT::LBitmap ZControl_Picture::GetDrawnBitmap(LT::LControlInstance* p, int boxWidth, int boxHeight) {
   if (mSourceKind == kFile || mSourceKind == kPictureText) return ControlPicture();
-  if (!p || !RecordPicture(*p)) return LT::LBitmap();
-  return DecodeRecordPicture(*get_Owner(), p->sharedResource, mFailureLogged);
+  ZControlInstance* instance = p ? ToInstance(p) : nullptr;
+  if (!instance || !RecordPicture(*instance)) return LT::LBitmap();
+  return DecodeRecordPicture(*get_Owner(), instance->sharedResource, boxWidth, boxHeight, mFailureLogged);
 }
 
 const LT::LBitmap& ZControl_Picture::ControlPicture() {

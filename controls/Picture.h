@@ -35,13 +35,12 @@ class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Pic
   int get_Right() override;
 
   LT::LBitmap GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) override;
+  LT::LBitmap GetDrawnBitmap(LT::LControlInstance* p, int boxWidth, int boxHeight) override;
 
   SourceKind get_SourceKind() const { return mSourceKind; }
   const std::wstring& get_Source() const { return mSource; }
 
  private:
-  // The record's picture, loaded on first use.
-  LT::LBitmap FetchPicture(ZControlInstance* p);
   const LT::LBitmap& ControlPicture();
   // A record's picture from its column, read on first use.
   const LT::LEncodedPicture* RecordPicture(ZControlInstance& p);
@@ -62,7 +61,8 @@ LT::LBitmap LoadCachedPicture(I_ControlReport& owner, const std::wstring& source
 // or made from bytes; without a cache, made on the spot.
 std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, const std::wstring& source);
 std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, std::vector<uint8_t> bytes);
-// The decoded picture of a record, through the cache; empty for null or no picture. A
-// failure of the picture is logged the first time `logged` is false.
+// The decoded picture of a record through the cache, shrunk into the box when larger (see
+// LBitmapCache::Decode); empty for null or no picture. A failure of the picture is logged
+// the first time `logged` is false.
 LT::LBitmap DecodeRecordPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
-                                bool& logged);
+                                int boxWidth, int boxHeight, bool& logged);

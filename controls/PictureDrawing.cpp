@@ -83,6 +83,24 @@ void PlacePicture(ZControl& control, LT::I_LDC& dc, const LT::LBitmap& picture, 
   dc.SetScale(sx, sy);
 }
 
+// Pixels per millimetre a picture keeps when it is drawn smaller than it is: print quality
+// (300 per inch), whatever the report units.
+constexpr double kDrawnPixelsPerMillimetre = 12;
+
+// The box in pixels a picture scaled into the content rectangle is drawn at; 0 by 0 when it
+// is drawn at its own size.
+LT::LSize DrawnBox(ZControl& control, const LT::LRect& content) {
+  const LT::LSceneProperty* scale = control.FindProperty(key::scale);
+  if (!scale || !scale->GetBool() || content.width <= 0 || content.height <= 0) return LT::LSize(0, 0);
+  I_ControlReport& owner = *control.get_Owner();
+  const auto side = [](int32_t units, double unitsPerMillimetre) {
+    const double factor = unitsPerMillimetre > 0 ? std::max(1.0, kDrawnPixelsPerMillimetre / unitsPerMillimetre) : 1.0;
+    return static_cast<int32_t>(std::min<double>(units * factor, LT::kMaxSurfaceSide));
+  };
+  return LT::LSize(side(content.width, owner.get_UnitsPerMillimetreX()),
+                   side(content.height, owner.get_UnitsPerMillimetreY()));
+}
+
 }  // namespace
 
 LT::LBitmap zsControlBase_Picture::Fit(const ZControl& control, LT::LBitmap picture, int width, int height) {
@@ -104,9 +122,11 @@ std::wstring zsControlBase_Picture::Draw(ZControl& control, LT::I_LDC& dc, const
   dc.Clip(inner);
   {
     const StLinkAnchor anchor(control, AsHtmlContext(dc));
-    const LT::LBitmap picture = GetBitmap(p, 0, 0, false);
+    const LT::LRect content = InsetByMargins(control, inner);
+    const LT::LSize box = DrawnBox(control, content);
+    const LT::LBitmap picture = GetDrawnBitmap(p, box.width, box.height);
     if (picture.GetSurface() && picture.GetWidth() > 0 && picture.GetHeight() > 0) {
-      PlacePicture(control, dc, picture, InsetByMargins(control, inner));
+      PlacePicture(control, dc, picture, content);
     } else {
       DrawPlaceholder(dc, r, control.get_HtmlAttributes());
     }

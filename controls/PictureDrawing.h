@@ -14,6 +14,10 @@ class zsControlBase_Picture {
   // The record's picture: as it is, or resampled to the size when `fit` is set. Empty
   // without an instance.
   virtual LT::LBitmap GetBitmap(LT::LControlInstance* p, int width, int height, bool fit) = 0;
+  // The record's picture for drawing into a box of that size: a record's picture larger
+  // than the box comes shrunk in proportion to fit it, decoded at that size; others as
+  // GetBitmap gives them. A box side of 0: the picture's own size.
+  virtual LT::LBitmap GetDrawnBitmap(LT::LControlInstance* p, int boxWidth, int boxHeight) = 0;
 
   // The frame, then the picture inside the frame and the inner margins, clipped to the
   // frame: at its own size or, with "scale", fitted (in proportion unless "proportional" is

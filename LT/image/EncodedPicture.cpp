@@ -14,15 +14,22 @@ LEncodedPictureRef MakeEncodedPicture(std::vector<uint8_t> bytes, LBitmap& decod
   picture->hash = PictureHash(picture->bytes);
   decoded = DecodePicture(*picture);
   picture->hasPicture = decoded.GetSurface() != nullptr;
+  picture->width = decoded.GetWidth();
+  picture->height = decoded.GetHeight();
   picture->failure = decoded.GetLoadFailure();
   return picture;
 }
 
-LBitmap DecodePicture(const LEncodedPicture& picture) {
+bool ShrinksInto(const LEncodedPicture& picture, int boxWidth, int boxHeight) {
+  return boxWidth > 0 && boxHeight > 0 && (picture.width > boxWidth || picture.height > boxHeight);
+}
+
+LBitmap DecodePicture(const LEncodedPicture& picture, int boxWidth, int boxHeight) {
   LBitmap bitmap;
   if (!picture.bytes.empty() && picture.bytes.size() <= UINT32_MAX) {
     bitmap.LoadFromMemory(picture.bytes.data(), static_cast<uint32_t>(picture.bytes.size()));
   }
+  if (ShrinksInto(picture, boxWidth, boxHeight)) bitmap.FitProportional(boxWidth, boxHeight, false);
   return bitmap;
 }
 

@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::wstring_view kDataPrefix = L"data:";
 constexpr size_t kMaxHashEntries = 4096;
+// A picture decoded to learn whether it is one is kept at its own size only when small: a
+// large one is likely drawn smaller, and decoded again at that size.
+constexpr uint64_t kMaxKeptOnFirstDecode = uint64_t{16} << 20;
 
 uint64_t PixelBytes(const LBitmap& bitmap) {
   cairo_surface_t* surface = bitmap.GetSurface();
@@ -44,7 +47,7 @@ LEncodedPictureRef LBitmapCache::GetEncoded(const std::wstring& source) {
     return found->second->encoded;
   }
   const LEncodedPictureRef picture = Keep(ReadPictureSource(source, mAccess));
-  Push({source, picture, LBitmap(), source.size() * sizeof(wchar_t) + picture->bytes.size()});
+  Push({source, picture, LBitmap(), {}, source.size() * sizeof(wchar_t) + picture->bytes.size()});
   return picture;
 }
 
@@ -67,24 +70,29 @@ LEncodedPictureRef LBitmapCache::Keep(std::vector<uint8_t> bytes) {
     if (mByHash.size() >= kMaxHashEntries) mByHash.clear();
   }
   mByHash.emplace(picture->hash, picture);
-  if (picture->hasPicture) AddDecoded(picture, decoded);
+  if (picture->hasPicture && PixelBytes(decoded) <= kMaxKeptOnFirstDecode) {
+    AddDecoded(picture, {picture.get(), 0, 0}, decoded);
+  }
   return picture;
 }
 
-LBitmap LBitmapCache::Decode(const LEncodedPictureRef& picture) {
+LBitmap LBitmapCache::Decode(const LEncodedPictureRef& picture, int boxWidth, int boxHeight) {
   if (!picture || !picture->hasPicture) return LBitmap();
-  if (const auto found = mDecoded.find(picture.get()); found != mDecoded.end()) {
+  // A box the picture fits in needs no copy of its own.
+  const bool shrink = ShrinksInto(*picture, boxWidth, boxHeight);
+  const DecodedKey key{picture.get(), shrink ? boxWidth : 0, shrink ? boxHeight : 0};
+  if (const auto found = mDecoded.find(key); found != mDecoded.end()) {
     mOrder.splice(mOrder.begin(), mOrder, found->second);
     return found->second->decoded;
   }
-  const LBitmap decoded = DecodePicture(*picture);
-  AddDecoded(picture, decoded);
+  const LBitmap decoded = DecodePicture(*picture, key.boxWidth, key.boxHeight);
+  AddDecoded(picture, key, decoded);
   return decoded;
 }
 
-void LBitmapCache::AddDecoded(const LEncodedPictureRef& picture, const LBitmap& decoded) {
+void LBitmapCache::AddDecoded(const LEncodedPictureRef& picture, const DecodedKey& key, const LBitmap& decoded) {
   // The entry holds the encoded picture, so its address names no other while it is kept.
-  Push({std::wstring(), picture, decoded, PixelBytes(decoded) + decoded.GetSource().size()});
+  Push({std::wstring(), picture, decoded, key, PixelBytes(decoded) + decoded.GetSource().size()});
 }
 
 void LBitmapCache::StartRun() {
@@ -100,7 +108,7 @@ void LBitmapCache::Push(Entry entry) {
   mOrder.push_front(std::move(entry));
   Entry& added = mOrder.front();
   if (added.source.empty()) {
-    mDecoded.emplace(added.encoded.get(), mOrder.begin());
+    mDecoded.emplace(added.key, mOrder.begin());
   } else {
     mSources.emplace(added.source, mOrder.begin());
   }
@@ -111,7 +119,7 @@ void LBitmapCache::Push(Entry entry) {
 void LBitmapCache::Erase(Order::iterator at) {
   mBytes -= at->bytes;
   if (at->source.empty()) {
-    mDecoded.erase(at->encoded.get());
+    mDecoded.erase(at->key);
   } else {
     mSources.erase(at->source);
   }

@@ -41,7 +41,9 @@ class LBitmapCache {
   // Bytes from a record as an encoded picture; equal bytes give the same one while any holds it.
   LEncodedPictureRef Keep(std::vector<uint8_t> bytes);
   // The decoded picture, from the cache or decoded again; empty for null or no picture.
-  LBitmap Decode(const LEncodedPictureRef& picture);
+  // With a box (both sides above 0), a picture larger than the box is shrunk in proportion
+  // to fit it, and only that copy is kept: a picture drawn small costs its drawn size.
+  LBitmap Decode(const LEncodedPictureRef& picture, int boxWidth = 0, int boxHeight = 0);
 
   // A new report run: the policy and the time for fetching anew, and sources that gave no
   // picture are tried again.
@@ -55,16 +57,28 @@ class LBitmapCache {
   uint64_t bytes() const { return mBytes; }
 
  private:
+  // A decoded copy: the picture and the box it was shrunk for (0 by 0: its own size).
+  struct DecodedKey {
+    const LEncodedPicture* picture;
+    int boxWidth, boxHeight;
+    bool operator==(const DecodedKey&) const = default;
+  };
+  struct DecodedKeyHash {
+    size_t operator()(const DecodedKey& k) const {
+      return std::hash<const void*>()(k.picture) ^ (static_cast<size_t>(k.boxWidth) * 31 + static_cast<size_t>(k.boxHeight));
+    }
+  };
   struct Entry {
     std::wstring source;         // empty for a decoded copy
     LEncodedPictureRef encoded;  // the source's picture, or the one decoded
     LBitmap decoded;
+    DecodedKey key;
     uint64_t bytes;
   };
   using Order = std::list<Entry>;
 
   LEncodedPictureRef FindEqual(const std::vector<uint8_t>& bytes, uint64_t hash);
-  void AddDecoded(const LEncodedPictureRef& picture, const LBitmap& decoded);
+  void AddDecoded(const LEncodedPictureRef& picture, const DecodedKey& key, const LBitmap& decoded);
   void Push(Entry entry);
   void Erase(Order::iterator at);
   void Trim();
@@ -75,7 +89,7 @@ class LBitmapCache {
   ResourceAccess mAccess;
   Order mOrder;  // most recently used first
   std::unordered_map<std::wstring_view, Order::iterator> mSources;  // views into the entries' sources
-  std::unordered_map<const LEncodedPicture*, Order::iterator> mDecoded;
+  std::unordered_map<DecodedKey, Order::iterator, DecodedKeyHash> mDecoded;
   std::unordered_multimap<uint64_t, std::weak_ptr<const LEncodedPicture>> mByHash;
 };
 
