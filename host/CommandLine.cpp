@@ -92,9 +92,13 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       options.parameters.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
     } else if (option == "--pages") {
       ParsePageRange(reader.Value(option, inlineValue), options.firstPage, options.lastPage);
-    } else if (option == "--log" || option == "--strict") {
+    } else if (option == "--log" || option == "--strict" || option == "--offline") {
       if (inlineValue) throw UsageError(option + " takes no value");
-      (option == "--log" ? options.log : options.strict) = true;
+      (option == "--log" ? options.log : option == "--strict" ? options.strict : options.offline) = true;
+    } else if (option == "--allow-path") {
+      options.allowedPaths.push_back(reader.Value(option, inlineValue));
+    } else if (option == "--allow-address") {
+      options.allowedAddresses.push_back(reader.Value(option, inlineValue));
     } else if (option.size() > 1 && option[0] == '-') {
       throw UsageError("unknown option " + option);
     } else if (options.definition.empty()) {

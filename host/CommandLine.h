@@ -21,6 +21,11 @@ struct RenderOptions {
   uint32_t lastPage = 0;  // 0: the last page of the report
   bool log = false;     // print the whole report log, not only its problems
   bool strict = false;  // a problem in the report log fails the run
+  // What the report may read besides the definition's folder and the current one, and
+  // public web addresses.
+  std::vector<std::string> allowedPaths;      // --allow-path, in command-line order
+  std::vector<std::string> allowedAddresses;  // --allow-address
+  bool offline = false;                       // --offline: no address is fetched
 };
 
 // Reads the arguments after "render"; raises UsageError for anything it cannot take.

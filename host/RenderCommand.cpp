@@ -9,6 +9,7 @@
 #include "host/FileText.h"
 #include "host/HostError.h"
 #include "host/PendingOutput.h"
+#include "host/ResourceOptions.h"
 #include "host/ReportLogText.h"
 #include "host/Text.h"
 #include "include/zreport/Report.h"
@@ -98,6 +99,7 @@ class RenderRun {
 }  // namespace
 
 int Render(const RenderOptions& options) {
+  ApplyResourcePolicy(options);
   RenderRun run(options);
   try {
     run.Run();

@@ -45,6 +45,15 @@ render
                          only its problems (errors '!' and warnings '?') are printed
       --strict           a problem in the report log fails the run: exit status 1 and
                          no file written
+      --allow-path DIR   files the report names (pictures from the definition or its
+                         data) may come from DIR too; by default only from the
+                         definition's folder and the current one; may be repeated
+      --allow-address RANGE
+                         fetch from addresses in RANGE too: loopback, link-local,
+                         private, an address or ADDRESS/PREFIX; by default only public
+                         http and https addresses are fetched; may be repeated
+      --offline          fetch no address at all
+                         (each file or address refused is logged once)
 
 sql
   Runs the statements of SCRIPT ("-": standard input), separated by ';', on the SQLite file

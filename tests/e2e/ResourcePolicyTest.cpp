@@ -1,0 +1,104 @@
+// What a report may read when its data names files and addresses: zreport's defaults, the
+// options that allow more or less, and one log line per refusal.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "E2eReport.h"
+#include "HostProgram.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string SmallPng() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
+  std::string png;
+  cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+TEST(ResourcePolicy, DefaultsOptionsAndOneLogLinePerRefusal) {
+  TempDir dir;
+  TempDir elsewhere;
+  MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
+  const std::string png = SmallPng();
+  WriteFile(dir.file("here.png"), png);
+  WriteFile(elsewhere.file("there.png"), png);
+  ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
+  LoopbackHttpServer server({{"/a.png", {200, png, {}, LoopbackHttpServer::Mode::kAnswer}}});
+  const std::string url = server.Url("/a.png");
+  const std::string upper = "HTTP://127.0.0.1:" + std::to_string(server.Port()) + "/a.png";
+  E2eReport(L"Pictures")
+      .Band(L"reportbody", 40)
+      .Add(L"picture", L"Photo", 10, 0, 40, 40, {{L"picture", L"%URL_FIELD=link"}})
+      .Write(dir.file("pictures.xml"));
+
+  struct Case {
+    const char* what;
+    std::string link;
+    std::vector<std::string> options;
+    const char* refusal;  // part of the one log line; null when the picture shows
+  };
+  const std::string there = elsewhere.file("there.png").string();
+  const std::vector<Case> cases = {
+      {"a file in the current folder", "here.png", {}, nullptr},
+      {"a file elsewhere", there, {}, "outside the folders files may come from"},
+      {"a file elsewhere, its folder allowed", there, {"--allow-path", elsewhere.path().string()}, nullptr},
+      {"a FIFO", "pipe.png", {}, "it is no regular file"},
+      {"a loopback address", url, {}, "leads to 127.0.0.1"},
+      {"a loopback address in capitals", upper, {}, "leads to 127.0.0.1"},
+      {"a loopback address allowed", url, {"--allow-address", "loopback"}, nullptr},
+      {"a loopback address allowed by its range", upper, {"--allow-address=127.0.0.0/8"}, nullptr},
+      {"an allowed address, offline", url, {"--allow-address", "loopback", "--offline"}, "fetching addresses is off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Five records naming the same source: one read, one log line.
+    std::vector<std::string> args = {"render", "pictures.xml", "--data", "sales.db", "--query",
+                                     "SELECT " + Quoted(c.link) + " AS link FROM sales LIMIT 5", "-o", "out.pdf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const HostRun run = RunHost(args, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (c.refusal) {
+      EXPECT_EQ(Occurrences(run.err, c.refusal), 1u) << run.err;
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
+  }
+  EXPECT_EQ(server.Requests().size(), 2u);  // only the runs that allowed it fetched, once each
+
+  const HostRun bad = RunHost({"render", "pictures.xml", "--data", "sales.db", "--query", "SELECT 1 AS link", "-o",
+                               "out.pdf", "--allow-address", "intranet"},
+                              dir.path());
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("\"intranet\" is no address range"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace zrtest
