@@ -1,9 +1,11 @@
 #include "controls/FieldPicture.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "LT/props/PropertyKeys.h"
+#include "LT/text/Utf8.h"
 #include "controls/Picture.h"
 #include "platform/shared/EngineLock.h"
 
@@ -39,7 +41,7 @@ LT::LBitmap ZRP_Control_FieldPicture::GetBitmap(LT::LControlInstance* p, int wid
 LT::LBitmap ZRP_Control_FieldPicture::GetDrawnBitmap(LT::LControlInstance* p, int boxWidth, int boxHeight) {
   ZControlInstance* instance = p ? ToInstance(p) : nullptr;
   if (!instance || !LoadFieldPicture(*instance)) return LT::LBitmap();
-  return DecodeRecordPicture(*get_Owner(), instance->sharedResource, boxWidth, boxHeight, mFailureLogged);
+  return DecodeKeptPicture(*get_Owner(), instance->sharedResource, boxWidth, boxHeight);
 }
 
 const LT::LEncodedPicture* ZRP_Control_FieldPicture::LoadFieldPicture(ZControlInstance& p) {
@@ -60,6 +62,12 @@ const LT::LEncodedPicture* ZRP_Control_FieldPicture::LoadFieldPicture(ZControlIn
       bytes.clear();
     }
   }
-  p.sharedResource = KeepRecordPicture(*get_Owner(), std::move(bytes));
+  p.sharedResource = KeepPicture(*get_Owner(), std::move(bytes));
+  // Bytes that are plainly no picture make an empty control, as ever; a limit is said once.
+  if (!p.sharedResource->failure.empty() && !std::exchange(mFailureLogged, true)) {
+    get_Owner()->LogError(GetQualifiedName() + L": a picture in the column \"" +
+                          GetProperty(LT::key::field).GetString() +
+                          L"\" cannot be read: " + LT::FromUtf8(p.sharedResource->failure));
+  }
   return p.sharedResource.get();
 }

@@ -40,30 +40,25 @@ std::vector<uint8_t> ReadColumnBytes(fbl::zsql::I_DataSourceCursor& cursor, uint
 
 }  // namespace
 
-LT::LBitmap LoadCachedPicture(I_ControlReport& owner, const std::wstring& source) {
-  LT::LBitmapCache* cache = owner.get_BitmapCache();
-  return cache ? cache->GetBitmap(source) : LT::LBitmapCache::Load(source);
+std::wstring UnreadablePictureText(const std::wstring& source, const std::string& failure) {
+  return L"the picture \"" + source + L"\" cannot be read" + (failure.empty() ? L"" : L": " + LT::FromUtf8(failure));
 }
 
-std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, std::vector<uint8_t> bytes) {
+std::shared_ptr<const LT::LEncodedPicture> KeepPicture(I_ControlReport& owner, std::vector<uint8_t> bytes) {
   if (LT::LBitmapCache* cache = owner.get_BitmapCache()) return cache->Keep(std::move(bytes));
   LT::LBitmap decoded;
   return LT::MakeEncodedPicture(std::move(bytes), decoded);
 }
 
-std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, const std::wstring& source) {
+std::shared_ptr<const LT::LEncodedPicture> KeepPicture(I_ControlReport& owner, const std::wstring& source) {
   if (LT::LBitmapCache* cache = owner.get_BitmapCache()) return cache->GetEncoded(source);
   LT::ResourceAccess access;
-  return KeepRecordPicture(owner, LT::ReadPictureSource(source, access));
+  return KeepPicture(owner, LT::ReadPictureSource(source, access));
 }
 
-LT::LBitmap DecodeRecordPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
-                                int boxWidth, int boxHeight, bool& logged) {
+LT::LBitmap DecodeKeptPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
+                                int boxWidth, int boxHeight) {
   if (!picture) return LT::LBitmap();
-  if (!picture->failure.empty() && !logged) {
-    logged = true;
-    owner.LogError(L"A record's picture is not shown: " + LT::FromUtf8(picture->failure));
-  }
   LT::LBitmapCache* cache = owner.get_BitmapCache();
   return cache ? cache->Decode(picture, boxWidth, boxHeight) : LT::DecodePicture(*picture, boxWidth, boxHeight);
 }
@@ -129,15 +124,16 @@ LT::LBitmap ZControl_Picture::GetDrawnBitmap(LT::LControlInstance* p, int boxWid
   if (mSourceKind == kFile || mSourceKind == kPictureText) return ControlPicture();
   ZControlInstance* instance = p ? ToInstance(p) : nullptr;
   if (!instance || !RecordPicture(*instance)) return LT::LBitmap();
-  return DecodeRecordPicture(*get_Owner(), instance->sharedResource, boxWidth, boxHeight, mFailureLogged);
+  return DecodeKeptPicture(*get_Owner(), instance->sharedResource, boxWidth, boxHeight);
 }
 
 const LT::LBitmap& ZControl_Picture::ControlPicture() {
   if (mLoaded) return mPicture;
   mLoaded = true;
   if (mSourceKind == kFile) {
-    mPicture = LoadCachedPicture(*get_Owner(), mSource);
-    if (mPicture.GetWidth() == 0) LogUnreadablePicture(mSource);
+    const std::shared_ptr<const LT::LEncodedPicture> kept = KeepPicture(*get_Owner(), mSource);
+    mPicture = DecodeKeptPicture(*get_Owner(), kept, 0, 0);
+    if (mPicture.GetWidth() == 0) LogUnreadablePicture(mSource, kept->failure);
   } else {
     mPicture = LT::LBitmap();
     const std::wstring& text = GetProperty(key::picture).GetString();
@@ -146,9 +142,9 @@ const LT::LBitmap& ZControl_Picture::ControlPicture() {
   return mPicture;
 }
 
-void ZControl_Picture::LogUnreadablePicture(const std::wstring& source) {
+void ZControl_Picture::LogUnreadablePicture(const std::wstring& source, const std::string& failure) {
   if (std::exchange(mUnreadableLogged, true)) return;
-  get_Owner()->LogError(GetQualifiedName() + L": the picture \"" + source + L"\" cannot be read");
+  get_Owner()->LogError(GetQualifiedName() + L": " + UnreadablePictureText(source, failure));
 }
 
 // Read on first use: a column that is missing, or not there yet, gives no picture and no
@@ -161,11 +157,11 @@ const LT::LEncodedPicture* ZControl_Picture::RecordPicture(ZControlInstance& p) 
   if (mSourceKind == kColumnAddresses) {
     const fbl::smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(static_cast<uint32_t>(column));
     const std::wstring address = value ? LockedValueText(*value) : std::wstring();
-    p.sharedResource = address.empty() ? KeepRecordPicture(*get_Owner(), std::vector<uint8_t>())
-                                       : KeepRecordPicture(*get_Owner(), address);
-    if (!address.empty() && !p.sharedResource->hasPicture) LogUnreadablePicture(address);
+    p.sharedResource = address.empty() ? KeepPicture(*get_Owner(), std::vector<uint8_t>())
+                                       : KeepPicture(*get_Owner(), address);
+    if (!address.empty() && !p.sharedResource->hasPicture) LogUnreadablePicture(address, p.sharedResource->failure);
   } else {
-    p.sharedResource = KeepRecordPicture(*get_Owner(), ReadColumnBytes(*cursor, static_cast<uint32_t>(column)));
+    p.sharedResource = KeepPicture(*get_Owner(), ReadColumnBytes(*cursor, static_cast<uint32_t>(column)));
   }
   return p.sharedResource.get();
 }

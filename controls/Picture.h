@@ -44,25 +44,22 @@ class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Pic
   const LT::LBitmap& ControlPicture();
   // A record's picture from its column, read on first use.
   const LT::LEncodedPicture* RecordPicture(ZControlInstance& p);
-  void LogUnreadablePicture(const std::wstring& source);
+  void LogUnreadablePicture(const std::wstring& source, const std::string& failure);
 
   bool mLoaded = false;
   bool mUnreadableLogged = false;  // a picture that cannot be read is logged once per control
-  bool mFailureLogged = false;     // so is the limit a record's picture stopped at
   LT::LBitmap mPicture;
   std::wstring mSource;
   SourceKind mSourceKind = kPictureText;
 };
 
-// A picture through the report's cache, or loaded directly when the report has none.
-LT::LBitmap LoadCachedPicture(I_ControlReport& owner, const std::wstring& source);
-
-// A record's picture kept by the report's cache: read from a source (a path or an address)
-// or made from bytes; without a cache, made on the spot.
-std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, const std::wstring& source);
-std::shared_ptr<const LT::LEncodedPicture> KeepRecordPicture(I_ControlReport& owner, std::vector<uint8_t> bytes);
-// The decoded picture of a record through the cache, shrunk into the box when larger (see
-// LBitmapCache::Decode); empty for null or no picture. A failure of the picture is logged
-// the first time `logged` is false.
-LT::LBitmap DecodeRecordPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
-                                int boxWidth, int boxHeight, bool& logged);
+// A picture kept by the report's cache: read from a source (a path or an address) or made
+// from a record's bytes; without a cache, made on the spot.
+std::shared_ptr<const LT::LEncodedPicture> KeepPicture(I_ControlReport& owner, const std::wstring& source);
+std::shared_ptr<const LT::LEncodedPicture> KeepPicture(I_ControlReport& owner, std::vector<uint8_t> bytes);
+// The decoded picture through the cache, shrunk into the box when larger (see
+// LBitmapCache::Decode); empty for null or no picture.
+LT::LBitmap DecodeKeptPicture(I_ControlReport& owner, const std::shared_ptr<const LT::LEncodedPicture>& picture,
+                                int boxWidth, int boxHeight);
+// The text a picture that cannot be read is logged with, the reason a limit gave included.
+std::wstring UnreadablePictureText(const std::wstring& source, const std::string& failure);

@@ -1,6 +1,10 @@
 // The program on hostile definitions and data: each run ends within its time and memory
 // ceilings, with a sanitizer report, a signal or a time-out counting as a failure.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <filesystem>
 #include <string>
@@ -36,17 +40,63 @@ std::string Repeated(const std::string& piece, size_t times) {
   return text;
 }
 
+// A picture control: "%FILE=..." or "%URL_FIELD=..." in `picture`, or a field picture
+// bound to `field`; drawn scaled into its box.
+std::string Picture(const std::string& picture, const std::string& field = "") {
+  const std::string source = field.empty() ? "<picture value=\"" + picture + "\"/>" : "<field value=\"" + field + "\"/>";
+  return "<C02_P><Properties><name value=\"P\"/>" + source +
+         "<scale value=\"1\"/><position value=\"10;0\"/><size value=\"100;8\"/></Properties><Type value=\"" +
+         (field.empty() ? "picture" : "fieldpict") + "\"/></C02_P>";
+}
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A table "big" with one PNG of side x side white pixels: a few kilobytes that decode to
+// side * side * 4 bytes.
+std::string BigPictureTable(int side) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
+  cairo_surface_destroy(surface);
+  std::string hex;
+  for (unsigned char c : png) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return "CREATE TABLE big(pic BLOB);\nINSERT INTO big VALUES (X'" + hex + "');\n";
+}
+
+// Records of the big picture: the same bytes each time, or each with a byte of its own after
+// the picture's end (which decoders never read). Kept decoded, each record would cost 64 MB.
+std::string Records(int count) {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") ";
+}
+
 struct HostileCase {
   const char* what;
   std::string definition;
   int status;
   const char* message;  // part of what the program says; null for nothing in particular
   RunLimits limits;
+  std::string query = "SELECT region, item, amount FROM sales LIMIT 1";
 };
 
 TEST(HostileInput, EachEndsWithinItsCeilings) {
   TempDir dir;
   MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
+  WriteFile(dir.file("big.sql"), BigPictureTable(4096));
+  MakeDatabase(dir.file("big.sql"), dir.file("sales.db"));
+  WriteFile(dir.file("many.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>" +
+                                      Repeated("<rect width='1' height='1'/>", 1000000) + "</svg>");
+  ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);
   const std::string tiled =
       "<watermark value=\"&lt;properties&gt;&lt;Enabled value=&quot;1&quot;/&gt;&lt;Text value=&quot;DRAFT&quot;/&gt;"
       "&lt;Font value=&quot;Arial#000#12#0&quot;/&gt;&lt;/properties&gt;\"/>";
@@ -57,13 +107,21 @@ TEST(HostileInput, EachEndsWithinItsCeilings) {
        {10, 300}},
       {"100000 levels of nesting", Definition("", Label("x") + Repeated("<a>", 100000) + Repeated("</a>", 100000)), 1,
        "elements nested deeper than 256 levels at line 5", {10, 300}},
+      {"a 4096 x 4096 picture on eight records", Definition("", Picture("", "pic")), 0, nullptr, {20, 250},
+       Records(8) + "SELECT pic FROM big, n"},
+      {"five different 4096 x 4096 pictures", Definition("", Picture("", "pic")), 0, nullptr, {20, 250},
+       Records(5) + "SELECT CAST(pic || CAST(i AS TEXT) AS BLOB) AS pic FROM big, n"},
+      {"an SVG picture of a million elements", Definition("", Picture("%FILE=many.svg")), 0,
+       "more than 100000 elements", {10, 300}},
+      {"a picture path naming a FIFO", Definition("", Picture("%URL_FIELD=path")), 0, "it is no regular file",
+       {10, 300}, "SELECT 'pipe.png' AS path"},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(dir.file("hostile.xml"), c.definition);
-    const BoundedRun run = RunHostBounded({"render", "hostile.xml", "--data", "sales.db", "--query",
-                                           "SELECT region, item, amount FROM sales LIMIT 1", "-o", "out.pdf"},
-                                          dir.path(), c.limits);
+    const BoundedRun run =
+        RunHostBounded({"render", "hostile.xml", "--data", "sales.db", "--query", c.query, "-o", "out.pdf"}, dir.path(),
+                       c.limits);
     EXPECT_EQ(run.Fault(), "") << run.err;
     EXPECT_EQ(run.status, c.status) << run.err;
     if (c.message) {
