@@ -82,6 +82,8 @@ void ZControl::Place(ZControlInstance* p) {
   if (!p || p->placed) return;
   p->placed = true;
   PrepareInstance(p);
+  // Expanded with the record, as the text is: drawing comes after the last record.
+  if (std::wstring link = get_Link(); !link.empty()) p->link = MakeRecordText(std::move(link));
   RunPostPlace();
 }
 

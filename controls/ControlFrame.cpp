@@ -91,7 +91,7 @@ void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, Z
   dc.SetBrush(BackgroundBrush(control, p, made));
   const LT::LRect background = style == LT::LPen::kSolid ? InsetByFrame(control, r) : r;
   if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
-    const StLinkAnchor anchor(control, html);
+    const StLinkAnchor anchor(control, p, html);
     html->FillRectWithAttrs(background.x, background.y, background.width, background.height, std::wstring());
   } else {
     dc.FillRect(background);
@@ -116,7 +116,7 @@ std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& 
   const float spacing = static_cast<float>(control.get_LinesInterval());
   if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
     // The browser lays the text out: nothing to report.
-    const StLinkAnchor anchor(control, html);
+    const StLinkAnchor anchor(control, p, html);
     html->DrawLabelWithAttrs(text, textRect, static_cast<uint32_t>(control.get_Alignment()), spacing,
                              control.get_HtmlAttributes());
     return {};

@@ -42,6 +42,7 @@ class ZControlInstance final : public LT::LControlInstance {
   ZRecordText sourceText;                       // the fetched text before it was processed
   ZRecordText wrappedText;                      // the display text broken into lines
   std::unique_ptr<std::wstring> fontText;       // a font of this record only; null or empty: none
+  ZRecordText link;                             // the link for this record; null when none
   bool ruleEvaluated = false;
   bool placed = false;
   bool prePlaceRun = false;

@@ -2,9 +2,9 @@
 
 #include "LT/draw/HtmlEscape.h"
 
-StLinkAnchor::StLinkAnchor(ZControl& control, LT::LHTML_DC* html) {
+StLinkAnchor::StLinkAnchor(ZControl& control, const ZControlInstance* p, LT::LHTML_DC* html) {
   if (!html) return;
-  const std::wstring link = control.get_Link();
+  const std::wstring link = p && p->placed ? (p->link ? *p->link : std::wstring()) : control.get_Link();
   if (link.empty()) return;
   html->Output() += L"<a href=\"" + LT::EscapeHtmlAttribute(link) + L"\">";
   mHtml = html;

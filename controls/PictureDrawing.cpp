@@ -121,7 +121,7 @@ std::wstring zsControlBase_Picture::Draw(ZControl& control, LT::I_LDC& dc, const
   const LT::LRect inner = InsetByFrame(control, r);
   dc.Clip(inner);
   {
-    const StLinkAnchor anchor(control, AsHtmlContext(dc));
+    const StLinkAnchor anchor(control, p, AsHtmlContext(dc));
     const LT::LRect content = InsetByMargins(control, inner);
     const LT::LSize box = DrawnBox(control, content);
     const LT::LBitmap picture = GetDrawnBitmap(p, box.width, box.height);

@@ -4,7 +4,7 @@
 #include "controls/ControlFrame.h"
 #include "controls/HtmlLink.h"
 
-std::wstring ZControl_Rect::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance*) {
+std::wstring ZControl_Rect::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
   const LT::LRect r = ClampRect(rect);
   const int32_t b = FrameThickness(*this);
   const int32_t style = get_BorderStyle();
@@ -13,7 +13,7 @@ std::wstring ZControl_Rect::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlI
 
   {
     LT::LHTML_DC* html = AsHtmlContext(dc);
-    const StLinkAnchor anchor(*this, html);
+    const StLinkAnchor anchor(*this, p, html);
     if (get_Transparent(nullptr)) {
       dc.SetBrush(LT::GetEmptyBrush());
     } else {

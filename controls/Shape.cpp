@@ -34,7 +34,7 @@ double RasterFactor(int32_t width, int32_t height) {
 
 }  // namespace
 
-std::wstring ZControl_Shape::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance*) {
+std::wstring ZControl_Shape::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
   const LT::LRect r = ClampRect(rect);
   if (r.width <= 0 || r.height <= 0) return {};
   const double factor = RasterFactor(r.width, r.height);
@@ -62,7 +62,7 @@ std::wstring ZControl_Shape::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControl
   }
   cairo_surface_flush(picture.GetSurface());
 
-  const StLinkAnchor anchor(*this, AsHtmlContext(dc));
+  const StLinkAnchor anchor(*this, p, AsHtmlContext(dc));
   if (factor == 1.0) {
     dc.DrawImage(picture, r.x, r.y);
     return {};

@@ -1,13 +1,23 @@
 #include "controls/WebBase.h"
 
+#include <algorithm>
+
 #include "LT/props/PropertyKeys.h"
+#include "controls/LinkScheme.h"
 
 namespace key = LT::key;
 
 ZControl_WebBase::ZControl_WebBase(I_ControlReport* owner, ZPropertyMap&& properties)
     : ZControl(owner, std::move(properties)) {
   BuildAttributes();
+  ParseLink();
+}
+
+void ZControl_WebBase::ParseLink() {
   mLinkMacros = get_Owner()->ParseMacros(GetProperty(key::link).GetString());
+  mLinkFromData = std::any_of(mLinkMacros.begin(), mLinkMacros.end(), [](const ZPropertyField& item) {
+    return item.kind == ZPropertyField::kField || item.kind == ZPropertyField::kParameter;
+  });
 }
 
 void ZControl_WebBase::BuildAttributes() {
@@ -19,7 +29,16 @@ void ZControl_WebBase::BuildAttributes() {
   mAttributes += attributes;
 }
 
-std::wstring ZControl_WebBase::get_Link() { return get_Owner()->ExpandMacros(mLinkMacros); }
+std::wstring ZControl_WebBase::get_Link() {
+  std::wstring link = get_Owner()->ExpandMacros(mLinkMacros);
+  if (!mLinkFromData || IsSafeLinkScheme(link)) return link;
+  if (!mUnsafeLinkLogged) {
+    mUnsafeLinkLogged = true;
+    get_Owner()->LogError(GetQualifiedName() + L": link \"" + link.substr(0, 80) +
+                          L"\" dropped: links from data may only be http, https, mailto or relative");
+  }
+  return {};
+}
 
 void ZControl_WebBase::SetProperty(const std::wstring& name, const LT::LSceneProperty& value) {
   ZControl::SetProperty(name, value);
@@ -27,7 +46,7 @@ void ZControl_WebBase::SetProperty(const std::wstring& name, const LT::LScenePro
     BuildAttributes();
     MarkReportDirty();
   } else if (name == key::link) {
-    mLinkMacros = get_Owner()->ParseMacros(GetProperty(key::link).GetString());
+    ParseLink();
     MarkReportDirty();
   }
 }

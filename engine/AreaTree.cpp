@@ -4,6 +4,7 @@
 #include "controls/ControlKinds.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool FileBand(ZReportData& data, ZAreaRecord& area, int32_t kind) {
 // The space between a band's strip and the next strip (or the report's end): the band's
 // content in the design.
 int32_t GapBelow(ZControl& strip, int32_t nextTop) {
-  return nextTop - strip.get_Position().y - strip.get_Size().height;
+  return fbl::SaturatingAdd(nextTop, -(int64_t{strip.get_Position().y} + strip.get_Size().height));
 }
 
 bool BandFlag(ZAreaRecord* band, std::wstring_view name, bool withoutBand) {

@@ -22,6 +22,7 @@
 #include "engine/Report.h"
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
+#include "platform/shared/Value.h"
 
 namespace {
 
@@ -45,12 +46,14 @@ uintptr_t StackBase() {
 uint32_t LabelColumns(ZReport& report) {
   const int64_t width = report.settings.reportWidth;
   const LT::LSceneProperty* spacingProperty = report.BandProperty(LT::key::column_spacing);
-  const int64_t spacing =
-      static_cast<int64_t>((spacingProperty ? spacingProperty->GetInt() : 5) * report.pageSetup.scaleX);
+  // A spacing in millimetres times any scale stays a length: saturated, never a wild cast.
+  const int64_t spacing = fbl::SaturateToInt32(
+      fbl::TruncateToInt64((spacingProperty ? spacingProperty->GetInt() : 5) * report.pageSetup.scaleX));
   const ZPageSetup& page = report.pageSetup;
   const int64_t available =
       int64_t{page.previewWidth} - page.rightMargin - page.leftMargin - report.settings.gutterWidth;
-  if (width <= 0 || 2 * width + spacing > available) return 1;
+  // A spacing that takes back a label's width would divide by zero or step backwards.
+  if (width <= 0 || width + spacing <= 0 || 2 * width + spacing > available) return 1;
   const int64_t columns = (available + spacing) / (width + spacing);
   return static_cast<uint32_t>(std::clamp<int64_t>(columns, 1, std::numeric_limits<uint32_t>::max()));
 }

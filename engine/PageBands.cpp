@@ -9,6 +9,7 @@
 #include "engine/Report.h"
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
 
@@ -142,15 +143,16 @@ bool ZReportPage::PlacePageFooter(ZAreaRecord& band) {
     // A trial at the current height measures the footer.
     ZSnapshotGuard trial(report);
     if (!GenerateArea(report, band, kStayInPlace)) return false;
-    footerHeight = body.usedHeight - before;
+    footerHeight = fbl::SaturatingAdd(body.usedHeight, -int64_t{before});
   }
   if (!root->settings.ignorePagination) {
-    body.usedHeight = std::max(0, height - marginTop - marginBottom - body.footerReserve - footerHeight);
+    const int64_t below = int64_t{marginTop} + marginBottom + body.footerReserve + footerHeight;
+    body.usedHeight = std::max(0, fbl::SaturatingAdd(height, -below));
   }
   const ZAreaInstanceRef placed = GenerateArea(report, band, kPlaceWithoutChecks | kStayInPlace);
   body.usedHeight = std::max(0, before);
   if (!placed) return false;
-  body.footerReserve += footerHeight;
+  body.footerReserve = fbl::SaturatingAdd(body.footerReserve, footerHeight);
   placed->reservedHeight = footerHeight;
   body.bottomBands.insert(body.bottomBands.begin(), placed);
   return true;

@@ -16,6 +16,7 @@
 #include "engine/ReportPage.h"
 #include "engine/Watermark.h"
 #include "platform/shared/EngineLock.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void DrawItem(ZReportPage& page, LT::I_LDC& dc, ZControlInstance& item) {
   const LT::LSize size = control.get_RecordSize(&item);
   const LT::LRect rect(item.x, item.y, size.width, size.height);
   const double angle = control.get_Rotate();
-  const LT::LPoint centre(rect.x + (rect.width + 1) / 2, rect.y + (rect.height + 1) / 2);
+  const LT::LPoint centre(fbl::SaturatingAdd(rect.x, (int64_t{rect.width} + 1) / 2),
+                         fbl::SaturatingAdd(rect.y, (int64_t{rect.height} + 1) / 2));
   if (angle != 0.0) dc.SetRotation(centre, angle);
   const std::wstring problem = control.Draw(dc, rect, &item);
   if (angle != 0.0) dc.SetRotation(centre, -angle);
@@ -98,15 +100,16 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
   if (auto* ps = dynamic_cast<LT::LPostscriptDC*>(&dc)) SizeInPoints(*ps, page, width, height);
   if (auto* record = dynamic_cast<LT::LRecordDC*>(&dc)) record->SetPaperSize(LT::LSize(width, height));
 
-  const LT::LRect content(page.marginLeft + gutter, page.marginTop,
-                          width - page.marginRight - page.marginLeft - page.root->settings.gutterWidth,
-                          height - page.marginBottom - page.marginTop);
+  const LT::LRect content(
+      fbl::SaturatingAdd(page.marginLeft, gutter), page.marginTop,
+      fbl::SaturatingAdd(width, -(int64_t{page.marginRight} + page.marginLeft + page.root->settings.gutterWidth)),
+      fbl::SaturatingAdd(height, -(int64_t{page.marginBottom} + page.marginTop)));
   const LT::LColor& back = GetReportBackColor(*page.root);
   if (back.IsSet() && back != LT::GetWhiteColor()) Fill(dc, back, content);
   const ZWatermark& watermark = page.root->watermark;
   if (watermark.enabled && !watermark.over) DrawWatermark(page, dc, content);
   for (const ZFillRef& fill : page.body.fills) {
-    Fill(dc, fill->color, LT::LRect(fill->x + gutter, fill->y, fill->width, fill->height));
+    Fill(dc, fill->color, LT::LRect(fbl::SaturatingAdd(fill->x, gutter), fill->y, fill->width, fill->height));
   }
   for (ZControlInstance* item : DrawingOrder(page)) {
     if (item->print) DrawItem(page, dc, *item);

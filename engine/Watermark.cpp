@@ -10,6 +10,7 @@
 #include "LT/draw/TextMeasure.h"
 #include "engine/Report.h"
 #include "engine/ReportPage.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ void DrawTextWatermark(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r
   dc.SetFont(font);
   dc.SetTextColor(WatermarkColor(mark));
   const LT::LSize text = LT::MeasureText(mark.text, font);
-  const LT::LPoint centre(r.x + (r.width + 1) / 2, r.y + (r.height + 1) / 2);
+  const LT::LPoint centre(fbl::SaturatingAdd(r.x, (int64_t{r.width} + 1) / 2),
+                         fbl::SaturatingAdd(r.y, (int64_t{r.height} + 1) / 2));
   if (mark.rotate != 0) dc.SetRotation(centre, mark.rotate);
   if (mark.multiply) {
     TileText(mark, dc, r, text, font.size, centre, report);

@@ -5,8 +5,10 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/GenerationSupport.h"
 #include "include/zreport/PrintTargets.h"
@@ -268,6 +270,62 @@ TEST_F(Printing, HtmlHeadAndPageGap) {
                 "<head>\n<title>Sales</title>\n</head>\n"),
             std::string::npos);
   EXPECT_NE(html({{std::wstring(kBand) + L"page_space", L"0"}}), html({}));
+}
+
+// The targets of the anchors in an HTML document, in its order. A text control has two per
+// record, around its frame and around its text.
+std::vector<std::string> Hrefs(const std::string& html) {
+  std::vector<std::string> hrefs;
+  const std::string open = "<a href=\"";
+  for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+    const size_t from = at + open.size();
+    hrefs.push_back(html.substr(from, html.find('"', from) - from));
+  }
+  return hrefs;
+}
+
+// A link is expanded with each record, as the text is, not once when the pages are drawn.
+TEST_F(Printing, HtmlLinksCarryTheirOwnRecordsValues) {
+  ReportPtr report =
+      data.Report(kSales, FourPages({{L"/Controls/C07_Item/Properties/link", L"item.html?name=$F(item)"}}));
+  std::vector<std::string> hrefs = Hrefs(Print(report, fbl::zsql::kToHTML, 1, 0).bytes);
+  std::vector<std::string> expected;
+  for (const std::wstring& item : Column(*Select(*data.source, L"SELECT item FROM sales"), L"item")) {
+    expected.insert(expected.end(), 2, "item.html?name=" + LT::ToUtf8String(item));
+  }
+  std::sort(hrefs.begin(), hrefs.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(hrefs, expected);
+}
+
+// Links from data keep only schemes that cannot run anything; the others are dropped and
+// the report log says so once.
+TEST_F(Printing, HtmlLinksFromDataKeepOnlySafeSchemes) {
+  const std::vector<std::pair<std::string, bool>> links = {
+      {"https://example.org/a", true}, {"HTTP://example.org/b", true}, {"mailto:sales@example.org", true},
+      {"report/c.html", true},         {"#top", true},                 {"?page=2", true},
+      {"//example.org/d", true},       {"javascript:alert(1)", false}, {" JavaScript:alert(2)", false},
+      {"java\tscript:alert(3)", false}, {"vbscript:msgbox(4)", false},  {"data:text/html,<b>5</b>", false},
+      {"DATA:image/svg+xml,6", false},
+  };
+  Select(*data.source, L"CREATE TABLE links (region TEXT, item TEXT, amount INTEGER, url TEXT)");
+  std::vector<std::string> safe;
+  for (const auto& [url, ok] : links) {
+    Select(*data.source, L"INSERT INTO links VALUES ('North', 'x', 1, '" + LT::FromUtf8(url) + L"')");
+    if (ok) safe.insert(safe.end(), 2, url);
+  }
+  ReportPtr report = data.Report(L"SELECT region, item, amount, url FROM links",
+                                 FourPages({{L"/Controls/C07_Item/Properties/link", L"$F(url)"}}));
+  std::vector<std::string> hrefs = Hrefs(Print(report, fbl::zsql::kToHTML, 1, 0).bytes);
+  std::sort(hrefs.begin(), hrefs.end());
+  std::sort(safe.begin(), safe.end());
+  EXPECT_EQ(hrefs, safe);
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_EQ(Count(LT::ToUtf8String(log), "dropped: links from data may only be"), 1u) << LT::ToUtf8String(log);
+  // A link the definition itself gives is the author's: kept whatever its scheme.
+  ReportPtr designed = data.Report(kSales, FourPages({{L"/Controls/C07_Item/Properties/link", L"javascript:void(0)"}}));
+  EXPECT_EQ(Hrefs(Print(designed, fbl::zsql::kToHTML, 1, 0).bytes).size(),
+            2 * Column(*Select(*data.source, L"SELECT item FROM sales"), L"item").size());
 }
 
 }  // namespace
