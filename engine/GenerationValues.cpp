@@ -1,6 +1,7 @@
 // The clock of a generation, and regenerating in the fixed environment.
 #include "engine/MainQuery.h"
 #include "engine/Report.h"
+#include "engine/ReportCall.h"
 #include "platform/shared/DateTime.h"
 #include "platform/shared/DateValue.h"
 
@@ -58,6 +59,7 @@ fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationTime() {
 }
 
 std::wstring ZReport::RegenerateFixed() {
+  const StReportCall call(CallLock());
   dirty = true;
   ForgetLocaleName();
   fixedEnvironment = true;

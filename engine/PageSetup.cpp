@@ -2,6 +2,7 @@
 
 #include "LT/text/NumberText.h"
 #include "engine/Report.h"
+#include "engine/ReportCall.h"
 #include "platform/shared/Exceptions.h"
 
 namespace {
@@ -24,12 +25,14 @@ int32_t Proportion(int32_t value, int64_t numerator, int64_t denominator, int32_
 }  // namespace
 
 void ZReport::get_PaperSize(int64_t& width, int64_t& height) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   if (pageSetup.scaleX != 0.0) width = DeviceToMillimetres(pageSetup.paperWidth, pageSetup.scaleX);
   if (pageSetup.scaleY != 0.0) height = DeviceToMillimetres(pageSetup.paperHeight, pageSetup.scaleY);
 }
 
 void ZReport::put_PaperSize(int32_t width, int32_t height) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   const int64_t newWidth = ScaleToDevice(width, pageSetup.scaleX);
   const int64_t newHeight = ScaleToDevice(height, pageSetup.scaleY);
@@ -41,12 +44,14 @@ void ZReport::put_PaperSize(int32_t width, int32_t height) {
 }
 
 int32_t ZReport::get_PreviewHeight() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return pageSetup.previewHeight;
 }
 
 // The width follows the height in the paper's proportions; a paper without height keeps it.
 void ZReport::put_PreviewHeight(int32_t height) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   if (height < 1 || height > kMaxPreviewSide) {
     std::wstring text = L"Invalid preview height - ";
@@ -63,11 +68,13 @@ void ZReport::put_PreviewHeight(int32_t height) {
 }
 
 int32_t ZReport::get_PreviewWidth() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return pageSetup.previewWidth;
 }
 
 void ZReport::put_PreviewWidth(int32_t width) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   if (width < 1 || width > kMaxPreviewSide) {
     std::wstring text = L"Invalid preview width - ";
@@ -84,11 +91,13 @@ void ZReport::put_PreviewWidth(int32_t width) {
 }
 
 int32_t ZReport::get_PreviewZoom() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return pageSetup.previewZoom;
 }
 
 void ZReport::put_PreviewZoom(int32_t zoom) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   if (zoom < 1 || zoom > kMaxPreviewZoom) {
     std::wstring text = L"Invalid zoom value - ";
@@ -101,11 +110,13 @@ void ZReport::put_PreviewZoom(int32_t zoom) {
 }
 
 int32_t ZReport::get_PrintZoom() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return ScaleToDevice(pageSetup.printZoom, 100.0);
 }
 
 void ZReport::put_PrintZoom(int32_t zoom) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   if (zoom < 1 || zoom > kMaxPrintZoom) {
     std::wstring text = L"Invalid zoom value - ";
@@ -117,11 +128,13 @@ void ZReport::put_PrintZoom(int32_t zoom) {
 }
 
 bool ZReport::get_PaperOrientationLandscape() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return pageSetup.orientation == ZPageSetup::kLandscape;
 }
 
 void ZReport::put_PaperOrientationLandscape(uint32_t orientation) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   SetOrientation(orientation);
 }
@@ -138,44 +151,52 @@ void ZReport::SetOrientation(uint32_t orientation) {
 }
 
 int32_t ZReport::get_TopMargin() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return DeviceToMillimetres(pageSetup.topMargin, pageSetup.scaleY);
 }
 
 void ZReport::put_TopMargin(uint32_t margin) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   dirty = true;
   pageSetup.topMargin = ScaleToDevice(margin, pageSetup.scaleY);
 }
 
 int32_t ZReport::get_BottomMargin() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return DeviceToMillimetres(pageSetup.bottomMargin, pageSetup.scaleY);
 }
 
 void ZReport::put_BottomMargin(uint32_t margin) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   dirty = true;
   pageSetup.bottomMargin = ScaleToDevice(margin, pageSetup.scaleY);
 }
 
 int32_t ZReport::get_LeftMargin() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return DeviceToMillimetres(pageSetup.leftMargin, pageSetup.scaleX);
 }
 
 void ZReport::put_LeftMargin(uint32_t margin) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   dirty = true;
   pageSetup.leftMargin = ScaleToDevice(margin, pageSetup.scaleX);
 }
 
 int32_t ZReport::get_RightMargin() {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   return DeviceToMillimetres(pageSetup.rightMargin, pageSetup.scaleX);
 }
 
 void ZReport::put_RightMargin(uint32_t margin) {
+  const StReportCall call(CallLock());
   Guard guard(mMutex);
   dirty = true;
   pageSetup.rightMargin = ScaleToDevice(margin, pageSetup.scaleX);

@@ -1,4 +1,5 @@
 #include "engine/Report.h"
+#include "engine/ReportCall.h"
 
 #include "LT/io/LFile.h"
 #include "LT/text/Utf8.h"
@@ -197,6 +198,7 @@ int32_t ZReport::get_PageNumber() {
 }
 
 fbl::String ZReport::get_DesignPaperFormat() {
+  const StReportCall call(CallLock());
   StGlobalEngineLock lock;
   const LT::LSceneProperty* paper = BandProperty(L"paper");
   if (!paper || paper->GetString().empty()) return fbl::String(L"A4");
@@ -204,6 +206,7 @@ fbl::String ZReport::get_DesignPaperFormat() {
 }
 
 uint32_t ZReport::get_PageCount() {
+  const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
   std::lock_guard<std::recursive_mutex> serial(gen.mutex);
   PreprocessAllPages();
@@ -211,18 +214,21 @@ uint32_t ZReport::get_PageCount() {
 }
 
 void ZReport::SetParameterValue(const fbl::String& name, const fbl::String& value) {
+  const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
   const auto declared = query.parameters.find(name.wstr());
   SetParameter(name, value, declared == query.parameters.end() ? ZParameter::kText : declared->second.kind);
 }
 
 void ZReport::put_ShowLayout(bool show) {
+  const StReportCall call(CallLock());
   if (show == showLayout) return;
   showLayout = show;
   dirty = true;
 }
 
 void ZReport::UseFixedEnvironment() {
+  const StReportCall call(CallLock());
   fixedEnvironment = true;
   dirty = true;
 }
@@ -238,14 +244,17 @@ std::vector<fbl::String> ZReport::get_LocalPrinters() { return {}; }
 std::vector<fbl::String> ZReport::get_ServerPrinters() { return get_LocalPrinters(); }
 
 void ZReport::PrintToLocalPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
+  const StReportCall call(CallLock());
   ThrowNotAvailable(L"Printing");
 }
 
 void ZReport::PrintToServerPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
+  const StReportCall call(CallLock());
   ThrowNotAvailable(L"Printing");
 }
 
 fbl::String ZReport::EvaluateScript(const fbl::String&) {
+  const StReportCall call(CallLock());
   LogError(L"Scripts are not available yet");
   return fbl::String();
 }

@@ -200,7 +200,12 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void PreparePrinting();
   void LoadCheckmarkPictures();
 
+  // The lock every public call holds (ReportCall.h): the root report's, so that a nested
+  // report's calls from inside pass through.
+  fbl::Thread_Mutex_Win& CallLock() const { return mRoot->mCallLock; }
+
   mutable fbl::Thread_Mutex_Win mMutex;  // page set-up, the log and the handed-out blocks
+  mutable fbl::Thread_Mutex_Win mCallLock;
   Project* mProject = nullptr;
   ZReport* mRoot = this;
   ZReport* mParent = nullptr;

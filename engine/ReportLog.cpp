@@ -2,6 +2,7 @@
 
 #include "LT/text/NumberText.h"
 #include "engine/Report.h"
+#include "engine/ReportCall.h"
 
 // One line per entry: '!' for errors, '?' for warnings, the writer's indentation, the page
 // prefix, the text. A header names the writer whenever the writer changes.
@@ -24,9 +25,13 @@ void ZReport::AddLogMessage(uint32_t level, const std::wstring& text) {
 
 void ZReport::LogError(const std::wstring& text) { AddLogMessage(kLogError, text); }
 
-void ZReport::put_LogEnabled(bool enabled) { mLogEnabled = enabled; }
+void ZReport::put_LogEnabled(bool enabled) {
+  const StReportCall call(CallLock());
+  mLogEnabled = enabled;
+}
 
 fbl::String ZReport::TakeLogs() {
+  const StReportCall call(CallLock());
   StGlobalEngineLock lock;
   return fbl::String(TakeLogText());
 }

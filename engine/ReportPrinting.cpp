@@ -13,6 +13,7 @@
 #include "engine/EventScripts.h"
 #include "engine/OutputJobs.h"
 #include "engine/Report.h"
+#include "engine/ReportCall.h"
 #include "include/zreport/PrintTargets.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/PictureConversion.h"
@@ -101,6 +102,7 @@ void ZReport::PreparePrinting() {
 }
 
 void ZReport::PrintToBuffer(void*& block, uint32_t& size, uint32_t type, uint32_t start, uint32_t end) {
+  const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
   PreparePrinting();
   block = nullptr;
@@ -126,6 +128,7 @@ void ZReport::PrintToBuffer(void*& block, uint32_t& size, uint32_t type, uint32_
 
 void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_t type, uint32_t start,
                           uint32_t end) {
+  const StReportCall call(CallLock());
   if (!location) return;
   StGlobalEngineUnlock unlock;
   PreparePrinting();
@@ -170,6 +173,7 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
 }
 
 void* ZReport::PrintToBitmap(uint32_t page) {
+  const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
   {
     std::lock_guard<std::recursive_mutex> serial(gen.mutex);
@@ -193,6 +197,7 @@ void* ZReport::PrintToBitmap(uint32_t page) {
 }
 
 void ZReport::ReleaseBuffer(void* block) {
+  const StReportCall call(CallLock());
   std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
   const auto found = mHandedOutBlocks.find(block);
   if (found == mHandedOutBlocks.end()) return;

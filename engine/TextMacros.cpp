@@ -5,6 +5,7 @@
 #include "engine/ComputedColumns.h"
 #include "engine/MacroParser.h"
 #include "engine/Report.h"
+#include "engine/ReportCall.h"
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
 
@@ -103,7 +104,10 @@ std::vector<ZPropertyField> ZReport::ParseMacros(const std::wstring& text) {
   });
 }
 
-std::wstring ZReport::ExpandText(const std::wstring& text) { return ExpandMacros(ParseMacros(text)); }
+std::wstring ZReport::ExpandText(const std::wstring& text) {
+  const StReportCall call(CallLock());
+  return ExpandMacros(ParseMacros(text));
+}
 
 std::wstring ZReport::ExpandMacros(const std::vector<ZPropertyField>& macros) {
   std::wstring text;
