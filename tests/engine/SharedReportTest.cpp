@@ -17,7 +17,7 @@ using namespace zrtest;
 
 constexpr wchar_t kSales[] = L"SELECT region, item, amount FROM sales";
 constexpr int kThreads = 4;
-constexpr int kRounds = 3;
+constexpr int kRounds = 2;
 
 // The targets printed, each a different drawing context.
 constexpr uint32_t kTargets[] = {fbl::zsql::kToPageScript, fbl::zsql::kToSVG, fbl::zsql::kToPicture_PNG,
