@@ -155,7 +155,8 @@ int32_t ReadableTextOffset(int32_t symbology, const std::wstring& text) {
     case kZintUpcA:
     case kZintUpcE:
     case kZintIsbnX: return 7;
-    case kZintEanX: return text.size() == 13 ? 7 : 0;
+    // With an add-on too: its leading digit would otherwise fall outside the control.
+    case kZintEanX: return IsEan13Text(text.size()) ? 7 : 0;
     default: return 0;
   }
 }

@@ -16,8 +16,8 @@ struct zsBarCodeShape {
   std::vector<bool> lastRow;  // the last row's modules, dark or light
 };
 
-// Columns the leading digit of an EAN/UPC symbol needs left of the bars: 7 for EAN-13,
-// ISBN, UPC-A and UPC-E when their text is shown, else 0.
+// Columns the leading digit of an EAN/UPC symbol needs left of the bars: 7 for EAN-13 (with
+// or without add-on), ISBN, UPC-A and UPC-E, else 0.
 int32_t ReadableTextOffset(int32_t symbology, const std::wstring& text);
 // The columns before the add-on: runs that start after it are shortened to leave room for
 // the add-on's digits above them.

@@ -137,19 +137,31 @@ TEST_F(BarCode, ModuleSizes) {
 }
 
 TEST_F(BarCode, Ean13DrawsItsDigitsBetweenDescendingGuards) {
-  auto control = Make(Props({{L"symbology", Int(19)}}));
-  std::wstring problem;
-  const Lines records = Draw(*control, L"978020137962", LT::LRect(10, 20, 300, 80), &problem);
-  EXPECT_EQ(problem, L"");
-  EXPECT_EQ(LabelTexts(records), (Lines{L"9", L"780201", L"379624"}));
-  // The first digit stands in the 7-module margin left of the bars.
-  EXPECT_NE(std::find(records.begin(), records.end(), L"label 10 86 7 11 18 1.05 9"), records.end());
-  std::vector<int> guards;
-  for (const Frect& f : Bars(records)) {
-    if (f.y == 86) guards.push_back(f.x);
-    if (f.y == 20) EXPECT_EQ(f.h, 66);  // 80 less the text band of 14
+  struct Row {
+    const wchar_t* text;
+    Lines labels;
+  };
+  const Row rows[] = {
+      {L"978020137962", {L"9", L"780201", L"379624"}},
+      {L"978020137962+54321", {L"9", L"780201", L"379624", L"54321"}},
+  };
+  for (const Row& row : rows) {
+    auto control = Make(Props({{L"symbology", Int(19)}}));
+    std::wstring problem;
+    const Lines records = Draw(*control, row.text, LT::LRect(10, 20, 300, 80), &problem);
+    EXPECT_EQ(problem, L"");
+    EXPECT_EQ(LabelTexts(records), row.labels);
+    // The first digit stands in the 7-module margin left of the bars, add-on or not.
+    EXPECT_NE(std::find(records.begin(), records.end(), L"label 10 86 7 11 18 1.05 9"), records.end());
+    std::vector<int> guards;
+    for (const Frect& f : Bars(records)) {
+      if (f.y == 86) guards.push_back(f.x);
+      // 80 less the text band of 14; the add-on's bars leave room for its digits.
+      if (f.y == 20) EXPECT_EQ(f.h, 66);
+      if (f.x > 17 + 96) EXPECT_EQ(f.y, 32);
+    }
+    EXPECT_EQ(guards, (std::vector<int>{17, 19, 63, 65, 109, 111}));
   }
-  EXPECT_EQ(guards, (std::vector<int>{17, 19, 63, 65, 109, 111}));
 }
 
 TEST_F(BarCode, WithoutLabelTheBarsTakeTheHeight) {
