@@ -1,5 +1,6 @@
-// A label sheet with two barcodes per record, rendered to PDF by the zreport program and read
-// back by zbar from poppler's 300 dpi pictures of its pages.
+// A label sheet with two barcodes per record, written by the zreport program in each vector
+// and picture format, turned into pictures by others (poppler, Ghostscript, Chromium) and
+// read back by zbar.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "Chromium.h"
 #include "HostProgram.h"
 #include "LT/text/Utf8.h"
 #include "include/zreport/DataSourceFactories.h"
@@ -18,17 +20,52 @@
 namespace zrtest {
 namespace {
 
-TEST(LabelSheet, EveryCodeInThePdfDecodesToItsRecord) {
-  ZR_REQUIRE_TOOLS("pdftoppm", "zbarimg");
+// Two across, four down on A4.
+constexpr size_t kLabelsPerPage = 8;
+
+struct Format {
+  const char* extension;
+  size_t pages;  // what the output holds: SVG, HTML and pictures hold the first page
+  // The command that turns the output into page-N.png pictures in the folder.
+  std::string (*raster)(const TempDir& dir, const std::string& output);
+};
+
+std::string Quoted(const TempDir& dir, const std::string& name) { return ShellQuote(dir.file(name).string()); }
+
+// A4 at 96 dpi, twice over: about 190 dpi.
+std::string Browser(const TempDir& dir, const std::string& output) {
+  return HeadlessChromium(dir.file("profile")) + " --window-size=794,1123 --force-device-scale-factor=2 --screenshot=" +
+         Quoted(dir, "page-1.png") + " " + ShellQuote("file://" + dir.file(output).string()) + " 2>/dev/null";
+}
+
+const Format kFormats[] = {
+    {"pdf", 2, [](const TempDir& dir, const std::string& output) {
+       return "pdftoppm -r 300 -png " + Quoted(dir, output) + " " + Quoted(dir, "page");
+     }},
+    {"ps", 2, [](const TempDir& dir, const std::string& output) {
+       return "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r200 -sOutputFile=" + Quoted(dir, "page-%d.png") + " " +
+              Quoted(dir, output);
+     }},
+    {"svg", 1, &Browser},
+    {"html", 1, &Browser},
+    {"png", 1, [](const TempDir& dir, const std::string& output) {
+       return "cp " + Quoted(dir, output) + " " + Quoted(dir, "page-1.png");
+     }},
+};
+
+class LabelSheet : public testing::TestWithParam<Format> {};
+
+TEST_P(LabelSheet, EveryCodeDecodesToItsRecord) {
+  ZR_REQUIRE_TOOLS("pdftoppm", "gs", "chromium", "zbarimg");
+  const Format& format = GetParam();
   TempDir dir;
   MakeDatabase(E2eFixture("labels.sql"), dir.file("labels.db"));
+  const std::string output = std::string("labels.") + format.extension;
   const HostRun run = RunHost({"render", E2eFixture("labels.xml").string(), "--data", "sqlite://labels.db", "--query",
-                               "SELECT sku, url FROM labels", "-o", "labels.pdf"},
+                               "SELECT sku, url FROM labels", "-o", output},
                               dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(RunCommand("pdftoppm -r 300 -png " + ShellQuote(dir.file("labels.pdf").string()) + " " +
-                       ShellQuote(dir.file("page").string())),
-            0);
+  ASSERT_EQ(RunCommand(format.raster(dir, output)), 0);
 
   // The records as SQL has them: article number to product page.
   auto source = fbl::zsql::Create_DataSource_zSQLite_local(dir.file("labels.db").wstring());
@@ -39,11 +76,11 @@ TEST(LabelSheet, EveryCodeInThePdfDecodesToItsRecord) {
   for (size_t i = 0; i < skus.size(); ++i) urlOf[LT::ToUtf8String(skus[i])] = LT::ToUtf8String(urls[i]);
   ASSERT_EQ(urlOf.size(), 12u);
 
-  // Each page holds both codes of each of its records, and every record is on one page.
+  // Each page holds both codes of each of its records.
   std::multiset<std::string> articles;
-  int pages = 0;
+  size_t pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    if (entry.path().extension() != ".png") continue;
+    if (entry.path().filename().string().rfind("page-", 0) != 0) continue;
     ++pages;
     std::set<std::string> pageArticles, pageUrls, wanted;
     for (const std::string& code : ZbarCodes(entry.path().string())) {
@@ -62,11 +99,14 @@ TEST(LabelSheet, EveryCodeInThePdfDecodesToItsRecord) {
     }
     EXPECT_EQ(pageUrls, wanted) << entry.path();
   }
-  EXPECT_EQ(pages, 2);
-  std::multiset<std::string> expected;
-  for (const auto& [sku, url] : urlOf) expected.insert(sku);
-  EXPECT_EQ(articles, expected);
+  EXPECT_EQ(pages, format.pages);
+  // Every record of the pages once.
+  EXPECT_EQ(articles.size(), std::min(urlOf.size(), kLabelsPerPage * format.pages));
+  EXPECT_EQ(std::set<std::string>(articles.begin(), articles.end()).size(), articles.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, LabelSheet, testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.extension); });
 
 }  // namespace
 }  // namespace zrtest
