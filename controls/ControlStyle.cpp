@@ -105,20 +105,25 @@ const LT::LColor& ZControl::get_BorderColor() {
   return mBorderColor;
 }
 
+// A rule sets only what it names: without a back colour (and not made transparent) it keeps
+// the control's own background, without a text colour the control's text colour.
 const LT::LColor& ZControl::get_BackColor(LT::LControlInstance* p) {
-  if (const ZConditionalFormat* rule = EvaluateConditionalFormat(p)) return rule->backColor;
+  const ZConditionalFormat* rule = EvaluateConditionalFormat(p);
+  if (rule && rule->backColor.IsSet()) return rule->backColor;
   if (p && p->backColor.IsSet()) return p->backColor;
   return get_BackColorProperty();
 }
 
 const LT::LColor& ZControl::get_ForeColor(LT::LControlInstance* p) {
-  if (const ZConditionalFormat* rule = EvaluateConditionalFormat(p)) return rule->foreColor;
+  const ZConditionalFormat* rule = EvaluateConditionalFormat(p);
+  if (rule && rule->foreColor.IsSet()) return rule->foreColor;
   if (p && p->foreColor.IsSet()) return p->foreColor;
   return get_ForeColorProperty();
 }
 
 bool ZControl::get_Transparent(LT::LControlInstance* p) {
-  if (const ZConditionalFormat* rule = EvaluateConditionalFormat(p)) return rule->transparent;
+  const ZConditionalFormat* rule = EvaluateConditionalFormat(p);
+  if (rule && (rule->backColor.IsSet() || rule->transparent)) return rule->transparent;
   return CachedBool(mTransparent, key::transparent, true);
 }
 

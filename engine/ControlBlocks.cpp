@@ -17,9 +17,11 @@ std::wstring After(const std::wstring& text, const std::wstring& prefix) { retur
 
 const std::wstring& NameOf(const ZControl& control) { return control.GetProperty(LT::key::name).GetString(); }
 
+// Unset when the rule names no colour there: an absent colour keeps the control's own
+// (a colour text parses as black however short it is).
 LT::LColor ColorAt(const LT::LContainer& tree, const std::wstring& path) {
   LT::LColor color;
-  color.Parse(tree.GetString(path));
+  if (const std::wstring& text = tree.GetString(path); !text.empty()) color.Parse(text);
   return color;
 }
 

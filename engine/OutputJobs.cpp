@@ -194,6 +194,7 @@ std::wstring PrintToHTML(ZReport& report, uint32_t start, uint32_t end) {
   const PageRange range = RangeOf(report, start, end);
   LogInformation(report, L"Print to HTML");
   LT::LHTML_DC dc;
+  dc.SetTitle(report.get_Name());
   dc.SetPaperSize(GetOutputPageSize(report, static_cast<int32_t>(start)));
   int32_t gap = kDefaultPageGap;
   if (ZControl* root = report.data ? report.data->reportBand.get() : nullptr) {

@@ -38,6 +38,17 @@ class ArgumentReader {
   size_t mNext = 0;
 };
 
+// 1 to 400, as the engine draws pictures; raises UsageError otherwise.
+int32_t ZoomPercent(const std::string& text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < 1 || value > 400) {
+    throw UsageError("--zoom: \"" + text + "\" is not a zoom (a percentage from 1 to 400)");
+  }
+  return value;
+}
+
 void Require(bool given, const char* what) {
   if (!given) throw UsageError(std::string("render needs ") + what);
 }
@@ -92,6 +103,8 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       options.parameters.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
     } else if (option == "--pages") {
       ParsePageRange(reader.Value(option, inlineValue), options.firstPage, options.lastPage);
+    } else if (option == "--zoom") {
+      options.zoom = ZoomPercent(reader.Value(option, inlineValue));
     } else if (option == "--log" || option == "--strict" || option == "--offline") {
       if (inlineValue) throw UsageError(option + " takes no value");
       (option == "--log" ? options.log : option == "--strict" ? options.strict : options.offline) = true;
@@ -125,6 +138,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     throw UsageError(std::string(options.format->name) + " holds one page: give --pages N");
   }
   if (options.format->onePage) options.lastPage = options.firstPage;
+  if (options.format->toLastPage) options.lastPage = 0;
+  if (options.zoom != 0 && !options.format->onePage) {
+    throw UsageError(std::string("--zoom is for svg and the pictures, not ") + options.format->name);
+  }
   return options;
 }
 

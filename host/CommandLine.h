@@ -26,6 +26,7 @@ struct RenderOptions {
   std::vector<std::string> allowedPaths;      // --allow-path, in command-line order
   std::vector<std::string> allowedAddresses;  // --allow-address
   bool offline = false;                       // --offline: no address is fetched
+  int32_t zoom = 0;     // svg and pictures: the zoom in percent; 0 for none given
 };
 
 // Reads the arguments after "render"; raises UsageError for anything it cannot take.

@@ -17,13 +17,21 @@ constexpr int kUsageStatus = 2;
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
+#ifndef ZR_VERSION
+#define ZR_VERSION "unknown"
+#endif
+
 int RunCommand(const std::vector<std::string>& args) {
   if (args.empty()) throw zrhost::UsageError("no command given");
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--version") {
+    std::puts("zreport " ZR_VERSION);
+    return 0;
+  }
   for (const std::string& arg : args) {
     if (IsHelp(arg) || command == "help") {
-      std::fputs(zrhost::UsageText().c_str(), stdout);
+      std::fputs((command == "render" ? zrhost::RenderUsageText() : zrhost::UsageText()).c_str(), stdout);
       return 0;
     }
   }

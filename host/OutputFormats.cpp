@@ -10,15 +10,15 @@ namespace zrhost {
 namespace {
 
 constexpr OutputFormat kFormats[] = {
-    {"pdf", ".pdf", fbl::zsql::kToPDF, false},
-    {"ps", ".ps", fbl::zsql::kToPostscript, false},
-    {"svg", ".svg", fbl::zsql::kToSVG, true},
-    {"html", ".html", fbl::zsql::kToHTML, false},
-    {"png", ".png", fbl::zsql::kToPicture_PNG, true},
-    {"jpeg", ".jpg", fbl::zsql::kToPicture_JPG, true},
-    {"tiff", ".tif", fbl::zsql::kToPicture_TIFF, true},
-    {"bmp", ".bmp", fbl::zsql::kToPicture_BMP, true},
-    {"script", "", fbl::zsql::kToPageScript, false}  // no ending of its own: --format script,
+    {"pdf", ".pdf", fbl::zsql::kToPDF, false, false},
+    {"ps", ".ps", fbl::zsql::kToPostscript, false, false},
+    {"svg", ".svg", fbl::zsql::kToSVG, true, false},
+    {"html", ".html", fbl::zsql::kToHTML, false, true},
+    {"png", ".png", fbl::zsql::kToPicture_PNG, true, false},
+    {"jpeg", ".jpg", fbl::zsql::kToPicture_JPG, true, false},
+    {"tiff", ".tif", fbl::zsql::kToPicture_TIFF, true, false},
+    {"bmp", ".bmp", fbl::zsql::kToPicture_BMP, true, false},
+    {"script", "", fbl::zsql::kToPageScript, false, false}  // no ending of its own: --format script,
 };
 
 // Other spellings of the names and endings above.

@@ -10,6 +10,7 @@ struct OutputFormat {
   const char* extension;  // the usual file name ending, with its dot; empty for none
   uint32_t printTarget;   // fbl::zsql::EPrintTarget
   bool onePage;           // the engine writes the start page alone
+  bool toLastPage;        // the engine writes from the start page to the last, whatever the end
 };
 
 // The format called by that name or that file ending (case ignored); null when none is.

@@ -51,6 +51,7 @@ class RenderRun {
     mReport = ReportPtr(fbl::zsql::CreateZReport(nullptr, mSource, Widen(mOptions.query), std::move(definition)));
     // Warnings reach the log only while it is on; they are printed on every run.
     mReport->put_LogEnabled(true);
+    if (mOptions.zoom != 0) mReport->put_PreviewZoom(mOptions.zoom);
     for (const auto& [name, value] : mOptions.parameters) mReport->SetParameterValue(Widen(name), Widen(value));
 
     const uint32_t count = mReport->get_PageCount();

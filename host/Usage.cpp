@@ -4,15 +4,14 @@
 
 namespace zrhost {
 
-std::string UsageText() {
-  return R"(zreport: renders report definitions with the zreport engine.
+namespace {
 
-Usage:
-  zreport render DEFINITION --data SOURCE (--query SQL | --query-file FILE) -o OUTPUT [options]
-  zreport sql DATABASE SCRIPT
-  zreport --help
+const char* const kRenderLine =
+    "  zreport render DEFINITION --data SOURCE (--query SQL | --query-file FILE) -o OUTPUT [options]\n";
+const char* const kExitStatus = "Exit status: 0 when done, 1 when the run failed, 2 for a command line it cannot take.\n";
 
-render
+std::string RenderSection() {
+  return R"(render
   Runs the query on the data source, makes the report from its records and the definition
   file (a report definition in XML), and writes the output file. On success it prints the
   file written, its format, the pages, its size in bytes and the time taken, and the
@@ -54,13 +53,26 @@ render
                          http and https addresses are fetched; may be repeated
       --offline          fetch no address at all
                          (each file or address refused is logged once)
+      --zoom PERCENT     svg and the pictures: draws the page at this zoom, 1 to 400
+                         (default 100); a picture of 200 has twice the pixels each way,
+                         an SVG keeps its paper size
+)";
+}
 
+}  // namespace
+
+std::string UsageText() {
+  return std::string("zreport: renders report definitions with the zreport engine.\n\nUsage:\n") + kRenderLine +
+         "  zreport sql DATABASE SCRIPT\n  zreport --help | --version\n\n" + RenderSection() + R"(
 sql
   Runs the statements of SCRIPT ("-": standard input), separated by ';', on the SQLite file
   DATABASE through the engine's own database layer; the file is made when it is missing.
 
-Exit status: 0 when done, 1 when the run failed, 2 for a command line it cannot take.
-)";
+)" + kExitStatus;
+}
+
+std::string RenderUsageText() {
+  return std::string("Usage:\n") + kRenderLine + "\n" + RenderSection() + "\n" + kExitStatus;
 }
 
 }  // namespace zrhost

@@ -11,17 +11,25 @@
 namespace LT {
 namespace {
 
-constexpr std::wstring_view kHeader =
-    L"<!doctype html>\n<meta http-equiv=content-type content=\"text/html; charset=UTF-8\">\n<title></title>\n";
+std::wstring Header(const std::wstring& title) {
+  return L"<!doctype html>\n<meta http-equiv=content-type content=\"text/html; charset=UTF-8\">\n<title>" +
+         EscapeHtmlText(title) + L"</title>\n";
+}
 
 // A text reaches as far right and down as any page.
 constexpr int32_t kTextExtent = 32768;
 
 }  // namespace
 
-LHTML_DC::LHTML_DC() : mOutput(kHeader) {}
+LHTML_DC::LHTML_DC() : mOutput(Header(std::wstring())) {}
 
-void LHTML_DC::BeginDocument() { mOutput.assign(kHeader); }
+void LHTML_DC::BeginDocument() { mOutput.assign(Header(mTitle)); }
+
+void LHTML_DC::SetTitle(const std::wstring& title) {
+  const std::wstring old = Header(mTitle);
+  mTitle = title;
+  if (mOutput.compare(0, old.size(), old) == 0) mOutput.replace(0, old.size(), Header(mTitle));
+}
 
 void LHTML_DC::GetRotation(LPoint& centre, double& angle) const {
   centre = mCentre;

@@ -94,6 +94,8 @@ class LHTML_DC : public I_LDC, public I_LLabelLines {
   int32_t GetPageOffset() const { return mPageOffset; }
   // The document so far, open to the owner (head blocks, links around elements).
   std::wstring& Output() { return mOutput; }
+  // The document's title; the header already written takes it too.
+  void SetTitle(const std::wstring& title);
 
  private:
   void Position(int32_t x, int32_t y);
@@ -118,6 +120,7 @@ class LHTML_DC : public I_LDC, public I_LLabelLines {
   bool mCenter = true;
   LFont mFont;
   std::wstring mOutput;
+  std::wstring mTitle;
   LRect mClip;  // origin added; all zero: no clip
   int32_t mPageOffset = 0;
   LPoint mOrigin;
