@@ -82,10 +82,7 @@ void ZControl_BarCode::PrepareInstance(ZControlInstance* p) {
   FetchFieldValue(p);
 }
 
-bool ZControl_BarCode::IsEmpty(ZControlInstance* p) {
-  FetchFieldValue(p);
-  return !p || !p->displayText || p->displayText->empty();
-}
+bool ZControl_BarCode::IsEmpty(ZControlInstance* p) { return IsFieldValueEmpty(p); }
 
 std::wstring ZControl_BarCode::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
   return zsControlBase_BarCode::Draw(*this, dc, rect, p);

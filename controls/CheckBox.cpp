@@ -34,10 +34,7 @@ void ZRP_Control_FieldBool::PrepareInstance(ZControlInstance* p) {
   FetchFieldValue(p);
 }
 
-bool ZRP_Control_FieldBool::IsEmpty(ZControlInstance* p) {
-  FetchFieldValue(p);
-  return !p || !p->displayText || p->displayText->empty();
-}
+bool ZRP_Control_FieldBool::IsEmpty(ZControlInstance* p) { return IsFieldValueEmpty(p); }
 
 std::wstring ZRP_Control_FieldBool::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
   return zsControlBase_FieldBool::Draw(*this, dc, rect, get_Label(), IsChecked(p), p);

@@ -86,6 +86,11 @@ class ZControl_FieldBase : public Base, public ZControl_FieldBase_Data {
   fbl::smart_ptr<const fbl::I_Value> GetFieldValue() { return ReadFieldValue(*this->get_Owner()); }
   int GetFieldValueKind() { return ReadFieldValueKind(*this->get_Owner()); }
   void FetchFieldValue(ZControlInstance* p) { FetchInto(*this->get_Owner(), p); }
+  // The record has no value text, or an empty one.
+  bool IsFieldValueEmpty(ZControlInstance* p) {
+    FetchFieldValue(p);
+    return !p || !p->displayText || p->displayText->empty();
+  }
   // The formatted text; `source` receives the value's plain text when there is a value.
   ZRecordText FormatFieldText(ZRecordText& source) {
     return FormatText(*this->get_Owner(), *this, source);
