@@ -122,7 +122,7 @@ void ZAreaGenerator::PlaceArea() {
     mReport.gen.reportFooterPrinted = true;
   }
   if (mStripKind == kKindReportBody && !mReport.gen.summariesStarted) EvaluateControlValue(mReport);
-  const int32_t y0 = before->marginTop + before->body.usedHeight;
+  const int32_t y0 = before->NextY();
   if (!mLayout.PlaceColumnHeaders(mBand, mFlags) && !(mFlags & kPlaceWithoutChecks)) {
     throw ZColumnFullException(y0, L"parent column headers before " + mBand.GetAreaName());
   }
@@ -200,6 +200,13 @@ void ZAreaGenerator::PlacePart(ZAreaPart& part) {
       if (!PlaceNested(part, instance, position, before)) return;
       break;
     case ZAreaPart::kIndependentSubReport:
+      // Pages of its own cannot start from a band that must stay where it is (a page
+      // header or footer, a header kept with its body), any more than a page break can.
+      if (mFlags & kStayInPlace) {
+        mReport.LogError(L"Unable to start an independent sub-report from this area: " + StripText());
+        instance.print = false;
+        break;
+      }
       if (!InsertNested(part) && !control.get_PrintIfEmpty()) instance.print = false;
       StartNewPage();
       break;
@@ -402,9 +409,10 @@ void ZAreaGenerator::AddBackground() {
 }
 
 void ZAreaGenerator::CloseArea() {
-  ZReportPage& page = CurrentPage();
+  const ZPageRef held = mRoot.gen.currentPage;  // the trial of the column footers may drop it
+  ZReportPage& page = *held;
   if (!(mFlags & kPlaceWithoutChecks) && !IsGenerating(mReport, kKindColumnFooter) && !mLayout.CheckSpace(page, mBand)) {
-    throw ZColumnFullException(page.marginTop + page.body.usedHeight, L"column footer(s) after " + mBand.GetAreaName());
+    throw ZColumnFullException(page.NextY(), L"column footer(s) after " + mBand.GetAreaName());
   }
   if (!IsGenerating(mReport, kKindColumnHeader)) page.body.columnHeadersPlaced = false;
   const bool startColumn = InStartColumn();
@@ -418,7 +426,7 @@ void ZAreaGenerator::CloseArea() {
     std::fill(page.body.columnHasContent.begin(), page.body.columnHasContent.end(), true);
   }
   if (startColumn) AddBackground();
-  const int32_t y = page.marginTop + page.body.usedHeight;
+  const int32_t y = page.NextY();
   mLayout.AddSpace(page, ToInt32(int64_t{mBand.marginBottom} + std::max(0, mLeastSpaceBelow)), LT::GetTransparentColor());
   if (mLayout.GetFreeHeight(page) < 0) throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
 }

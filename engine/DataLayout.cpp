@@ -89,7 +89,7 @@ void ZDataLayout::PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& c
   if (!control.EvaluatePrint(&instance, 0)) return;
   instance.height = control.get_RecordHeight(&instance);
   if (!(flags & kPlaceWithoutChecks) && instance.height > 0 && instance.height > GetFreeHeight(page)) {
-    throw ZColumnFullException(page.marginTop + page.body.usedHeight, control.GetQualifiedName());
+    throw ZColumnFullException(page.NextY(), control.GetQualifiedName());
   }
   int64_t x = int64_t{report.gen.horizontalOrigin} + control.get_Position().x + GetReportsOffset(page, report);
   if (page.root->settings.labelReport) x += page.marginLeft;
@@ -147,7 +147,7 @@ void ZDataLayout::OpenNextColumn(ZReportPage& page, int32_t level) {
   for (size_t l = body.nestedReports.size(); l-- > k;) {
     ZReport& report = *body.nestedReports[l];
     if (!page.PlaceColumnFooterOf(report, kPlaceWithoutChecks | kStayInPlace)) {
-      throw ZColumnFullException(page.marginTop + body.usedHeight, L"column footer from " + report.get_Name());
+      throw ZColumnFullException(page.NextY(), L"column footer from " + report.get_Name());
     }
   }
   if (k == 0) body.bottomColumnFootersPlaced = false;

@@ -65,6 +65,7 @@ class CursorAt {
 }  // namespace
 
 bool ZReportPage::AddReport(ZReport& report) {
+  const ZPageRef alive = KeepAlive();
   if (StaysOff(*this, report)) return true;
   StartPageSummaries(report);
   body.columnHasContent.push_back(false);
@@ -93,6 +94,7 @@ bool ZReportPage::AddReport(ZReport& report) {
 }
 
 void ZReportPage::CloseReport(ZReport& report) {
+  const ZPageRef alive = KeepAlive();
   const int32_t level = report.gen.nestingLevel;
   if (level < 0 || static_cast<size_t>(level) >= body.nestedReports.size()) return;
   for (size_t k = body.nestedReports.size(); k-- > static_cast<size_t>(level);) {
@@ -123,6 +125,7 @@ void ZReportPage::CloseReport(ZReport& report) {
 }
 
 bool ZReportPage::PlacePageHeader(ZAreaRecord& band) {
+  const ZPageRef alive = KeepAlive();
   const int32_t before = body.usedHeight;
   const ZAreaInstanceRef placed = GenerateArea(*band.report, band, kStayInPlace);
   if (!placed) return false;
@@ -132,6 +135,7 @@ bool ZReportPage::PlacePageHeader(ZAreaRecord& band) {
 }
 
 bool ZReportPage::PlacePageFooter(ZAreaRecord& band) {
+  const ZPageRef alive = KeepAlive();
   const bool onPage = std::any_of(body.bottomBands.begin(), body.bottomBands.end(),
                                   [&band](const ZAreaInstanceRef& b) { return b->record == &band; });
   if (onPage) return true;

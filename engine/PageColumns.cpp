@@ -24,6 +24,7 @@ bool IsGeneratingDataBand(const ZReport& report) {
 }  // namespace
 
 bool ZReportPage::PlaceColumnFooterOf(ZReport& report, uint32_t flags) {
+  const ZPageRef alive = KeepAlive();
   ZAreaRecord* footer = report.data->columnFooter;
   const int32_t level = report.gen.nestingLevel;
   if (!footer || level < 0 || static_cast<size_t>(level) >= body.nestedReports.size()) return true;
@@ -34,6 +35,7 @@ bool ZReportPage::PlaceColumnFooterOf(ZReport& report, uint32_t flags) {
 }
 
 bool ZReportPage::PlaceColumnFooters() {
+  const ZPageRef alive = KeepAlive();
   // Copied: placing a footer can change who is on the page.
   const std::vector<ZReport*> reports = body.nestedReports;
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
@@ -44,11 +46,12 @@ bool ZReportPage::PlaceColumnFooters() {
 }
 
 bool ZReportPage::PlaceColumnHeader(ZReport& report) {
+  const ZPageRef alive = KeepAlive();
   if (!IsGeneratingDataBand(report)) return true;
   std::erase(body.awaitingColumnHeaders, &report);
   ZAreaRecord* header = report.data->columnHeader;
   if (!header) return true;
-  const int32_t y = marginTop + body.usedHeight;
+  const int32_t y = NextY();
   if (GenerateArea(report, *header, kStayInPlace)) {
     body.columnHeadersPlaced = true;
     return true;

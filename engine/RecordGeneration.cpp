@@ -80,7 +80,7 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, ZPageRef& pag
   ZGenerationState& root = report.get_Root()->gen;
   page = root.currentPage;
   snapshot = TakeSnapshot(report);
-  const int32_t y0 = page ? page->marginTop + page->body.usedHeight : 0;
+  const int32_t y0 = page ? page->NextY() : 0;
   const bool debug = report.get_Root()->showLayout;
   std::wstring names;
   const std::vector<ZGroupRecord>& groups = report.query.groups;
@@ -95,7 +95,7 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, ZPageRef& pag
     }
     report.gen.groups[i].headerValue = std::move(value);
   }
-  const int32_t y = root.currentPage ? root.currentPage->marginTop + root.currentPage->body.usedHeight : 0;
+  const int32_t y = root.currentPage ? root.currentPage->NextY() : 0;
   ZAreaRecord& bodyBand = *report.data->reportBody;
   const ZAreaInstanceRef body = GenerateArea(report, bodyBand, first < groups.size() ? kStayInPlace : 0);
   if (!body) {

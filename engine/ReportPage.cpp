@@ -9,6 +9,7 @@
 #include "engine/PaginationSnapshot.h"
 #include "engine/ReportData.h"
 #include "engine/Report.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ int32_t ZReportPage::GetHeight() const {
   if (root->settings.ignorePagination) return ToInt32(int64_t{marginTop} + body.usedHeight);
   return height;
 }
+
+int32_t ZReportPage::NextY() const { return fbl::SaturatingAdd(marginTop, body.usedHeight); }
 
 ZPagePosition ZReportPage::GetPagePosition() const { return {body.columnIndices, index, body.usedHeight}; }
 

@@ -31,6 +31,9 @@ struct ZPageBody {
   std::vector<ZReport*> nestedReports;        // entered on the page, outermost first
 };
 
+class ZReportPage;
+using ZPageRef = fbl::smart_ptr<ZReportPage>;
+
 // A generated page: the placed control instances with their positions, the fills, the bands
 // placed on it, the reports that print on it with their columns, and the page's geometry.
 class ZReportPage final : public ZCounted<ZReportPage> {
@@ -44,6 +47,8 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   // The height for output: the paper's, or the content's when the root ignores pagination.
   int32_t GetHeight() const;
   ZPagePosition GetPagePosition() const;
+  // Where the next band begins: the top margin and the used height, saturated.
+  int32_t NextY() const;
   uint32_t ColumnIndex(size_t level) const;
   // Indexes above what a level's byte holds stay at the largest one.
   void SetColumnIndex(size_t level, uint32_t index);
@@ -79,9 +84,12 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   int32_t width;
 
  private:
+  // Placing can take the page off the root while one of its own operations runs (a trial
+  // that opens another page and is rolled back), leaving the last reference to a roll-back
+  // point that goes away with the trial; each such operation holds a reference of its own.
+  ZPageRef KeepAlive() { return ZPageRef(this); }
   // Takes the band instance's items and fills off the page and moves what lies below its
   // top up by `lift`; items of the bottom bands stay when `keepBottom` is set.
   void TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBottom);
 };
 
-using ZPageRef = fbl::smart_ptr<ZReportPage>;

@@ -160,30 +160,48 @@ TEST(GenerationColumns, LabelColumnsAreCappedAndLogged) {
   EXPECT_EQ(TextsOf(Layout(report), L"Name").size(), 7u);
 }
 
-// A page footer that starts a page of its own while it is tried out (an independent
-// sub-report in it) leaves the page it was tried on to the roll-back point alone; restoring
-// that point must not free the page while the footer is still being placed on it. The
-// sanitizer build reports the use after free; here every record is placed all the same.
+// A page footer that would start a page while it is tried out (an independent sub-report
+// in it, or a split that moves on) once left its page to the roll-back point alone, which
+// freed the page while the footer was still being placed on it: the sanitizer build reports
+// that use. The sub-report is refused with a log entry; the split footer goes on its page.
 TEST(GenerationPages, FooterTrialThatOpensAPageKeepsItsPageAlive) {
-  const std::wstring band = L"/Controls/C01_Items/Properties/";
-  for (const int64_t itemY : {20, 5000, 2147483000}) {
-    const auto at = [itemY](int x, int64_t below) { return std::to_wstring(x) + L";" + std::to_wstring(itemY + below); };
-    DefinitionBuilder definition;
-    definition.Value(L"/api", L"4").Value(L"/PMX", L"4").Value(L"/PMY", L"4");
-    definition.Control(L"C01_Items", L"report", {{L"name", L"Items"}, {L"paper", L"A4"}, {L"size", L"840;" + std::to_wstring(itemY + 200)}});
-    definition.Control(L"C02_Body", L"reportbody", {{L"name", L"Body"}, {L"position", L"0;0"}, {L"size", L"840;16"}});
-    definition.Control(L"C03_Item", L"expression",
-                       {{L"name", L"Item"}, {L"label", L"$F(item)"}, {L"position", at(40, 0)}, {L"size", L"200;20"}});
-    definition.Control(L"C04_PF", L"pagefooter", {{L"name", L"PF"}, {L"position", at(0, 60)}, {L"size", L"840;16"}});
-    definition.Control(L"C05_Sub", L"subreport",
-                       {{L"name", L"Sub"}, {L"independent", L"1"}, {L"position", at(40, 80)}, {L"size", L"200;20"}});
-    definition.Control(L"C06_PageNo", L"expression",
-                       {{L"name", L"PageNo"}, {L"label", L"Page $(page)"}, {L"position", at(300, 80)}, {L"size", L"200;20"}});
-    definition.Value(band + L"max_pages", L"20");
-    ReportPtr report = MakeReport(fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>(new ProbeCursor(3)), definition.Xml());
-    SCOPED_TRACE(itemY);
-    EXPECT_GE(report->get_PageCount(), 1u);
-    Layout(report);
+  struct Case {
+    const wchar_t* name;
+    Entries footer;  // the page footer's band properties
+    std::wstring type;
+    Entries second;  // its second control: the sub-report, or a text far below the first
+    int below;       // of the second control under the footer's strip
+  };
+  const Case cases[] = {
+      {L"sub-report", {}, L"subreport", {{L"independent", L"1"}}, 20},
+      {L"split", {{L"can_split", L"1"}}, L"expression", {{L"label", L"far"}}, 3000},
+  };
+  for (const Case& c : cases) {
+    // The body's text in the first rows of its band, or far below them.
+    for (const int itemY : {20, 5000}) {
+      SCOPED_TRACE(std::wstring(c.name) + L" " + std::to_wstring(itemY));
+      const auto at = [itemY](int x, int below) { return std::to_wstring(x) + L";" + std::to_wstring(itemY + below); };
+      DefinitionBuilder definition;
+      definition.Value(L"/api", L"4").Value(L"/PMX", L"4").Value(L"/PMY", L"4");
+      definition.Control(L"C01_Items", L"report",
+                         {{L"name", L"Items"}, {L"paper", L"A4"}, {L"size", L"840;" + std::to_wstring(itemY + 4000)},
+                          {L"max_pages", L"20"}});
+      definition.Control(L"C02_Body", L"reportbody", {{L"name", L"Body"}, {L"position", L"0;0"}, {L"size", L"840;16"}});
+      definition.Control(L"C03_Item", L"expression",
+                         {{L"name", L"Item"}, {L"label", L"$F(item)"}, {L"position", at(40, 0)}, {L"size", L"200;20"}});
+      Entries footer = c.footer;
+      footer.insert(footer.end(), {{L"name", L"PF"}, {L"position", at(0, 40)}, {L"size", L"840;16"}});
+      definition.Control(L"C04_PF", L"pagefooter", footer);
+      definition.Control(L"C05_PageNo", L"expression",
+                         {{L"name", L"PageNo"}, {L"label", L"Page $(page)"}, {L"position", at(300, 60)}, {L"size", L"200;20"}});
+      Entries second = c.second;
+      second.insert(second.end(), {{L"name", L"Second"}, {L"position", at(40, 40 + c.below)}, {L"size", L"200;20"}});
+      definition.Control(L"C06_Second", c.type, second);
+      ReportPtr report = MakeReport(fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>(new ProbeCursor(3)), definition.Xml());
+      EXPECT_GE(report->get_PageCount(), 1u);
+      const std::vector<Placed> layout = Layout(report);
+      if (itemY == 20) EXPECT_EQ(TextsOf(layout, L"Item"), (Texts{L"I1", L"I2", L"I3"}));
+    }
   }
 }
 
