@@ -7,15 +7,6 @@
 
 namespace key = LT::key;
 
-namespace {
-
-void StartAgain(ZSummaryDescriptor& entry) {
-  entry.count = 0;
-  entry.accumulator = LT::LSceneProperty();
-}
-
-}  // namespace
-
 ZRP_Control_Summary::ZRP_Control_Summary(I_ControlReport* owner, ZPropertyMap&& properties)
     : ZControl_TextBase(owner, std::move(properties)) {
   CreateFormatter();
@@ -33,7 +24,7 @@ std::wstring ZRP_Control_Summary::ValueText() const {
   return !value.empty() && value[0] == L'=' ? value.substr(1) : value;
 }
 
-int32_t ZRP_Control_Summary::TypeValue() const { return GetIntProperty(key::type, ZSummaryDescriptor::kSum); }
+int32_t ZRP_Control_Summary::TypeValue() const { return GetIntProperty(key::type, ZSummaryTotal::kSum); }
 
 void ZRP_Control_Summary::CreateFormatter() {
   const std::wstring& pattern = get_Pattern();
@@ -53,7 +44,7 @@ std::unique_ptr<ZSummaryDescriptor> ZRP_Control_Summary::CreateSummary() {
   auto entry = std::make_unique<ZSummaryDescriptor>();
   entry->control = this;
   entry->value = ValueText();
-  entry->type = TypeValue();
+  entry->total.SetType(TypeValue());
   return entry;
 }
 
@@ -61,7 +52,7 @@ void ZRP_Control_Summary::PrepareInstance(ZControlInstance* p) {
   EvaluateText(p);
   ZControl_TextBase::PrepareInstance(p);
   ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
-  if (entry && get_EvaluationTime() != 3 && p && p->print) StartAgain(*entry);
+  if (entry && get_EvaluationTime() != 3 && p && p->print) entry->total.Restart();
 }
 
 ZRecordText ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& value) const {
@@ -89,18 +80,14 @@ const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
     p->sourceText.reset();
     return *p->displayText;
   }
-  if (entry->type == ZSummaryDescriptor::kCount) {
+  if (entry->total.GetType() == ZSummaryTotal::kCount) {
     std::wstring count;
-    LT::AppendInt(count, static_cast<int64_t>(entry->count));
+    LT::AppendInt(count, static_cast<int64_t>(entry->total.Count()));
     p->sourceText = MakeRecordText(std::move(count));
     p->displayText = p->sourceText;
     return *p->displayText;
   }
-  // The average is worked out apart from the entry, which goes on accumulating the sum.
-  LT::LSceneProperty value = entry->accumulator;
-  if (entry->type == ZSummaryDescriptor::kAverage && entry->count != 0) {
-    value = LT::LSceneProperty(value.GetDouble() / static_cast<double>(entry->count));
-  }
+  const LT::LSceneProperty value = entry->total.Result();
   p->sourceText = MakeRecordText(value.GetType() == LT::LSceneProperty::kInt ? std::to_wstring(value.GetInt())
                                                                            : LT::FormatFixed(value.GetDouble()));
   if (mFormatter) p->displayText = FormatSummaryValue(value);
@@ -121,7 +108,7 @@ void ZRP_Control_Summary::SetProperty(const std::wstring& name, const LT::LScene
     ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
     if (!entry) return;
     entry->value = ValueText();
-    entry->type = TypeValue();
+    entry->total.SetType(TypeValue());
     ForgetFixedHeight();
     MarkReportDirty();
   }

@@ -75,8 +75,7 @@ uint32_t CappedColumns(ZReport& report, uint32_t columns) {
 void ResetRunState(ZReport& report) {
   ZGenerationState& gen = report.gen;
   for (const auto& summary : report.summaries) {
-    summary->count = 0;
-    summary->accumulator = LT::LSceneProperty();
+    summary->total.Restart();
   }
   SyncGroupStates(report);
   for (ZGroupState& group : gen.groups) group.deferred.clear();

@@ -34,8 +34,7 @@ bool StaysOff(const ZReportPage& page, const ZReport& report) {
 void StartPageSummaries(ZReport& report) {
   for (const auto& summary : report.summaries) {
     if (summary->control && summary->control->get_EvaluationTime() == kEvaluateAtPageEnd) {
-      summary->count = 0;
-      summary->accumulator = LT::LSceneProperty();
+      summary->total.Restart();
     }
   }
 }

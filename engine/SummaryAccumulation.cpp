@@ -1,7 +1,6 @@
 // Each record's value goes into every summary of its report.
 #include <cmath>
 #include <cwchar>
-#include <limits>
 #include <optional>
 
 #include "controls/SummaryControl.h"
@@ -41,55 +40,6 @@ fbl::smart_ptr<const fbl::I_Value> ScriptValue(ZReport& report, ZSummaryDescript
   return value;
 }
 
-// Whole numbers add up exactly while they fit; a sum beyond 32 bits goes on as a double.
-Property Add(const Property& total, const Property& value) {
-  switch (total.GetType()) {
-    case Property::kDouble: return Property(total.GetDouble() + value.GetDouble());
-    case Property::kInt: {
-      const int64_t sum = int64_t{total.GetInt()} + value.GetInt();
-      if (sum >= std::numeric_limits<int32_t>::min() && sum <= std::numeric_limits<int32_t>::max()) {
-        return Property(static_cast<int32_t>(sum));
-      }
-      return Property(static_cast<double>(sum));
-    }
-    case Property::kText: return Property(total.GetString() + value.GetString());
-    default: return total;
-  }
-}
-
-// Values of one type compare as that type; a higher type code counts as the larger value.
-int Compare(const Property& a, const Property& b) {
-  if (a.GetType() != b.GetType()) return a.GetType() < b.GetType() ? -1 : 1;
-  switch (a.GetType()) {
-    case Property::kBool: return int{a.GetBool()} - int{b.GetBool()};
-    case Property::kInt: return a.GetInt() < b.GetInt() ? -1 : a.GetInt() > b.GetInt() ? 1 : 0;
-    case Property::kDouble: return a.GetDouble() < b.GetDouble() ? -1 : a.GetDouble() > b.GetDouble() ? 1 : 0;
-    case Property::kText: return a.GetString().compare(b.GetString());
-    default: return 0;
-  }
-}
-
-void Accumulate(ZSummaryDescriptor& summary, const Property& value) {
-  if (summary.accumulator.IsEmpty()) {
-    summary.accumulator = value;
-    return;
-  }
-  switch (summary.type) {
-    case ZSummaryDescriptor::kAverage:
-    case ZSummaryDescriptor::kSum:
-      summary.accumulator = Add(summary.accumulator, value);
-      break;
-    case ZSummaryDescriptor::kMaximum:
-      if (Compare(value, summary.accumulator) > 0) summary.accumulator = value;
-      break;
-    case ZSummaryDescriptor::kMinimum:
-      if (Compare(value, summary.accumulator) < 0) summary.accumulator = value;
-      break;
-    default:
-      break;
-  }
-}
-
 bool IsNull(const fbl::I_Value& value) {
   StGlobalEngineLock lock;
   return value.get_IsNull();
@@ -113,9 +63,7 @@ void EvaluateControlValue(ZReport& report) {
     }
     if (fbl::smart_ptr<const fbl::I_Value> scripted = ScriptValue(report, summary)) value = scripted;
     if (!value || IsNull(*value)) continue;
-    ++summary.count;
-    if (summary.type == ZSummaryDescriptor::kCount) continue;
-    Accumulate(summary, fbl::zsql::ValueToSceneProperty(value));
+    summary.total.Add(fbl::zsql::ValueToSceneProperty(value));
   }
   report.gen.summariesStarted = true;
 }

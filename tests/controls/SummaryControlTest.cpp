@@ -43,15 +43,15 @@ TEST_F(Summary, DescriptorFromProperties) {
     int32_t type;
   };
   const Case cases[] = {
-      {Props({{L"value", Text(L"=a + b")}}), L"a + b", ZSummaryDescriptor::kSum},
-      {Props({{L"value", Text(L"amount")}, {L"type", Int(2)}}), L"amount", ZSummaryDescriptor::kMaximum},
-      {Props({{L"value", Text(L"amount")}, {L"type", Text(L"")}}), L"amount", ZSummaryDescriptor::kAverage},
+      {Props({{L"value", Text(L"=a + b")}}), L"a + b", ZSummaryTotal::kSum},
+      {Props({{L"value", Text(L"amount")}, {L"type", Int(2)}}), L"amount", ZSummaryTotal::kMaximum},
+      {Props({{L"value", Text(L"amount")}, {L"type", Text(L"")}}), L"amount", ZSummaryTotal::kAverage},
   };
   for (const Case& c : cases) {
     ZRP_Control_Summary& control = Make(c.properties);
     EXPECT_EQ(control.get_Type(), 8031);
     EXPECT_EQ(Entry(control).value, c.value);
-    EXPECT_EQ(Entry(control).type, c.type);
+    EXPECT_EQ(Entry(control).total.GetType(), c.type);
     EXPECT_EQ(Entry(control).control, &control);
   }
   // Without a value there is no entry, and nothing to show.
@@ -64,24 +64,22 @@ TEST_F(Summary, TextOfEachAggregate) {
   struct Case {
     int32_t type;
     const wchar_t* pattern;
-    uint64_t count;
-    LT::LSceneProperty accumulator;
+    std::vector<LT::LSceneProperty> values;
     const wchar_t* shown;
   };
   const Case cases[] = {
-      {ZSummaryDescriptor::kCount, L"0.00", 5, Int(17), L"5"},  // a count is never formatted
-      {ZSummaryDescriptor::kSum, L"", 3, Int(6), L"6"},
-      {ZSummaryDescriptor::kSum, L"#,##0.00", 3, Int(1234), L"1,234.00"},
-      {ZSummaryDescriptor::kAverage, L"", 2, Int(3), L"1.5"},
-      {ZSummaryDescriptor::kAverage, L"0.00", 2, Double(3.0), L"1.50"},
-      {ZSummaryDescriptor::kAverage, L"", 0, Empty(), L""},
-      {ZSummaryDescriptor::kAverage, L"0", 0, Empty(), L"0"},
-      {ZSummaryDescriptor::kMaximum, L"", 4, Text(L"pear"), L"pear"},
+      {ZSummaryTotal::kCount, L"0.00", {Int(1), Int(2), Int(3), Int(4), Int(7)}, L"5"},  // a count is never formatted
+      {ZSummaryTotal::kSum, L"", {Int(1), Int(2), Int(3)}, L"6"},
+      {ZSummaryTotal::kSum, L"#,##0.00", {Int(1000), Int(200), Int(34)}, L"1,234.00"},
+      {ZSummaryTotal::kAverage, L"", {Int(1), Int(2)}, L"1.5"},
+      {ZSummaryTotal::kAverage, L"0.00", {Double(1.0), Double(2.0)}, L"1.50"},
+      {ZSummaryTotal::kAverage, L"", {}, L""},
+      {ZSummaryTotal::kAverage, L"0", {}, L"0"},
+      {ZSummaryTotal::kMaximum, L"", {Text(L"apple"), Text(L"pear"), Text(L"fig")}, L"pear"},
   };
   for (const Case& c : cases) {
     ZRP_Control_Summary& control = Make(Props({{L"type", Int(c.type)}, {L"pattern", Text(c.pattern)}}));
-    Entry(control).count = c.count;
-    Entry(control).accumulator = c.accumulator;
+    for (const LT::LSceneProperty& value : c.values) Entry(control).total.Add(value);
     SCOPED_TRACE(std::to_wstring(c.type) + L" " + c.pattern);
     EXPECT_EQ(Shown(control), c.shown);
   }
@@ -91,14 +89,14 @@ TEST_F(Summary, TextOfEachAggregate) {
 // second record (or an unprinted one) shows the same value again.
 TEST_F(Summary, AverageLeavesTheAccumulatorAlone) {
   ZRP_Control_Summary& control = Make(Props({{L"type", Int(0)}}));
-  ZSummaryDescriptor& entry = Entry(control);
-  entry.count = 4;
-  entry.accumulator = Int(10);
+  ZSummaryTotal& total = Entry(control).total;
+  for (const int value : {1, 2, 3, 4}) total.Add(Int(value));
   EXPECT_EQ(Shown(control, false), L"2.5");
   EXPECT_EQ(Shown(control, false), L"2.5");
-  EXPECT_EQ(entry.accumulator.GetType(), LT::LSceneProperty::kInt);
-  EXPECT_EQ(entry.accumulator.GetInt(), 10);
-  EXPECT_EQ(entry.count, 4u);
+  total.SetType(ZSummaryTotal::kSum);
+  EXPECT_EQ(total.Result().GetType(), LT::LSceneProperty::kInt);
+  EXPECT_EQ(total.Result().GetInt(), 10);
+  EXPECT_EQ(total.Count(), 4u);
 }
 
 TEST_F(Summary, PrintedRecordStartsTheEntryAgain) {
@@ -110,21 +108,20 @@ TEST_F(Summary, PrintedRecordStartsTheEntryAgain) {
   const Case cases[] = {{0, true, true}, {0, false, false}, {2, true, true}, {3, true, false}};
   for (const Case& c : cases) {
     ZRP_Control_Summary& control = Make(Props({{L"evaluation_time", Int(c.evaluationTime)}}));
-    Entry(control).count = 2;
-    Entry(control).accumulator = Int(7);
+    Entry(control).total.Add(Int(3));
+    Entry(control).total.Add(Int(4));
     EXPECT_EQ(Shown(control, c.print), L"7");
-    EXPECT_EQ(Entry(control).count, c.reset ? 0u : 2u) << c.evaluationTime << c.print;
-    EXPECT_EQ(Entry(control).accumulator.IsEmpty(), c.reset);
+    EXPECT_EQ(Entry(control).total.Count(), c.reset ? 0u : 2u) << c.evaluationTime << c.print;
+    EXPECT_EQ(Entry(control).total.Result().IsEmpty(), c.reset);
   }
 }
 
 TEST_F(Summary, PropertyChangesReachTheEntry) {
   ZRP_Control_Summary& control = Make(Props({}));
-  Entry(control).count = 3;
-  Entry(control).accumulator = Int(9);
+  for (const int value : {2, 3, 4}) Entry(control).total.Add(Int(value));
   const int dirty = report.dirty;
   control.SetProperty(L"type", Int(1));
-  EXPECT_EQ(Entry(control).type, ZSummaryDescriptor::kCount);
+  EXPECT_EQ(Entry(control).total.GetType(), ZSummaryTotal::kCount);
   EXPECT_EQ(Shown(control, false), L"3");
   control.SetProperty(L"value", Text(L"=price"));
   EXPECT_EQ(Entry(control).value, L"price");

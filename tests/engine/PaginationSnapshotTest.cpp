@@ -30,8 +30,9 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
   ZReportPage& page = *engine.gen.currentPage;
   page.body.usedHeight = 100;
   ZSummaryDescriptor& summary = *engine.summaries.at(0);
-  summary.count = 2;
-  summary.accumulator = LT::LSceneProperty(int32_t{30});
+  summary.total.Restart();
+  summary.total.Add(LT::LSceneProperty(int32_t{10}));
+  summary.total.Add(LT::LSceneProperty(int32_t{20}));
   engine.gen.groups.at(0).headerValue = L"East";
   {
     const ZSnapshotRef snapshot = TakeSnapshot(engine);
@@ -40,8 +41,7 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
     page.body.items.push_back(NewControlInstance(control));
     page.body.usedHeight += 44;
     page.body.hasContent = true;
-    summary.count = 3;
-    summary.accumulator = LT::LSceneProperty(int32_t{45});
+    summary.total.Add(LT::LSceneProperty(int32_t{15}));
     engine.gen.groups.at(0).headerValue = L"North";
     engine.gen.reportFooterPrinted = true;
     snapshot->Restore();
@@ -51,8 +51,8 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
   EXPECT_TRUE(page.body.items.empty());
   EXPECT_EQ(page.body.usedHeight, 100);
   EXPECT_FALSE(page.body.hasContent);
-  EXPECT_EQ(summary.count, 2u);
-  EXPECT_EQ(summary.accumulator.GetInt(), 30);
+  EXPECT_EQ(summary.total.Count(), 2u);
+  EXPECT_EQ(summary.total.Result().GetInt(), 30);
   EXPECT_EQ(engine.gen.groups.at(0).headerValue, L"East");
   EXPECT_FALSE(engine.gen.reportFooterPrinted);
 }

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "controls/ControlTestSupport.h"
+#include "controls/SummaryTotal.h"
+
+namespace {
+
+using namespace zrtest;
+using Property = LT::LSceneProperty;
+
+TEST(SummaryTotal, ResultOfEachKind) {
+  struct Case {
+    const char* name;
+    int32_t type;
+    std::vector<Property> values;
+    Property result;
+  };
+  const Case cases[] = {
+      {"int32 overflow goes on as a double", ZSummaryTotal::kSum,
+       {Int(2147483647), Int(1), Int(2)}, Double(2147483650.0)},
+      {"below the int32 range too", ZSummaryTotal::kSum, {Int(-2147483647 - 1), Int(-1)}, Double(-2147483649.0)},
+      {"a sum that fits stays whole", ZSummaryTotal::kSum, {Int(2147483647), Int(-5), Int(3)}, Int(2147483645)},
+      {"an int then a double", ZSummaryTotal::kSum, {Int(1), Double(2.5)}, Double(3.5)},
+      {"a double then an int", ZSummaryTotal::kSum, {Double(2.5), Int(1)}, Double(3.5)},
+      {"texts are joined", ZSummaryTotal::kSum, {Text(L"a"), Text(L"b")}, Text(L"ab")},
+      {"nothing to sum", ZSummaryTotal::kSum, {}, Empty()},
+      {"average of zero records", ZSummaryTotal::kAverage, {}, Empty()},
+      {"average of whole numbers", ZSummaryTotal::kAverage, {Int(1), Int(2)}, Double(1.5)},
+      {"average past int32", ZSummaryTotal::kAverage, {Int(2147483647), Int(2147483647)}, Double(2147483647.0)},
+      {"count of values of any type", ZSummaryTotal::kCount, {Int(1), Text(L"x"), Double(0.5)}, Int(3)},
+      {"count of none", ZSummaryTotal::kCount, {}, Int(0)},
+      {"minimum of ints", ZSummaryTotal::kMinimum, {Int(5), Int(-3), Int(2)}, Int(-3)},
+      {"maximum of ints", ZSummaryTotal::kMaximum, {Int(5), Int(-3), Int(2)}, Int(5)},
+      {"minimum across int and double", ZSummaryTotal::kMinimum, {Int(5), Double(2.5), Int(3)}, Double(2.5)},
+      {"maximum across int and double", ZSummaryTotal::kMaximum, {Double(4.5), Int(5), Double(-1.0)}, Int(5)},
+      {"minimum of texts", ZSummaryTotal::kMinimum, {Text(L"pear"), Text(L"apple"), Text(L"fig")}, Text(L"apple")},
+      {"maximum of texts", ZSummaryTotal::kMaximum, {Text(L"pear"), Text(L"apple"), Text(L"fig")}, Text(L"pear")},
+      {"a text counts above a number", ZSummaryTotal::kMaximum, {Int(3), Text(L"a"), Double(9.0)}, Text(L"a")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZSummaryTotal total(c.type);
+    for (const Property& value : c.values) total.Add(value);
+    const Property result = total.Result();
+    EXPECT_EQ(total.Count(), c.values.size());
+    ASSERT_EQ(result.GetType(), c.result.GetType());
+    EXPECT_EQ(result.GetString(), c.result.GetString());
+    if (result.GetType() == Property::kDouble) EXPECT_DOUBLE_EQ(result.GetDouble(), c.result.GetDouble());
+  }
+}
+
+// A restart forgets the values; the type stays.
+TEST(SummaryTotal, RestartStartsFromNothing) {
+  ZSummaryTotal total(ZSummaryTotal::kMinimum);
+  total.Add(Int(1));
+  total.Restart();
+  EXPECT_TRUE(total.Result().IsEmpty());
+  EXPECT_EQ(total.Count(), 0u);
+  total.Add(Int(7));
+  total.Add(Int(9));
+  EXPECT_EQ(total.Result().GetInt(), 7);
+  EXPECT_EQ(total.GetType(), ZSummaryTotal::kMinimum);
+}
+
+}  // namespace
