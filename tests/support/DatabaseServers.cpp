@@ -2,9 +2,11 @@
 
 #include <libpq-fe.h>
 #include <mysql.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -97,9 +99,30 @@ fs::path ServerFolderParent() {
                                                                             : fs::temp_directory_path();
 }
 
+// Server folders are named after the test process. One whose process is gone was left by a
+// run that crashed (its server died with it): it is removed, so memory does not fill up.
+std::string ServerFolderPrefix() { return "zrserver-" + std::to_string(getpid()) + "-"; }
+
+void RemoveAbandonedFolders(const fs::path& parent) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("zrserver-", 0) != 0) continue;
+    const int pid = std::atoi(name.c_str() + 9);
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+  }
+}
+
+fs::path CleanServerFolderParent() {
+  const fs::path parent = ServerFolderParent();
+  RemoveAbandonedFolders(parent);
+  return parent;
+}
+
 }  // namespace
 
-DatabaseServer::DatabaseServer() : mDir(ServerFolderParent()), mPassword(RandomPassword()) { mLogFile = mDir.file("server.log").string(); }
+DatabaseServer::DatabaseServer()
+    : mDir(CleanServerFolderParent(), ServerFolderPrefix()), mPassword(RandomPassword()) { mLogFile = mDir.file("server.log").string(); }
 
 DatabaseServer::~DatabaseServer() = default;
 
@@ -153,9 +176,10 @@ PostgresServer::PostgresServer() {
     return;
   }
   mPort = FreeLoopbackPort();
+  // Shared memory segments in the data folder, so they go with it even after a crash.
   if (!mServer.Start({bin + "/postgres", "-D", data, "-k", SocketDir(), "-p", std::to_string(mPort), "-c",
                       "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c", "synchronous_commit=off", "-c",
-                      "full_page_writes=off"},
+                      "full_page_writes=off", "-c", "dynamic_shared_memory_type=mmap"},
                      mLogFile, user, SIGQUIT, mFailure)) {
     return;
   }

@@ -9,8 +9,8 @@ namespace zrtest {
 
 TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
 
-TempDir::TempDir(const std::filesystem::path& parent) {
-  std::string pattern = (parent / "zrtestXXXXXX").string();
+TempDir::TempDir(const std::filesystem::path& parent, const std::string& prefix) {
+  std::string pattern = (parent / (prefix + "XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   mPath = pattern;
 }

@@ -9,8 +9,8 @@ namespace zrtest {
 class TempDir {
  public:
   TempDir();
-  // In that folder instead of the system's temporary folder.
-  explicit TempDir(const std::filesystem::path& parent);
+  // In that folder instead of the system's temporary folder, named prefix + 6 characters.
+  explicit TempDir(const std::filesystem::path& parent, const std::string& prefix = "zrtest");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
