@@ -8,6 +8,7 @@
 #include "LT/text/LString.h"
 #include "controls/ControlKinds.h"
 #include "controls/SummaryDescriptor.h"
+#include "platform/shared/Angles.h"
 #include "platform/shared/Value.h"
 
 namespace key = LT::key;
@@ -103,7 +104,7 @@ LT::LRect ZControl::get_BoundingRect() {
     return *mBoundingRect;
   }
   // 64-bit throughout: positions and sizes may be anywhere in the int32 range.
-  const double r = angle * 0.01745329251;
+  const double r = angle * fbl::kRadiansPerDegree;
   const double c = std::cos(r);
   const double s = std::sin(r);
   const int64_t x = at.x, y = at.y, w = size.width, h = size.height;

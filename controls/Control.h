@@ -11,6 +11,7 @@
 
 #include "LT/control/I_LControl.h"
 #include "controls/ConditionalFormat.h"
+#include "controls/ControlCodes.h"
 #include "controls/ControlInstance.h"
 #include "controls/ControlReport.h"
 #include "controls/ControlScript.h"
@@ -108,16 +109,16 @@ class ZControl : public LT::I_LControl {
   // Style values the engine reads.
   const LT::LColor& get_BackColorProperty();
   const LT::LColor& get_ForeColorProperty();
-  int get_EvaluationTime();
+  EEvaluationTime get_EvaluationTime();
   int get_Group();
   const std::wstring& get_Pattern();
   int get_Kind();  // a value-formatter kind
-  int get_PositionType();
+  EPositionType get_PositionType();
   bool get_Print();
   bool get_PrintIfEmpty();
   int get_RemoveEmptyLine();
-  int get_SizeType();
-  int get_SplitType();
+  ESizeType get_SizeType();
+  ESplitType get_SplitType();
 
   // A font text in the comma form ("Courier New, 9, bold" or one style word) over a base.
   static LT::LFont ParseFontStyle(const LT::LFont& base, const std::wstring& text);

@@ -136,13 +136,17 @@ int ZControl::get_Left() { return CachedInt(mLeft, key::left, 2); }
 int ZControl::get_Right() { return CachedInt(mRight, key::right, 2); }
 int ZControl::get_Top() { return CachedInt(mTop, key::top, 0); }
 int ZControl::get_Level() { return CachedInt(mLevel, key::caret_level, 0); }
-int ZControl::get_EvaluationTime() { return CachedInt(mEvaluationTime, key::evaluation_time, 0); }
+EEvaluationTime ZControl::get_EvaluationTime() {
+  return static_cast<EEvaluationTime>(CachedInt(mEvaluationTime, key::evaluation_time, kEvaluateNow));
+}
 int ZControl::get_RemoveEmptyLine() { return CachedInt(mRemoveEmptyLine, key::remove_empty_line, 0); }
-int ZControl::get_SizeType() { return CachedInt(mSizeType, key::size_type, 0); }
+ESizeType ZControl::get_SizeType() { return static_cast<ESizeType>(CachedInt(mSizeType, key::size_type, kSizeFixed)); }
 bool ZControl::get_WrapText() { return CachedBool(mWrapText, key::wrap_text, true); }
 bool ZControl::get_Print() { return CachedBool(mPrint, key::print, true); }
 
-int ZControl::get_PositionType() { return CachedInt(mPositionType, key::position_type, 0); }
+EPositionType ZControl::get_PositionType() {
+  return static_cast<EPositionType>(CachedInt(mPositionType, key::position_type, kPositionFixed));
+}
 
 int ZControl::get_Group() {
   if (mGroup == -2) {
@@ -152,9 +156,9 @@ int ZControl::get_Group() {
   return mGroup;
 }
 
-int ZControl::get_SplitType() {
+ESplitType ZControl::get_SplitType() {
   const bool nested = get_Type() == kKindSubReport || get_Type() == kKindTable;
-  return CachedInt(mSplitType, key::split_type, nested ? 1 : 0);
+  return static_cast<ESplitType>(CachedInt(mSplitType, key::split_type, nested ? kSplitAfter : kSplitAsBand));
 }
 
 const std::wstring& ZControl::get_Pattern() {
@@ -234,7 +238,7 @@ bool ZControl::get_PrintIfEmpty() {
   if (!mPrintIfEmpty) {
     const LT::LSceneProperty* found = FindProperty(key::print_if_empty);
     mPrintIfEmpty = !found || found->GetBool();
-    if (!*mPrintIfEmpty && get_EvaluationTime() != 0) {
+    if (!*mPrintIfEmpty && get_EvaluationTime() != kEvaluateNow) {
       mOwner->AddLogMessage(fbl::zsql::I_ReportLink::kLogWarning,
                             GetName() + L": values of 'print_if_empty' and 'evaluation_time' are incompatible.");
     }

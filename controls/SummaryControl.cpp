@@ -52,7 +52,7 @@ void ZRP_Control_Summary::PrepareInstance(ZControlInstance* p) {
   EvaluateText(p);
   ZControl_TextBase::PrepareInstance(p);
   ZSummaryDescriptor* entry = get_Owner()->get_Summary(get_SummaryIndex());
-  if (entry && get_EvaluationTime() != 3 && p && p->print) entry->total.Restart();
+  if (entry && get_EvaluationTime() != kEvaluateAfterAllPages && p && p->print) entry->total.Restart();
 }
 
 ZRecordText ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& value) const {

@@ -8,12 +8,12 @@
 #include "include/zreport/QueryLog.h"
 #include "platform/kernel/KernelScope.h"
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace fbl::zsql {
 namespace {
 
 constexpr const wchar_t* kTableName = L"#tmp_expression_table";
-constexpr uint32_t kDataSourceFailed = 611604;
 constexpr const wchar_t* kNoResult = L"Evaluation of expressions on Zorvane Reports engine has failed";
 
 // The engine's identifiers in double quotes: the table name begins with '#', and a column
@@ -243,7 +243,7 @@ void ZCON_DataSource_ExpressionEngineCursor::EvaluateRow() {
     throw;
   }
   if (!mResultFields.empty()) return;
-  if (!report) throw xReportError(kDataSourceFailed, kNoResult);
+  if (!report) throw xReportError(fbl::kErrorFailed, kNoResult);
   LogOnce(report, kNoResult, false);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/kernel/KernelScope.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace fbl::zsql {
 namespace {
@@ -13,7 +14,6 @@ constexpr uint32_t kClientCacheSize = 0xA00000;
 constexpr uint32_t kInvalidParameters = 533764;
 constexpr uint32_t kClientError = 533773;
 constexpr uint32_t kMissingFile = 365826;
-constexpr uint32_t kDataSourceFailed = 611604;
 
 I_Database* DatabaseObjectOf(const smart_ptr<I_SqlDatabase>& database) {
   return database ? static_cast<I_Database*>(database->QueryInterface(I_Database::kInterfaceId)) : nullptr;
@@ -69,7 +69,7 @@ ZCON_DataSource_Zorvane::ZCON_DataSource_Zorvane(smart_ptr<I_SqlDatabase> databa
     : mDatabase(std::move(database)) {
   StEnableKernel kernel;
   I_Database* object = DatabaseObjectOf(mDatabase);
-  if (!object) throw xReportError(kDataSourceFailed, "Invalid input database");
+  if (!object) throw xReportError(fbl::kErrorFailed, "Invalid input database");
   if (!object->get_IsOpen()) {
     object->Open();
     mOpenedHere = true;

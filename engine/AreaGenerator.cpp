@@ -1,3 +1,20 @@
+// Placing one band: the attempt loop.
+//
+// Generate makes the band's instance and runs attempts until one ends:
+//   PlaceArea        starts an attempt: takes the roll-back point, opens parent column
+//                    headers, resets the attempt's state (ResetAttempt), adds the top margin.
+//   PlacePart        places the parts from the resume part on; MarkSplitPoint and
+//                    InsertPageBreak move the resume part and the roll-back point on.
+//   CloseArea        stretches, adds the background and the bottom space; the band is placed.
+// A part or the close that does not fit throws ZColumnFullException; HandleFullColumn
+// restores the roll-back point, forgets the placements it undid and picks the outcome:
+//   kRetry   the next column, or (once, when the band may move) a new page: attempt again
+//   kGiveUp  a band that must stay in place and cannot split: nothing is placed
+//   kPass    the caller's roll-back decides (a fit-in-page control, nested column headers)
+//   kKeep    too big for any page: what was placed stays, and the log says so
+// What survives a retry: the instance, the resume part and its roll-back point, whether the
+// band may split or move on, and the positions of groups that printed nothing. Everything
+// else an attempt works with is in `Attempt`, which ResetAttempt starts afresh.
 #include "engine/AreaGenerator.h"
 
 #include <algorithm>
@@ -14,17 +31,9 @@
 #include "engine/RecordGeneration.h"
 #include "engine/Report.h"
 #include "engine/ReportGeometry.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
-
-constexpr int32_t kStretched = 1;
-constexpr int kBottomAligned = 2;
-constexpr int kGroupMember = 3;
-
-int32_t ToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 
 bool IsShapeKind(int32_t kind) {
   return kind == kKindCircle || kind == kKindLine || kind == kKindRect || kind == kKindShape;
@@ -82,7 +91,7 @@ ZAreaInstanceRef ZAreaGenerator::Generate() {
   mInstance = mBand.MakeAreaInstance();
   {
     const ZReportPage& page = CurrentPage();
-    mInstance->startY = ToInt32(int64_t{page.marginTop} + page.body.usedHeight + mBand.marginTop);
+    mInstance->startY = fbl::SaturateToInt32(int64_t{page.marginTop} + page.body.usedHeight + mBand.marginTop);
     mInstance->firstItem = page.body.items.size();
   }
   if (!mBand.AreaPrints(*mInstance)) return nullptr;
@@ -127,18 +136,20 @@ void ZAreaGenerator::PlaceArea() {
     throw ZColumnFullException(y0, L"parent column headers before " + mBand.GetAreaName());
   }
   ZReportPage& page = CurrentPage();  // the headers may have opened another page
-  mEnd = ZPagePosition();
-  mLeastSpaceBelow = -1;
-  mPlacedGroups.clear();
-  mPageIndex = page.index;
-  mBaseOffset = -1;
-  page.body.usedHeight = std::max(0, ToInt32(int64_t{page.body.usedHeight} + mBand.marginTop));
+  ResetAttempt(page);
+  page.body.usedHeight = std::max(0, fbl::SaturateToInt32(int64_t{page.body.usedHeight} + mBand.marginTop));
   if (!(mFlags & kPlaceWithoutChecks) && mLayout.GetFreeHeight(page) < 0) {
     throw ZColumnFullException(y0, L"top margin of " + mBand.GetAreaName());
   }
   mInstance->firstItem = page.body.items.size();
-  mStart = page.GetPagePosition();
+  mAttempt.start = page.GetPagePosition();
   page.MarkContent(mBand);
+}
+
+void ZAreaGenerator::ResetAttempt(const ZReportPage& page) {
+  mAttempt = Attempt();
+  mAttempt.start = page.GetPagePosition();
+  mAttempt.pageIndex = page.index;
 }
 
 bool ZAreaGenerator::MoveToPage(int32_t pageIndex, int32_t usedHeight) {
@@ -175,16 +186,16 @@ void ZAreaGenerator::PlacePart(ZAreaPart& part) {
   }
   if (!mBand.autoSize) {
     const int32_t below = mBand.SpaceBelow(part.index);
-    mLeastSpaceBelow = mLeastSpaceBelow < 0 ? below : std::min(mLeastSpaceBelow, below);
-  } else if (mBaseOffset == -1 && !part.anchors.empty()) {
-    mBaseOffset = part.anchors.front().offset;
+    mAttempt.leastSpaceBelow = mAttempt.leastSpaceBelow < 0 ? below : std::min(mAttempt.leastSpaceBelow, below);
+  } else if (mAttempt.baseOffset == -1 && !part.anchors.empty()) {
+    mAttempt.baseOffset = part.anchors.front().offset;
   }
   const ZPagePosition position = ComputePartPosition(part, before);
   // A position in an earlier column (a band split into the next one) does not pull the
   // column back up to where the earlier column stood.
   const ZPagePosition here = CurrentPage().GetPagePosition();
-  const bool laterPage = position.pageIndex > mPageIndex;
-  if (laterPage || (position.pageIndex == mPageIndex && position.columns >= here.columns)) {
+  const bool laterPage = position.pageIndex > mAttempt.pageIndex;
+  if (laterPage || (position.pageIndex == mAttempt.pageIndex && position.columns >= here.columns)) {
     MoveToPage(position.pageIndex, position.y);
   }
   part.start = CurrentPage().GetPagePosition();
@@ -214,12 +225,12 @@ void ZAreaGenerator::PlacePart(ZAreaPart& part) {
       break;
   }
   MarkSplitPoint(part);
-  if (group >= 0) mPlacedGroups.insert(group);
+  if (group >= 0) mAttempt.placedGroups.insert(group);
   ZPagePosition reached = Later(CurrentPage().GetPagePosition(), before);
   MoveToPage(reached.pageIndex, reached.y);
   if (control.get_PositionType() != kBottomAligned) {
-    reached.y = ToInt32(int64_t{reached.y} + mBand.SpaceBelow(part.index));
-    mEnd = Later(mEnd, reached);
+    reached.y = fbl::SaturateToInt32(int64_t{reached.y} + mBand.SpaceBelow(part.index));
+    mAttempt.end = Later(mAttempt.end, reached);
   }
 }
 
@@ -246,7 +257,7 @@ bool ZAreaGenerator::PlaceNested(ZAreaPart& part, ZControlInstance& instance, co
   if (mReport.settings.formatVersion >= 3 && (!count || count->GetBool()) &&
       CurrentPage().index == position.pageIndex) {
     ZPageBody& body = CurrentPage().body;
-    body.usedHeight = std::max({0, body.usedHeight, ToInt32(int64_t{position.y} + control.get_Size().height)});
+    body.usedHeight = std::max({0, body.usedHeight, fbl::SaturateToInt32(int64_t{position.y} + control.get_Size().height)});
   }
   return true;
 }
@@ -255,19 +266,19 @@ ZPagePosition ZAreaGenerator::ComputePartPosition(ZAreaPart& part, const ZPagePo
   ZControl& control = *part.control;
   const int type = control.get_PositionType();
   if (type == kBottomAligned) {
-    if (mEnd.y == -1) mEnd = before;
-    ZPagePosition aligned = mEnd;
-    const int64_t y = int64_t{mEnd.y} - control.get_Size().height - mBand.SpaceBelow(part.index);
-    aligned.y = ToInt32(std::max<int64_t>(mStart.y, y));
+    if (mAttempt.end.y == -1) mAttempt.end = before;
+    ZPagePosition aligned = mAttempt.end;
+    const int64_t y = int64_t{mAttempt.end.y} - control.get_Size().height - mBand.SpaceBelow(part.index);
+    aligned.y = fbl::SaturateToInt32(std::max<int64_t>(mAttempt.start.y, y));
     return aligned;
   }
   if (!mRoot.gen.currentPage) return {};
   const int group = control.get_Group();
-  if (type == kGroupMember && group >= 0 && !mPlacedGroups.contains(group)) {
+  if (type == kGroupMember && group >= 0 && !mAttempt.placedGroups.contains(group)) {
     const auto known = mGroupPositions.find(group);
     if (known != mGroupPositions.end()) return known->second;
   }
-  const bool inPlacedGroup = type == kGroupMember && group >= 0 && mPlacedGroups.contains(group);
+  const bool inPlacedGroup = type == kGroupMember && group >= 0 && mAttempt.placedGroups.contains(group);
   return PositionFromAnchors(part, inPlacedGroup ? group : -1);
 }
 
@@ -281,16 +292,16 @@ ZPagePosition ZAreaGenerator::PositionFromAnchors(const ZAreaPart& part, int gro
     const ZControlInstance& on = anchor.controlIndex < 0 ? *mInstance->strip : *mInstance->instances[anchor.controlIndex];
     if (!on.print) continue;
     if (anchor.base) {
-      if (found || mPageIndex != mStart.pageIndex) continue;
-      ZPagePosition from = mStart;
-      const int64_t base = mBaseOffset != -1 ? mBaseOffset : 0;
-      from.y = ToInt32(int64_t{mStart.y} - base + anchor.offset);
+      if (found || mAttempt.pageIndex != mAttempt.start.pageIndex) continue;
+      ZPagePosition from = mAttempt.start;
+      const int64_t base = mAttempt.baseOffset != -1 ? mAttempt.baseOffset : 0;
+      from.y = fbl::SaturateToInt32(int64_t{mAttempt.start.y} - base + anchor.offset);
       return from;
     }
     if (anchor.partIndex < 0) continue;
     const ZAreaPart& from = mBand.parts[anchor.partIndex];
     ZPagePosition candidate = anchor.below ? from.end : from.start;
-    candidate.y = ToInt32(int64_t{candidate.y} + anchor.offset);
+    candidate.y = fbl::SaturateToInt32(int64_t{candidate.y} + anchor.offset);
     best = found ? Later(best, candidate) : candidate;
     found = true;
   }
@@ -307,16 +318,16 @@ void ZAreaGenerator::InsertPageBreak() {
     return;
   }
   StartNewPage();
-  mLeastSpaceBelow = -1;
+  mAttempt.leastSpaceBelow = -1;
   mResumePart = mCurrentPart + 1;
   mMayMove = true;
   mSnapshot = TakeSnapshot(mReport);
 }
 
 void ZAreaGenerator::MarkSplitPoint(ZAreaPart& part) {
-  const int split = part.control->get_SplitType();
-  if (split == 1) mSplittable = true;
-  if (split == 2) mSplittable = false;
+  const ESplitType split = part.control->get_SplitType();
+  if (split == kSplitAfter) mSplittable = true;
+  if (split == kNoSplitAfter) mSplittable = false;
   if (mSplittable && mResumePart != mCurrentPart + 1) {
     mResumePart = mCurrentPart + 1;
     mMayMove = true;
@@ -359,26 +370,26 @@ void ZAreaGenerator::LiftParts(int32_t height, int group) {
 void ZAreaGenerator::RemoveEmptyLine(ZAreaPart& part) {
   ZControl& control = *part.control;
   const int remove = control.get_RemoveEmptyLine();
-  if ((mBand.autoSize && mBaseOffset == -1) || remove == 0) return;
+  if ((mBand.autoSize && mAttempt.baseOffset == -1) || remove == 0) return;
   std::vector<LT::I_LControl*> controls(mBand.controls.begin(), mBand.controls.end());
   const int group = control.get_Group();
   const bool rowEmpty = RowIsEmpty(control, false);
   if (!(control.get_PositionType() == kGroupMember && remove == 2)) {
     if (rowEmpty) {
-      const int32_t height = ToInt32(int64_t{GetMinGapAbove(controls, &control)} + control.get_Size().height);
+      const int32_t height = fbl::SaturateToInt32(int64_t{GetMinGapAbove(controls, &control)} + control.get_Size().height);
       LiftParts(height, -1);
-      mStart.y -= height;
+      mAttempt.start.y -= height;
       return;
     }
     if (remove != 2 && remove != 3) return;
   }
   if (group < 0 || !RowIsEmpty(control, true) || (remove == 3 && rowEmpty)) return;
-  LiftParts(ToInt32(int64_t{GetMinGapAboveOverlapping(controls, &control)} + control.get_Size().height), group);
+  LiftParts(fbl::SaturateToInt32(int64_t{GetMinGapAboveOverlapping(controls, &control)} + control.get_Size().height), group);
 }
 
 bool ZAreaGenerator::InStartColumn() const {
   const ZPagePosition here = CurrentPage().GetPagePosition();
-  return here.pageIndex == mStart.pageIndex && here.columns == mStart.columns;
+  return here.pageIndex == mAttempt.start.pageIndex && here.columns == mAttempt.start.columns;
 }
 
 void ZAreaGenerator::StretchControls() {
@@ -388,7 +399,7 @@ void ZAreaGenerator::StretchControls() {
   for (size_t i = 0; i < mBand.controls.size(); ++i) {
     ZControl& control = *mBand.controls[i];
     if (control.get_SizeType() != kStretched || (grow < 0 && !IsShapeKind(control.get_Type()))) continue;
-    mInstance->instances[i]->height = ToInt32(int64_t{control.get_Size().height} + grow);
+    mInstance->instances[i]->height = fbl::SaturateToInt32(int64_t{control.get_Size().height} + grow);
   }
   page.body.usedHeight = std::max(0, mBand.GetChildrenBottom(page) - page.marginTop);
 }
@@ -396,13 +407,13 @@ void ZAreaGenerator::StretchControls() {
 void ZAreaGenerator::AddBackground() {
   ZReportPage& page = CurrentPage();
   const LT::LColor& color = mBand.strip->get_BackColor(mInstance->strip.get());
-  const int64_t height = int64_t{page.body.usedHeight} - mStart.y + std::max(0, mLeastSpaceBelow);
+  const int64_t height = int64_t{page.body.usedHeight} - mAttempt.start.y + std::max(0, mAttempt.leastSpaceBelow);
   if (color == GetReportBackColor(mReport) || height <= 0) return;
   ZFillRef fill(new ZFillRecord);
   fill->color = color;
-  fill->height = ToInt32(height);
-  fill->y = ToInt32(int64_t{page.marginTop} + mStart.y);
-  fill->x = ToInt32(int64_t{GetBodyLeft(mReport)} + mLayout.GetReportsOffset(page, mReport) + mReport.gen.horizontalOrigin);
+  fill->height = fbl::SaturateToInt32(height);
+  fill->y = fbl::SaturateToInt32(int64_t{page.marginTop} + mAttempt.start.y);
+  fill->x = fbl::SaturateToInt32(int64_t{GetBodyLeft(mReport)} + mLayout.GetReportsOffset(page, mReport) + mReport.gen.horizontalOrigin);
   fill->width = GetBodyWidth(mReport);
   page.body.fills.push_back(fill);
   mInstance->fills.push_back(fill);
@@ -427,7 +438,7 @@ void ZAreaGenerator::CloseArea() {
   }
   if (startColumn) AddBackground();
   const int32_t y = page.NextY();
-  mLayout.AddSpace(page, ToInt32(int64_t{mBand.marginBottom} + std::max(0, mLeastSpaceBelow)), LT::GetTransparentColor());
+  mLayout.AddSpace(page, fbl::SaturateToInt32(int64_t{mBand.marginBottom} + std::max(0, mAttempt.leastSpaceBelow)), LT::GetTransparentColor());
   if (mLayout.GetFreeHeight(page) < 0) throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
 }
 
@@ -455,13 +466,13 @@ void ZAreaGenerator::ForgetRolledBackPlacements() {
 
 ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullException&, const ZAreaInstanceRef& previous) {
   mSnapshot->Restore();
-  mLeastSpaceBelow = -1;
+  mAttempt.leastSpaceBelow = -1;
   ForgetRolledBackPlacements();
   if (!mSplittable && (mFlags & kStayInPlace)) return Outcome::kGiveUp;
   ZGenerationState& root = mRoot.gen;
   if (root.currentPage && mLayout.NextColumn(CurrentPage())) {
     const ZReportPage& page = CurrentPage();
-    mInstance->startY = ToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
+    mInstance->startY = fbl::SaturateToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
     return Outcome::kRetry;
   }
   if (root.fitInPageControl) {
@@ -483,11 +494,11 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
 void ZAreaGenerator::StartNewPage() {
   mReport.NewPage(true);
   ZReportPage& page = CurrentPage();
-  mStart = page.GetPagePosition();
-  mPageIndex = page.index;
-  mBaseOffset = -1;
+  mAttempt.start = page.GetPagePosition();
+  mAttempt.pageIndex = page.index;
+  mAttempt.baseOffset = -1;
   if (mInstance) {
-    mInstance->startY = ToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
+    mInstance->startY = fbl::SaturateToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
     mInstance->firstItem = page.body.items.size();
   }
 }

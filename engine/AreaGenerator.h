@@ -59,24 +59,31 @@ class ZAreaGenerator {
   ZControlInstance& InstanceOf(const ZAreaPart& part) const;
   std::wstring StripText() const;
 
+  // What one attempt works with; ResetAttempt starts it afresh when an attempt begins.
+  struct Attempt {
+    ZPagePosition start;               // where the band begins (rows closed up lift it)
+    ZPagePosition end;                 // the lowest point a part reached, with its space below
+    int32_t pageIndex = -1;            // the page the band began on in this attempt
+    int32_t leastSpaceBelow = -1;      // the least space from a part to the band's bottom; -1: none yet
+    int32_t baseOffset = -1;           // an auto-sized band's first anchored offset; -1: none yet
+    std::unordered_set<int> placedGroups;  // groups with a part that printed
+  };
+  void ResetAttempt(const ZReportPage& page);
+
   I_ZDataLayout& mLayout;
   ZAreaRecord& mBand;
   ZReport& mReport;
   ZReport& mRoot;
   int32_t mStripKind;
   uint32_t mFlags;
-  bool mSplittable;
-  bool mMayMove;
-  bool mPushed = false;
+  // Kept over the attempts.
+  bool mSplittable;       // a split point may be marked after the current part
+  bool mMayMove;          // a full column may still start a new page once
+  bool mPushed = false;   // the band is on its report's open bands
   ZAreaInstanceRef mInstance;
-  ZPagePosition mEnd;
-  int32_t mLeastSpaceBelow = -1;
   size_t mCurrentPart = 0;
-  std::unordered_map<int, ZPagePosition> mGroupPositions;
-  std::unordered_set<int> mPlacedGroups;
-  ZPagePosition mStart;
-  int32_t mPageIndex = -1;
-  size_t mResumePart = 0;
-  int32_t mBaseOffset = -1;
+  size_t mResumePart = 0;  // the first part an attempt places; the roll-back point is taken before it
   ZSnapshotRef mSnapshot;
+  std::unordered_map<int, ZPagePosition> mGroupPositions;  // where groups that printed nothing stood
+  Attempt mAttempt;
 };

@@ -16,9 +16,6 @@ namespace key = LT::key;
 
 namespace {
 
-constexpr int32_t kStretched = 1;     // size_type: the control takes the band's height
-constexpr int32_t kGroupMember = 3;   // position_type: moves with its "^group"
-constexpr int32_t kBottomAligned = 2; // position_type: keeps its distance to the band's bottom
 constexpr int32_t kFromBase = 1;      // position_type: measured from the base control only
 
 bool BoolSetting(const ZControl& strip, std::wstring_view name, bool fallback) {

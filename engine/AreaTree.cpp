@@ -1,15 +1,13 @@
 #include "engine/AreaTree.h"
 
 #include "LT/props/PropertyKeys.h"
+#include "controls/ControlCodes.h"
 #include "controls/ControlKinds.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
 #include "platform/shared/Saturating.h"
 
 namespace {
-
-constexpr int32_t kEvaluateAtPageEnd = 2;
-constexpr int32_t kEvaluateAfterAllPages = 3;
 
 bool IsAreaKind(int32_t kind) {
   switch (kind) {

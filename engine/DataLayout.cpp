@@ -13,17 +13,9 @@
 #include "engine/ReportData.h"
 #include "engine/ReportGeometry.h"
 #include "engine/ReportPage.h"
+#include "platform/shared/Saturating.h"
 
 namespace {
-
-constexpr int kEvaluateNow = 0;
-constexpr int kEvaluateAfterBand = 1;
-constexpr int kEvaluateAtGroupEnd = 4;
-
-int32_t ToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 
 bool IsDataBand(int32_t kind) {
   return kind == kKindGroupFooter || kind == kKindGroupHeader || kind == kKindReportBody;
@@ -34,7 +26,7 @@ bool IsDataBand(int32_t kind) {
 int32_t OpenMargins(const ZReport& report) {
   int64_t sum = 0;
   for (const ZAreaRecord* band : report.gen.openBands) sum += band->marginTop;
-  return ToInt32(sum);
+  return fbl::SaturateToInt32(sum);
 }
 
 // Each level's column header, and for the outer levels the margins of their open bands.
@@ -42,7 +34,7 @@ void PlaceHeadersFrom(ZReportPage& page, size_t from) {
   const std::vector<ZReport*> reports = page.body.nestedReports;
   for (size_t level = from; level < reports.size(); ++level) {
     page.PlaceColumnHeader(*reports[level]);
-    if (level + 1 < reports.size()) page.body.usedHeight = ToInt32(int64_t{page.body.usedHeight} + OpenMargins(*reports[level]));
+    if (level + 1 < reports.size()) page.body.usedHeight = fbl::SaturateToInt32(int64_t{page.body.usedHeight} + OpenMargins(*reports[level]));
   }
 }
 
@@ -50,7 +42,7 @@ void PlaceHeadersFrom(ZReportPage& page, size_t from) {
 
 int32_t ZDataLayout::GetFreeHeight(const ZReportPage& page) {
   if (page.root->settings.ignorePagination) return std::numeric_limits<int32_t>::max();
-  return ToInt32(int64_t{page.height} - page.marginTop - page.marginBottom - page.body.usedHeight -
+  return fbl::SaturateToInt32(int64_t{page.height} - page.marginTop - page.marginBottom - page.body.usedHeight -
                  page.body.footerReserve);
 }
 
@@ -61,9 +53,9 @@ int32_t ZDataLayout::GetColumnOffset(const ZReportPage& page, ZReport& report) {
   const int64_t spacing = report.settings.columnSpacing;
   const int64_t column = static_cast<size_t>(level) < ZReportPage::kColumnLevels ? page.ColumnIndex(level) : 0;
   if (report.get_MultiPageOwner() && report.settings.labelReport) {
-    return ToInt32(int64_t{page.width} - 2 * int64_t{page.marginLeft} - width - (spacing + width) * column);
+    return fbl::SaturateToInt32(int64_t{page.width} - 2 * int64_t{page.marginLeft} - width - (spacing + width) * column);
   }
-  return ToInt32((spacing + width) * column);
+  return fbl::SaturateToInt32((spacing + width) * column);
 }
 
 int32_t ZDataLayout::GetReportsOffset(const ZReportPage& page, ZReport& report) {
@@ -72,7 +64,7 @@ int32_t ZDataLayout::GetReportsOffset(const ZReportPage& page, ZReport& report) 
   for (int32_t k = 0; k <= level && static_cast<size_t>(k) < page.body.nestedReports.size(); ++k) {
     offset += GetColumnOffset(page, *page.body.nestedReports[k]);
   }
-  return ToInt32(offset);
+  return fbl::SaturateToInt32(offset);
 }
 
 void ZDataLayout::PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& control, ZControlInstance& instance,
@@ -93,9 +85,9 @@ void ZDataLayout::PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& c
   }
   int64_t x = int64_t{report.gen.horizontalOrigin} + control.get_Position().x + GetReportsOffset(page, report);
   if (page.root->settings.labelReport) x += page.marginLeft;
-  instance.x = ToInt32(x);
-  instance.y = ToInt32(int64_t{page.marginTop} + page.body.usedHeight);
-  page.body.usedHeight = std::max(0, ToInt32(int64_t{page.body.usedHeight} + instance.height));
+  instance.x = fbl::SaturateToInt32(x);
+  instance.y = fbl::SaturateToInt32(int64_t{page.marginTop} + page.body.usedHeight);
+  page.body.usedHeight = std::max(0, fbl::SaturateToInt32(int64_t{page.body.usedHeight} + instance.height));
   page.MarkContent(band);
   page.root->gen.somethingPlaced = true;
   page.body.items.emplace_back(&instance);
@@ -174,17 +166,17 @@ ZFillRef ZDataLayout::AddSpace(ZReportPage& page, int32_t height, const LT::LCol
     fill = ZFillRef(new ZFillRecord);
     fill->color = color;
     fill->height = std::min(GetFreeHeight(page), height);
-    fill->y = ToInt32(int64_t{page.marginTop} + page.body.usedHeight);
+    fill->y = fbl::SaturateToInt32(int64_t{page.marginTop} + page.body.usedHeight);
     if (ZReport* inner = page.InnermostReport()) {
       fill->width = GetBodyWidth(*inner);
-      fill->x = ToInt32(int64_t{GetColumnOffset(page, *inner)} + GetBodyLeft(*inner) + inner->gen.horizontalOrigin);
+      fill->x = fbl::SaturateToInt32(int64_t{GetColumnOffset(page, *inner)} + GetBodyLeft(*inner) + inner->gen.horizontalOrigin);
     } else {
-      fill->width = ToInt32(int64_t{page.width} - page.marginRight - page.marginLeft);
+      fill->width = fbl::SaturateToInt32(int64_t{page.width} - page.marginRight - page.marginLeft);
       fill->x = 0;
     }
     page.body.fills.push_back(fill);
   }
-  page.body.usedHeight = std::max(0, ToInt32(int64_t{page.body.usedHeight} + height));
+  page.body.usedHeight = std::max(0, fbl::SaturateToInt32(int64_t{page.body.usedHeight} + height));
   return fill;
 }
 

@@ -12,10 +12,10 @@
 #include "engine/ReportParameters.h"
 #include "engine/SettingsLoader.h"
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace {
 
-constexpr uint32_t kErrorMalformedDefinition = 611591;
 
 constexpr int32_t kNewestFormat = 4;
 
@@ -24,7 +24,7 @@ constexpr int32_t kNewestFormat = 4;
 void ParseDefinition(const std::wstring& definition, LT::LContainer& tree) {
   const LT::XmlLoadResult result = tree.LoadXml(definition);
   if (result) return;
-  throw fbl::xReportError(kErrorMalformedDefinition,
+  throw fbl::xReportError(fbl::kErrorMalformedDefinition,
                           fbl::String(L"The report definition is malformed: " + result.Describe()));
 }
 

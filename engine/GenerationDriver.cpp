@@ -27,7 +27,6 @@
 namespace {
 
 constexpr wchar_t kNoKeepTogetherYet[] = L"@@empty_keep_together_value";
-constexpr int kEvaluateAfterAllPages = 3;
 constexpr uint32_t kMaxColumns = ZReportPage::kMaxColumnIndex + 1;
 constexpr uint32_t kTimingLine = ZReport::kLogNoPage | fbl::zsql::I_ReportLink::kLogInformation;
 

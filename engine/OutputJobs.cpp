@@ -23,10 +23,10 @@
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/PictureConversion.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace {
 
-constexpr uint32_t kErrorInvalidPage = 611586;
 constexpr int32_t kDefaultPageGap = 20;
 
 void LogInformation(ZReport& report, const std::wstring& text) {
@@ -135,7 +135,7 @@ uint32_t PrintToImage(ZReport& report, uint32_t page, void*& block, uint32_t& si
   if (picture.width < 1 || picture.height < 1) return kBlockFree;
   if (!IsPage(report, page)) {
     LogInformation(report, L"Invalid page index - " + std::to_wstring(page));
-    throw fbl::xReportError(kErrorInvalidPage);
+    throw fbl::xReportError(fbl::kErrorInvalidPage);
   }
   LogInformation(report, L"Print to image");
   LT::LCairoDC dc(picture.width, picture.height);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kEvaluateAtPageEnd = 2;
-
 bool IsAncestorOf(const ZReport& report, const ZReport* descendant) {
   for (const ZReport* r = descendant ? descendant->get_Parent() : nullptr; r; r = r->get_Parent()) {
     if (r == &report) return true;

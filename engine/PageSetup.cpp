@@ -4,12 +4,10 @@
 #include "engine/Report.h"
 #include "engine/ReportCall.h"
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace {
 
-constexpr uint32_t kErrorZoom = 611587;
-constexpr uint32_t kErrorPreviewWidth = 611588;
-constexpr uint32_t kErrorPreviewHeight = 611589;
 constexpr int32_t kMaxPreviewSide = 32768;
 constexpr int32_t kMaxPreviewZoom = 400;
 constexpr int32_t kMaxPrintZoom = 1600;
@@ -57,7 +55,7 @@ void ZReport::put_PreviewHeight(int32_t height) {
     std::wstring text = L"Invalid preview height - ";
     LT::AppendInt(text, height);
     LogError(text);
-    throw fbl::xReportError(kErrorPreviewHeight);
+    throw fbl::xReportError(fbl::kErrorPreviewHeight);
   }
   int64_t paperWidth = 0;
   int64_t paperHeight = 0;
@@ -80,7 +78,7 @@ void ZReport::put_PreviewWidth(int32_t width) {
     std::wstring text = L"Invalid preview width - ";
     LT::AppendInt(text, width);
     LogError(text);
-    throw fbl::xReportError(kErrorPreviewWidth);
+    throw fbl::xReportError(fbl::kErrorPreviewWidth);
   }
   int64_t paperWidth = 0;
   int64_t paperHeight = 0;
@@ -103,7 +101,7 @@ void ZReport::put_PreviewZoom(int32_t zoom) {
     std::wstring text = L"Invalid zoom value - ";
     LT::AppendInt(text, zoom);
     LogError(text);
-    throw fbl::xReportError(kErrorZoom);
+    throw fbl::xReportError(fbl::kErrorZoom);
   }
   pageSetup.previewZoom = zoom;
   pageSetup.PreviewFromZoom();
@@ -122,7 +120,7 @@ void ZReport::put_PrintZoom(int32_t zoom) {
     std::wstring text = L"Invalid zoom value - ";
     LT::AppendInt(text, zoom);
     LogError(text);
-    throw fbl::xReportError(kErrorZoom);
+    throw fbl::xReportError(fbl::kErrorZoom);
   }
   pageSetup.printZoom = zoom / 100.0;
 }

@@ -11,12 +11,10 @@
 #include "engine/ReportData.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/InterfaceTable.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace {
 
-constexpr uint32_t kErrorNoCursor = 610304;
-constexpr uint32_t kErrorReportFile = 611590;
-constexpr uint32_t kErrorEmptyQuery = 611603;
 
 const wchar_t* const kNoCursor = L"Please put not NULL cursor to constructor";
 
@@ -47,7 +45,7 @@ ZReport::ZReport(Project* project, DataSource source, const std::wstring& queryT
   query.lockType = lockType;
   query.direction = direction;
   query.mainQuery = StripTrailingSqlNoise(queryText);
-  if (query.mainQuery.empty()) throw fbl::xReportError(kErrorEmptyQuery);
+  if (query.mainQuery.empty()) throw fbl::xReportError(fbl::kErrorEmptyQuery);
   LinkDataSource(std::move(source));
   ApplyPageDefaults();
   LoadSourceDefinition(std::move(definition));
@@ -69,7 +67,7 @@ ZReport::ZReport(Project* project, DataSource source, fbl::zsql::ECursorLocation
       std::wstring dataSourceName;
       ReadDataBinding(project->get_ItemData(id).wstr(), dataSourceName, query.mainQuery, query.parameterText,
                       nullptr);
-      if (query.mainQuery.empty()) throw fbl::xReportError(kErrorEmptyQuery);
+      if (query.mainQuery.empty()) throw fbl::xReportError(fbl::kErrorEmptyQuery);
     }
   }
   query.mainQuery = StripTrailingSqlNoise(query.mainQuery);
@@ -88,7 +86,7 @@ ZReport::ZReport(Project* project, Cursor cursor, std::wstring&& definition, ZRe
   }
   if (!cursor && !parent) {
     LogError(kNoCursor);
-    throw fbl::xReportError(kErrorNoCursor);
+    throw fbl::xReportError(fbl::kErrorNoCursor);
   }
   StoreCursor(std::move(cursor));
   if (!parent) LinkDataSource(get_DataSource());
@@ -105,11 +103,11 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
   Start(project);
   if (!cursor) {
     LogError(kNoCursor);
-    throw fbl::xReportError(kErrorNoCursor);
+    throw fbl::xReportError(fbl::kErrorNoCursor);
   }
   if (!location) {
     LogError(L"Please put not NULL location to constructor");
-    throw fbl::xReportError(kErrorReportFile);
+    throw fbl::xReportError(fbl::kErrorReportFile);
   }
   StoreCursor(std::move(cursor));
   LinkDataSource(get_DataSource());
@@ -117,7 +115,7 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
   const std::wstring& path = location->get_Path().wstr();
   if (!location->get_Exists()) {
     LogError(L"Report file \"" + path + L"\" not found");
-    throw fbl::xReportError(kErrorReportFile, fbl::String(path));
+    throw fbl::xReportError(fbl::kErrorReportFile, fbl::String(path));
   }
   LT::LFile file(path, L"rb");
   const std::vector<uint8_t> bytes = file.Read(LT::LFile::kRest);

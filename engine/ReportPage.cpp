@@ -13,11 +13,6 @@
 
 namespace {
 
-int32_t ToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
 ZReport& LayoutReportOf(ZReport& starter) {
   ZReport& root = *starter.get_Root();
   const std::vector<ZReport*>& independent = root.gen.independentReports;
@@ -41,13 +36,13 @@ ZReportPage::ZReportPage(ZReport& starter)
   int64_t paperWidth = 0;
   int64_t paperHeight = 0;
   setup.GetOrientedSize(paperWidth, paperHeight);
-  width = ToInt32(paperWidth);
-  height = ToInt32(paperHeight);
+  width = fbl::SaturateToInt32(paperWidth);
+  height = fbl::SaturateToInt32(paperHeight);
   index = static_cast<int32_t>(root->gen.pages.size());
 }
 
 int32_t ZReportPage::GetHeight() const {
-  if (root->settings.ignorePagination) return ToInt32(int64_t{marginTop} + body.usedHeight);
+  if (root->settings.ignorePagination) return fbl::SaturateToInt32(int64_t{marginTop} + body.usedHeight);
   return height;
 }
 

@@ -10,6 +10,7 @@
 #include "LT/draw/TextMeasure.h"
 #include "engine/Report.h"
 #include "engine/ReportPage.h"
+#include "platform/shared/Angles.h"
 #include "platform/shared/Saturating.h"
 
 namespace {
@@ -83,7 +84,7 @@ std::optional<Area> VisibleArea(const LT::I_LDC& dc) {
 // The box round what the turned tiling puts on the area: the area's corners turned back
 // about the centre, either way round, since contexts need not agree on the direction.
 Area Unturned(const Area& a, const LT::LPoint& centre, double degrees) {
-  const double r = degrees * std::numbers::pi / 180.0;
+  const double r = degrees * fbl::kRadiansPerDegree;
   const double c = std::cos(r), s = std::sin(r);
   Area box{INFINITY, INFINITY, -INFINITY, -INFINITY};
   for (const double sign : {1.0, -1.0}) {
@@ -118,7 +119,7 @@ void TileText(const ZWatermark& mark, LT::I_LDC& dc, const LT::LRect& r, const L
   int64_t x0 = r.x, x1 = int64_t{r.x} + r.width - 1;
   int64_t y0 = r.y, y1 = int64_t{r.y} + r.height - 1;
   if (mark.rotate != 0) {
-    const double a = mark.rotate * std::numbers::pi / 180.0;
+    const double a = mark.rotate * fbl::kRadiansPerDegree;
     const double wide = std::sin(a) * r.width + std::cos(a) * r.height - r.width;
     const double high = std::cos(a) * r.width + std::sin(a) * r.height - r.height;
     if (wide > 0) {

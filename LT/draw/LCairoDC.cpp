@@ -6,11 +6,11 @@
 
 #include "LT/draw/CairoByteSink.h"
 #include "LT/image/LBitmap.h"
+#include "platform/shared/Angles.h"
 
 namespace LT {
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453293;
 
 // cairo takes a singular matrix as a permanent error.
 bool UsableFactor(double f) { return std::isfinite(f) && f != 0.0; }
@@ -71,7 +71,7 @@ void LCairoDC::SetRotation(const LPoint& centre, double angle) {
   mAngle = angle;
   if (!mCr) return;
   cairo_translate(mCr, centre.x, centre.y);
-  cairo_rotate(mCr, angle * kRadiansPerDegree);
+  cairo_rotate(mCr, angle * fbl::kRadiansPerDegree);
   cairo_translate(mCr, -centre.x, -centre.y);
 }
 

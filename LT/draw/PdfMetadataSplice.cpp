@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace LT {
 namespace {
 
-constexpr uint32_t kReportError = 611604;
 constexpr size_t kEntrySize = 20;  // "oooooooooo ggggg n" and a two-byte line end
 
 [[noreturn]] void Refuse(const char* why) {
-  throw fbl::xReportError(kReportError, "The PDF metadata cannot be added:", why);
+  throw fbl::xReportError(fbl::kErrorFailed, "The PDF metadata cannot be added:", why);
 }
 
 struct Entry {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace LT {
 namespace {
@@ -17,7 +18,6 @@ using Document = rapidxml::xml_document<char>;
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
 
-constexpr uint32_t kReportError = 611604;
 
 struct ParsedPage {
   std::vector<char> text;  // the parse works in place: names and values point here
@@ -31,10 +31,10 @@ void Parse(std::vector<uint8_t>& bytes, ParsedPage& page) {
   try {
     page.doc.parse<0>(page.text.data());
   } catch (const rapidxml::parse_error& e) {
-    throw fbl::xReportError(kReportError, "An SVG page cannot be joined to the document:", e.what());
+    throw fbl::xReportError(fbl::kErrorFailed, "An SVG page cannot be joined to the document:", e.what());
   }
   page.root = page.doc.first_node("svg");
-  if (!page.root) throw fbl::xReportError(kReportError, "An SVG page cannot be joined to the document:", "no svg");
+  if (!page.root) throw fbl::xReportError(fbl::kErrorFailed, "An SVG page cannot be joined to the document:", "no svg");
 }
 
 // A page without drawing is a root holding empty groups only.

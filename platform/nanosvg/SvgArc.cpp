@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/shared/Angles.h"
+
 namespace svgtext {
 namespace {
 
@@ -29,7 +31,7 @@ ArcShape ToCenterArc(double x0, double y0, double rx, double ry, double angleDeg
                      double x, double y, CenterArc& arc) {
   if (x0 == x && y0 == y) return ArcShape::kNothing;
   if (rx == 0 || ry == 0) return ArcShape::kLine;
-  const double phi = angleDegrees * 0.017453292519943295;
+  const double phi = angleDegrees * fbl::kRadiansPerDegree;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
   const double hx = (x0 - x) / 2, hy = (y0 - y) / 2;
   const double x1 = cosPhi * hx + sinPhi * hy;

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "platform/nanosvg/SvgTransformArgs.h"
+#include "platform/shared/Angles.h"
 
 namespace svgtext {
 namespace {
 
-constexpr double kDegrees = 0.017453292519943295;
+constexpr double kDegrees = fbl::kRadiansPerDegree;
 
 bool Finite(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&

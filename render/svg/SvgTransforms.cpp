@@ -2,13 +2,14 @@
 #include <cstring>
 
 #include "platform/nanosvg/SvgTransformArgs.h"
+#include "platform/shared/Angles.h"
 #include "render/svg/SvgRendering.h"
 
 namespace LSVG {
 namespace {
 
 // The numbers read here are always finite (ReadTransformArgs gives 0 for anything else).
-constexpr double kDegrees = M_PI / 180;
+constexpr double kDegrees = fbl::kRadiansPerDegree;
 
 }  // namespace
 
