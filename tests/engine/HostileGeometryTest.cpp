@@ -43,6 +43,7 @@ TEST(HostileGeometry, PagesAreMadeAndDrawnWithoutOverflow) {
        {{L"/Controls/C06_Body/Properties/position", L"0;-" + kLargest}}},
       {"a page footer below a bottom margin of the largest length", "grouped_sales.xml", kSales,
        {{kReport + L"margin_bottom", kLargest}, {kReport + L"margin_top", L"-" + kLargest}}},
+      {"a top margin of the largest length", "grouped_sales.xml", kSales, {{kReport + L"margin_top", kLargest}}},
       {"label spacing that takes back the label width", "labels.xml", kPeople,
        {{kLabels + L"column_spacing", L"-90"}}},
       {"label spacing beyond any length", "labels.xml", kPeople, {{kLabels + L"column_spacing", kLargest}}},
