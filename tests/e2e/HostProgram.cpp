@@ -1,5 +1,6 @@
 #include "HostProgram.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "support/ExternalTools.h"
@@ -56,6 +57,33 @@ std::filesystem::path MakeDatabase(const std::filesystem::path& script, const st
   const HostRun run = RunHost({"sql", file.string(), script.string()}, file.parent_path());
   EXPECT_EQ(run.status, 0) << run.err;
   return file;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string WhitePng(int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
+  cairo_surface_destroy(surface);
+  return png;
 }
 
 std::filesystem::path E2eFixture(const std::string& name) {

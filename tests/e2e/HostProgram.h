@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ HostRun RunHost(const std::vector<std::string>& args, const std::filesystem::pat
 void ExpectValidPdf(const std::filesystem::path& file);
 // A SQLite file made from the SQL script by the program's own sql command.
 std::filesystem::path MakeDatabase(const std::filesystem::path& script, const std::filesystem::path& file);
+// How often `part` stands in `text`.
+size_t Occurrences(const std::string& text, const std::string& part);
+// A PNG of white pixels.
+std::string WhitePng(int width, int height);
 // The e2e fixtures folder.
 std::filesystem::path E2eFixture(const std::string& name);
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 
 #include <filesystem>
 #include <string>
@@ -49,22 +48,10 @@ std::string Picture(const std::string& picture, const std::string& field = "") {
          (field.empty() ? "picture" : "fieldpict") + "\"/></C02_P>";
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // A table "big" with one PNG of side x side white pixels: a few kilobytes that decode to
 // side * side * 4 bytes.
 std::string BigPictureTable(int side) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  std::string png;
-  cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
-  cairo_surface_destroy(surface);
+  const std::string png = WhitePng(side, side);
   std::string hex;
   for (unsigned char c : png) {
     static const char kDigits[] = "0123456789ABCDEF";

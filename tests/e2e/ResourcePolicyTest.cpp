@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,25 +16,6 @@
 namespace zrtest {
 namespace {
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-std::string SmallPng() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
-  std::string png;
-  cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
-  cairo_surface_destroy(surface);
-  return png;
-}
-
 std::string Quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
@@ -47,7 +26,7 @@ TEST(ResourcePolicy, DefaultsOptionsAndOneLogLinePerRefusal) {
   TempDir dir;
   TempDir elsewhere;
   MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
-  const std::string png = SmallPng();
+  const std::string png = WhitePng(6, 4);
   WriteFile(dir.file("here.png"), png);
   WriteFile(elsewhere.file("there.png"), png);
   ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);

@@ -82,4 +82,41 @@ TEST(LBitmapCache, DistinctSourcesDoNotGrowItWithoutBound) {
   EXPECT_EQ(small.size(), 4u);
 }
 
+std::vector<uint8_t> Png(int width, int height) {
+  std::vector<uint8_t> png;
+  LBitmap(static_cast<uint32_t>(width), static_cast<uint32_t>(height), true).SaveToMemory(LBitmap::kFormatPNG, png);
+  return png;
+}
+
+// Pages keep pictures encoded; the cache holds one decoded copy per picture and box, and a
+// picture drawn smaller than it is costs its drawn size, however large it is.
+TEST(LBitmapCache, RecordPicturesAreSharedAndDecodedAtTheDrawnSize) {
+  LBitmapCache cache;
+  const LT::LEncodedPictureRef small = cache.Keep(Png(600, 300));
+  EXPECT_EQ(cache.Keep(Png(600, 300)), small);  // equal bytes, one picture
+  ASSERT_TRUE(small->hasPicture);
+  EXPECT_EQ(small->width, 600);
+  const LBitmap own = cache.Decode(small);
+  EXPECT_EQ(own.GetWidth(), 600);
+  EXPECT_EQ(cache.Decode(small).GetSurface(), own.GetSurface());
+  const LBitmap boxed = cache.Decode(small, 100, 100);
+  EXPECT_EQ(boxed.GetWidth(), 100);
+  EXPECT_EQ(boxed.GetHeight(), 50);
+  EXPECT_EQ(cache.Decode(small, 100, 100).GetSurface(), boxed.GetSurface());
+  EXPECT_EQ(cache.Decode(small, 1000, 1000).GetSurface(), own.GetSurface());  // fits: its own copy
+
+  // 2100 x 2100 pixels are 17 MB decoded: checked once, then kept only at the drawn size.
+  LBitmapCache fresh;
+  const LT::LEncodedPictureRef large = fresh.Keep(Png(2100, 2100));
+  ASSERT_TRUE(large->hasPicture);
+  EXPECT_LT(fresh.bytes(), uint64_t{1} << 20);
+  EXPECT_EQ(fresh.Decode(large, 50, 40).GetWidth(), 40);
+  EXPECT_LT(fresh.bytes(), uint64_t{1} << 20);
+
+  // Bytes that are no picture stay none.
+  EXPECT_FALSE(fresh.Keep({1, 2, 3})->hasPicture);
+  EXPECT_EQ(fresh.Decode(fresh.Keep({1, 2, 3})).GetSurface(), nullptr);
+  EXPECT_EQ(fresh.Decode(nullptr).GetSurface(), nullptr);
+}
+
 }  // namespace
