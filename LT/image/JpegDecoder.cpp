@@ -142,7 +142,7 @@ void CheckScanCount(j_common_ptr cinfo) {
 // Holds the setjmp; objects it fills live in the caller's frame, so they stay valid after a
 // jump. Returns false after a libjpeg error or an unusable picture.
 bool Decompress(jpeg_decompress_struct& cinfo, JpegErrorManager& err, BlockSource& src, ScanLimit& scans,
-                const uint8_t* bytes, size_t size, cairo_surface_t*& surface) {
+                const uint8_t* bytes, size_t size, int shrink, cairo_surface_t*& surface) {
   if (setjmp(err.jump)) return false;
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kMaxJpegMemory;
@@ -151,6 +151,10 @@ bool Decompress(jpeg_decompress_struct& cinfo, JpegErrorManager& err, BlockSourc
   AttachSource(cinfo, src, bytes, size);
   jpeg_read_header(&cinfo, TRUE);
   if (!FitsPixelLimit(cinfo.image_width, cinfo.image_height, kMaxDecodedPixels)) return false;
+  if (shrink == 2 || shrink == 4 || shrink == 8) {
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(shrink);
+  }
   jpeg_start_decompress(&cinfo);
   if (!SupportedOutput(cinfo) || cinfo.output_width == 0 || cinfo.output_height == 0) return false;
   surface = MakeOwningSurface(cinfo.output_width, cinfo.output_height);
@@ -178,7 +182,7 @@ bool Decompress(jpeg_decompress_struct& cinfo, JpegErrorManager& err, BlockSourc
 
 }  // namespace
 
-cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count, std::string* failure) {
+cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count, std::string* failure, int shrink) {
   if (!bytes || count < 1) return nullptr;
   jpeg_decompress_struct cinfo{};
   JpegErrorManager err;
@@ -186,7 +190,7 @@ cairo_surface_t* DecodeJPEG(const uint8_t* bytes, int count, std::string* failur
   BlockSource src{};
   ScanLimit scans{};
   cairo_surface_t* surface = nullptr;
-  const bool ok = Decompress(cinfo, err, src, scans, bytes, static_cast<size_t>(count), surface);
+  const bool ok = Decompress(cinfo, err, src, scans, bytes, static_cast<size_t>(count), shrink, surface);
   jpeg_destroy_decompress(&cinfo);
   if (scans.exceeded && failure) {
     *failure = "the JPEG picture has more than " + std::to_string(kMaxJpegScans) + " scans";

@@ -54,6 +54,9 @@ class LBitmap {
 
   // PNG, JPEG or SVG told apart by their first bytes. Bad input gives false and no picture.
   bool LoadFromMemory(const uint8_t* bytes, uint32_t count);
+  // The same, a JPEG decoded at 1/2, 1/4 or 1/8 of its size when `shrink` is 2, 4 or 8
+  // (libjpeg scales while it decodes, so the full picture is never held).
+  bool LoadFromMemory(const uint8_t* bytes, uint32_t count, int shrink);
   // A path or an http or https address, read under the process's resource policy: regular
   // files only, addresses the policy allows.
   bool LoadFromFile(const std::wstring& path);

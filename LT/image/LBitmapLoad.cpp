@@ -58,14 +58,16 @@ bool IsPNG(const uint8_t* bytes, uint32_t count) {
 
 }  // namespace
 
-bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count) {
+bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count) { return LoadFromMemory(bytes, count, 1); }
+
+bool LBitmap::LoadFromMemory(const uint8_t* bytes, uint32_t count, int shrink) {
   // A fresh payload: other handles keep the old picture.
   mData = std::make_shared<LBitmapData>();
   if (!bytes || count == 0) return false;
   if (IsPNG(bytes, count)) {
     mData->surface = DecodePNG(bytes, count);
   } else if (bytes[0] == 0xFF) {
-    mData->surface = count <= INT32_MAX ? DecodeJPEG(bytes, static_cast<int>(count), &mData->failure) : nullptr;
+    mData->surface = count <= INT32_MAX ? DecodeJPEG(bytes, static_cast<int>(count), &mData->failure, shrink) : nullptr;
   } else if (HoldsSvgTag(bytes, count)) {
     // The whole block, anything in front of the tag included, is the document.
     *this = LoadSVG(std::string(reinterpret_cast<const char*>(bytes), count));

@@ -208,6 +208,26 @@ TEST(JpegDecode, HugeDeclaredSizeIsRefusedBeforeAllocating) {
   EXPECT_NE(Decode(jpeg), nullptr);
 }
 
+// libjpeg scales while it decodes: a JPEG drawn small is never held at its full size.
+TEST(JpegDecode, ShrinksWhileDecoding) {
+  std::vector<uint8_t> samples(64 * 48 * 3);
+  for (size_t i = 0; i < samples.size(); i += 3) samples[i] = 250, samples[i + 1] = 20, samples[i + 2] = 30;
+  const std::vector<uint8_t> jpeg = zrtest::WriteLibjpeg(64, 48, JCS_RGB, 3, samples, false);
+  struct Case {
+    int shrink, width, height;
+  };
+  for (const Case c : {Case{1, 64, 48}, Case{2, 32, 24}, Case{4, 16, 12}, Case{8, 8, 6}, Case{3, 64, 48}}) {
+    SCOPED_TRACE(c.shrink);
+    SurfacePtr s(LT::DecodeJPEG(jpeg.data(), static_cast<int>(jpeg.size()), nullptr, c.shrink));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.width);
+    EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.height);
+    const uint32_t pixel = PixelAt(s.get(), c.width / 2, c.height / 2);
+    EXPECT_NEAR(Channel(pixel, 16), 250, 6);
+    EXPECT_NEAR(Channel(pixel, 8), 20, 6);
+  }
+}
+
 // The first scan of a progressive file (start-of-scan segment and its entropy data) copied
 // `copies` more times after itself: libjpeg only warns about the repeated scans.
 std::vector<uint8_t> RepeatFirstScan(const std::vector<uint8_t>& jpeg, int copies) {
