@@ -65,7 +65,7 @@ ZAreaGenerator::ZAreaGenerator(I_ZDataLayout& layout, ZAreaRecord& band, uint32_
       mReport(*band.report),
       mRoot(*band.report->get_Root()),
       mStripKind(band.Kind()),
-      mFlags(flags),
+      mFlags(flags & kPlaceClipped ? flags | kPlaceWithoutChecks : flags),
       mSplittable(band.canSplit),
       mMayMove(mRoot.gen.currentPage && mRoot.gen.currentPage->body.hasContent) {}
 
@@ -439,7 +439,9 @@ void ZAreaGenerator::CloseArea() {
   if (startColumn) AddBackground();
   const int32_t y = page.NextY();
   mLayout.AddSpace(page, fbl::SaturateToInt32(int64_t{mBand.marginBottom} + std::max(0, mAttempt.leastSpaceBelow)), LT::GetTransparentColor());
-  if (mLayout.GetFreeHeight(page) < 0) throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
+  if (!(mFlags & kPlaceClipped) && mLayout.GetFreeHeight(page) < 0) {
+    throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
+  }
 }
 
 // The roll-back took the placements from the resume part on off the page and undid what
@@ -484,6 +486,15 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
     mMayMove = false;
     mBand.lastInstance = previous;
     StartNewPage();
+    return Outcome::kRetry;
+  }
+  // Nothing of a record may vanish: the band goes whole on a page of its own, clipped where
+  // the page ends.
+  if (root.currentPage && !(mFlags & kPlaceClipped)) {
+    mReport.LogError(L"Area " + StripText() + L" too big to fit in page: drawn clipped on a page of its own");
+    mFlags |= kPlaceClipped | kPlaceWithoutChecks;
+    mBand.lastInstance = previous;
+    if (CurrentPage().body.hasContent) StartNewPage();
     return Outcome::kRetry;
   }
   mReport.LogError(L"Area " + StripText() + L" too big to fit in page");

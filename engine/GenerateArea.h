@@ -10,6 +10,7 @@ struct ZAreaRecord;
 // Flags of band placement.
 constexpr uint32_t kPlaceWithoutChecks = 1;  // no space checks
 constexpr uint32_t kStayInPlace = 2;         // not placed at all rather than moved or broken
+constexpr uint32_t kPlaceClipped = 4;        // placed whole past the page's bottom, which drawing clips
 
 // Places the band for the current record onto the root's pages through the report's data
 // layout; null when the band was not placed.

@@ -76,7 +76,8 @@ void StartKeepTogether(ZReport& report, size_t first) {
 // One try at the headers from `first` on and the body, in the current column; a header or
 // body that does not fit raises the column-full error. The page and snapshot of the try are
 // left for the caller to roll back to.
-void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, ZPageRef& page, ZSnapshotRef& snapshot) {
+void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t clip, ZPageRef& page,
+                   ZSnapshotRef& snapshot) {
   ZGenerationState& root = report.get_Root()->gen;
   page = root.currentPage;
   snapshot = TakeSnapshot(report);
@@ -91,13 +92,13 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, ZPageRef& pag
     if (bodyPrints && !(report.gen.currentRecord > 1 && value == report.gen.groups[i].headerValue)) {
       ReopenInnerGroups(report, i);
       if (debug) AppendName(names, *header);
-      if (!GenerateArea(report, *header, kStayInPlace)) throw ZColumnFullException(y0, names);
+      if (!GenerateArea(report, *header, kStayInPlace | clip)) throw ZColumnFullException(y0, names);
     }
     report.gen.groups[i].headerValue = std::move(value);
   }
   const int32_t y = root.currentPage ? root.currentPage->NextY() : 0;
   ZAreaRecord& bodyBand = *report.data->reportBody;
-  const ZAreaInstanceRef body = GenerateArea(report, bodyBand, first < groups.size() ? kStayInPlace : 0);
+  const ZAreaInstanceRef body = GenerateArea(report, bodyBand, (first < groups.size() ? kStayInPlace : 0) | clip);
   if (!body) {
     if (!bodyPrints) return;
     if (debug) AppendName(names, bodyBand);
@@ -147,6 +148,7 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
   const bool bodyPrints = body->AreaPrints(bodyInstance);
   ZGenerationState& root = report.get_Root()->gen;
   bool retry = true;
+  uint32_t clip = 0;  // kPlaceClipped once a fresh page did not hold the record either
   for (;;) {
     const size_t first = PlacePlainHeaders(report, bodyPrints);
     StartKeepTogether(report, first);
@@ -154,17 +156,24 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
       ZPageRef page;
       ZSnapshotRef snapshot;
       try {
-        AttemptRecord(report, first, bodyPrints, page, snapshot);
+        AttemptRecord(report, first, bodyPrints, clip, page, snapshot);
         return;
       } catch (const ZColumnFullException&) {
         if (snapshot) snapshot->Restore();
         if (page && GetDataLayout(report).NextColumn(*page)) continue;
         if (root.fitInPageControl) throw;
-        if (!root.currentPage || !retry) {
-          std::wstring text = L"Record ";
-          LT::AppendInt(text, report.gen.currentRecord);
+        std::wstring text = L"Record ";
+        LT::AppendInt(text, report.gen.currentRecord);
+        if (!root.currentPage || (!retry && clip)) {
           report.LogError(text + L" is left out: " + body->GetAreaName() + L" does not fit in page");
           return;
+        }
+        // Nothing of a record may vanish: on the fresh page it goes whole, clipped where the
+        // page ends.
+        if (!retry) {
+          report.LogError(text + L" does not fit in page: drawn clipped on a page of its own");
+          clip = kPlaceClipped;
+          continue;
         }
       }
       retry = false;

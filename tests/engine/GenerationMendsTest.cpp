@@ -133,19 +133,18 @@ TEST(GenerationSummaries, Aggregates) {
 }
 
 // A band too big for any row of a two-column page gives up after the columns of one row,
-// instead of trying rows one unit lower down the page; the next record then takes the top of
-// the column the band left.
+// instead of trying rows one unit lower down the page, and then goes whole on a page of its
+// own: no record vanishes, and the log says each was clipped.
 TEST(GenerationRows, BandTooBigForAnyRowIsBounded) {
   GenerationData data;
   ReportPtr report = data.Report(L"SELECT item, amount FROM big", Fixture("rows_too_big.xml"));
-  EXPECT_EQ(report->get_PageCount(), 1u);
+  EXPECT_EQ(report->get_PageCount(), 3u);
   const std::vector<Placed> layout = Layout(report);
-  ASSERT_EQ(TextsOf(layout, L"Item"), (Texts{L"z"}));
-  const Placed& placed = layout.front();
-  EXPECT_EQ(placed.y, 40);   // the first control that prints starts the band
-  EXPECT_EQ(placed.x, 260);  // the second column: one body width (200) and the spacing (20) on
+  ASSERT_EQ(TextsOf(layout, L"Item"), (Texts{L"x", L"y", L"z"}));
+  for (int page = 1; page <= 3; ++page) EXPECT_EQ(TextsOnPage(layout, L"Item", page).size(), 1u) << page;
+  EXPECT_EQ(layout.front().y, 40);  // the first control that prints starts the band
   const std::wstring log = report->TakeLogs().wstr();
-  EXPECT_TRUE(Contains(log, L"Area report body 'Body' too big to fit in page")) << log;
+  EXPECT_TRUE(Contains(log, L"Area report body 'Body' too big to fit in page: drawn clipped on a page of its own")) << log;
 }
 
 // A label narrower than a unit would give more columns than a page's column indexes hold.

@@ -139,24 +139,29 @@ TEST_F(PageGeneration, LabelSheet) {
   }
 }
 
-// A band taller than the page is given up with one error per record; nothing of it stays.
+// A band taller than the page goes whole on a page of its own, clipped where the page ends,
+// with one error per record.
 TEST_F(PageGeneration, BandTooBigForThePage) {
   ReportPtr report = data.Report(L"SELECT item FROM sales WHERE region = 'East' LIMIT 2", Fixture("too_big.xml"));
-  EXPECT_EQ(report->get_PageCount(), 1u);
-  EXPECT_TRUE(Layout(report).empty());
+  EXPECT_EQ(report->get_PageCount(), 2u);
+  const std::vector<Placed> layout = Layout(report);
+  EXPECT_EQ(TextsOf(layout, L"Item"), (std::vector<std::wstring>{L"E1", L"E2"}));
+  EXPECT_EQ(TextsOnPage(layout, L"Tall", 2), (std::vector<std::wstring>{L"tall"}));
   const std::wstring log = report->TakeLogs().wstr();
   EXPECT_EQ(Occurrences(log, L"Area report body 'Body' too big to fit in page"), 2u) << log;
 }
 
-// With its group header it may not be broken: the record is left out, and the log says so.
+// With its group header it may not be broken: the record goes whole on a page of its own,
+// clipped where the page ends, and the log says so.
 TEST_F(PageGeneration, RecordThatFitsNowhereIsLogged) {
   ReportPtr report = data.Report(L"SELECT region, item FROM sales WHERE region = 'East' LIMIT 2",
                                  Fixture("too_big_group.xml"));
   report->get_PageCount();
-  EXPECT_TRUE(TextsOf(Layout(report), L"Tall").empty());
+  EXPECT_EQ(TextsOf(Layout(report), L"Tall").size(), 2u);
   const std::wstring log = report->TakeLogs().wstr();
-  EXPECT_TRUE(Contains(log, L"Record 1 is left out: reportbody 'Body' does not fit in page")) << log;
-  EXPECT_TRUE(Contains(log, L"Record 2 is left out")) << log;
+  EXPECT_TRUE(Contains(log, L"Record 1 does not fit in page: drawn clipped on a page of its own")) << log;
+  EXPECT_TRUE(Contains(log, L"Record 2 does not fit in page")) << log;
+  EXPECT_FALSE(Contains(log, L"is left out")) << log;
 }
 
 // Faulty definitions still give their pages, and the log says what is wrong.
