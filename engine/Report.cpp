@@ -6,12 +6,15 @@
 #include "LT/tree/LContainer.h"
 #include "engine/DataBinding.h"
 #include "engine/DefinitionLoader.h"
+#include "engine/EventScripts.h"
 #include "engine/MainQuery.h"
+#include "engine/PrinterJob.h"
 #include "engine/QueryText.h"
 #include "engine/ReportData.h"
+#include "platform/print/Printers.h"
+#include "platform/shared/ErrorCodes.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/InterfaceTable.h"
-#include "platform/shared/ErrorCodes.h"
 
 namespace {
 
@@ -231,24 +234,34 @@ void ZReport::UseFixedEnvironment() {
   dirty = true;
 }
 
-void ZReport::ThrowNotAvailable(const wchar_t* feature) {
-  const std::wstring text = std::wstring(feature) + L" is not available yet";
-  LogError(text);
-  throw fbl::xReportError(0, fbl::String(text));
+std::vector<fbl::String> ZReport::get_LocalPrinters() {
+  std::vector<fbl::String> names;
+  for (std::wstring& name : fbl::GetPrintersNames()) names.emplace_back(std::move(name));
+  return names;
 }
-
-std::vector<fbl::String> ZReport::get_LocalPrinters() { return {}; }
 
 std::vector<fbl::String> ZReport::get_ServerPrinters() { return get_LocalPrinters(); }
 
-void ZReport::PrintToLocalPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
+// A local print runs the print scripts once more around the whole server print.
+void ZReport::PrintToLocalPrinter(const fbl::String& printer, const fbl::String& options, uint32_t start,
+                                  uint32_t end) {
   const StReportCall call(CallLock());
-  ThrowNotAvailable(L"Printing");
+  RunEventScript(*this, kEventPrePrint);
+  PrintToServerPrinter(printer, options, start, end);
+  RunEventScript(*this, kEventPostPrint);
 }
 
-void ZReport::PrintToServerPrinter(const fbl::String&, const fbl::String&, uint32_t, uint32_t) {
+void ZReport::PrintToServerPrinter(const fbl::String& printer, const fbl::String& options, uint32_t start,
+                                   uint32_t end) {
   const StReportCall call(CallLock());
-  ThrowNotAvailable(L"Printing");
+  StGlobalEngineLock lock;
+  if (mLogEnabled) {
+    AddLogMessage(fbl::zsql::I_ReportLink::kLogInformation,
+                  L"Print to printer '" + printer.wstr() + L"' with options '" + options.wstr() + L"'");
+  }
+  RunEventScript(*this, kEventPrePrint);
+  RunPrinterJob(this, printer, options, start, end);
+  RunEventScript(*this, kEventPostPrint);
 }
 
 fbl::String ZReport::EvaluateScript(const fbl::String&) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LT/draw/I_LDC.h"
 #include "LT/image/LBitmap.h"
 #include "LT/image/LBitmapCache.h"
 #include "LT/props/LSceneProperty.h"
@@ -102,6 +103,9 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void LogError(const std::wstring& text) override;
   void UseFixedEnvironment() override;
 
+  // One page of the printer job: its page script, replayed onto the printing context.
+  void DrawRecordedPage(LT::I_LDC& dc, uint32_t page);
+
   // fbl::zsql::I_ReportLink: level flags below.
   void AddLogMessage(uint32_t level, const std::wstring& text) override;
 
@@ -192,8 +196,6 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // The report that keeps this report's log: the multi-page owner, else the root.
   ZReport* get_LogKeeper();
   void AppendPagePrefix(std::wstring& entry, const ZReport& keeper);
-  // Logs that a feature of a later stage is missing and raises the error.
-  [[noreturn]] void ThrowNotAvailable(const wchar_t* feature);
   // Frees every block still handed out, each by its kind.
   void FreeHandedOutBlocks();
   // What every print runs first: the "pre_print" script, then page generation when dirty.

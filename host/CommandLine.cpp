@@ -49,8 +49,48 @@ int32_t ZoomPercent(const std::string& text) {
   return value;
 }
 
-void Require(bool given, const char* what) {
-  if (!given) throw UsageError(std::string("render needs ") + what);
+void Require(bool given, const RenderOptions& options, const char* what) {
+  if (!given) throw UsageError(std::string(options.print ? "print" : "render") + " needs " + what);
+}
+
+// 1 to 9999, as printers take copies.
+uint32_t Copies(const std::string& text) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < 1 || value > 9999) {
+    throw UsageError("--copies: \"" + text + "\" is not a number of copies (1 to 9999)");
+  }
+  return value;
+}
+
+// Options of one command only.
+void RequireCommand(bool print, const RenderOptions& options, const std::string& option) {
+  if (print != options.print) {
+    throw UsageError(option + " is for " + (print ? "print" : "render") + ", not " + (options.print ? "print" : "render"));
+  }
+}
+
+void CheckOutput(RenderOptions& options, const std::string& formatName) {
+  Require(!options.output.empty(), options, "--output (-o)");
+  if (!formatName.empty()) {
+    options.format = FindFormatByName(formatName);
+    if (!options.format) throw UsageError("unknown format \"" + formatName + "\"; formats: " + FormatNames());
+  } else {
+    options.format = FindFormatByPath(options.output);
+    if (!options.format) {
+      throw UsageError("cannot tell the format from \"" + options.output + "\"; give --format (" + FormatNames() +
+                       ")");
+    }
+  }
+  if (options.format->onePage && options.lastPage != options.firstPage && options.lastPage != 0) {
+    throw UsageError(std::string(options.format->name) + " holds one page: give --pages N");
+  }
+  if (options.format->onePage) options.lastPage = options.firstPage;
+  if (options.format->toLastPage) options.lastPage = 0;
+  if (options.zoom != 0 && !options.format->onePage) {
+    throw UsageError(std::string("--zoom is for svg and the pictures, not ") + options.format->name);
+  }
 }
 
 }  // namespace
@@ -67,8 +107,11 @@ void ParsePageRange(const std::string& text, uint32_t& first, uint32_t& last) {
   if (last != 0 && last < first) throw UsageError("--pages: \"" + text + "\" ends before it starts");
 }
 
-RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
+namespace {
+
+RenderOptions ParseCommand(const std::vector<std::string>& args, bool print) {
   RenderOptions options;
+  options.print = print;
   ArgumentReader reader(args);
   bool queryGiven = false;
   std::string formatName;
@@ -91,9 +134,17 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       options.query = option == "--query-file" ? ReadFileText(value, "query file") : value;
       queryGiven = true;
     } else if (option == "--output" || option == "-o") {
+      RequireCommand(false, options, option);
       options.output = reader.Value(option, inlineValue);
     } else if (option == "--format" || option == "-f") {
+      RequireCommand(false, options, option);
       formatName = reader.Value(option, inlineValue);
+    } else if (option == "--printer") {
+      RequireCommand(true, options, option);
+      options.printer = reader.Value(option, inlineValue);
+    } else if (option == "--copies") {
+      RequireCommand(true, options, option);
+      options.copies = Copies(reader.Value(option, inlineValue));
     } else if (option == "--param" || option == "-p") {
       const std::string pair = reader.Value(option, inlineValue);
       const size_t equals = pair.find('=');
@@ -104,6 +155,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     } else if (option == "--pages") {
       ParsePageRange(reader.Value(option, inlineValue), options.firstPage, options.lastPage);
     } else if (option == "--zoom") {
+      RequireCommand(false, options, option);
       options.zoom = ZoomPercent(reader.Value(option, inlineValue));
     } else if (option == "--log" || option == "--strict" || option == "--offline") {
       if (inlineValue) throw UsageError(option + " takes no value");
@@ -120,29 +172,17 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       throw UsageError("one definition file only; \"" + option + "\" is a second one");
     }
   }
-  Require(!options.definition.empty(), "a definition file");
-  Require(!options.data.empty(), "--data");
-  Require(queryGiven, "--query or --query-file");
-  Require(!options.output.empty(), "--output (-o)");
-  if (!formatName.empty()) {
-    options.format = FindFormatByName(formatName);
-    if (!options.format) throw UsageError("unknown format \"" + formatName + "\"; formats: " + FormatNames());
-  } else {
-    options.format = FindFormatByPath(options.output);
-    if (!options.format) {
-      throw UsageError("cannot tell the format from \"" + options.output + "\"; give --format (" + FormatNames() +
-                       ")");
-    }
-  }
-  if (options.format->onePage && options.lastPage != options.firstPage && options.lastPage != 0) {
-    throw UsageError(std::string(options.format->name) + " holds one page: give --pages N");
-  }
-  if (options.format->onePage) options.lastPage = options.firstPage;
-  if (options.format->toLastPage) options.lastPage = 0;
-  if (options.zoom != 0 && !options.format->onePage) {
-    throw UsageError(std::string("--zoom is for svg and the pictures, not ") + options.format->name);
-  }
+  Require(!options.definition.empty(), options, "a definition file");
+  Require(!options.data.empty(), options, "--data");
+  Require(queryGiven, options, "--query or --query-file");
+  if (!print) CheckOutput(options, formatName);
   return options;
 }
+
+}  // namespace
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args) { return ParseCommand(args, false); }
+
+RenderOptions ParsePrintCommand(const std::vector<std::string>& args) { return ParseCommand(args, true); }
 
 }  // namespace zrhost

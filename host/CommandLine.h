@@ -27,10 +27,16 @@ struct RenderOptions {
   std::vector<std::string> allowedAddresses;  // --allow-address
   bool offline = false;                       // --offline: no address is fetched
   int32_t zoom = 0;     // svg and pictures: the zoom in percent; 0 for none given
+  // `zreport print`: the printer instead of an output file.
+  bool print = false;
+  std::string printer;  // empty: the system's default printer
+  uint32_t copies = 0;  // 0: none given, the printer's own default
 };
 
 // Reads the arguments after "render"; raises UsageError for anything it cannot take.
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args);
+// The same after "print": --printer and --copies in place of the output options.
+RenderOptions ParsePrintCommand(const std::vector<std::string>& args);
 // "N", "N-M" or "N-" (to the last page); raises UsageError otherwise.
 void ParsePageRange(const std::string& text, uint32_t& first, uint32_t& last);
 

@@ -7,6 +7,7 @@
 #include "host/CommandLine.h"
 #include "host/FontRelease.h"
 #include "host/HostError.h"
+#include "host/PrintersCommand.h"
 #include "host/RenderCommand.h"
 #include "host/SqlCommand.h"
 #include "host/Usage.h"
@@ -31,11 +32,14 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   for (const std::string& arg : args) {
     if (IsHelp(arg) || command == "help") {
-      std::fputs((command == "render" ? zrhost::RenderUsageText() : zrhost::UsageText()).c_str(), stdout);
+      const bool render = command == "render" || command == "print";
+      std::fputs((render ? zrhost::RenderUsageText() : zrhost::UsageText()).c_str(), stdout);
       return 0;
     }
   }
   if (command == "render") return zrhost::Render(zrhost::ParseRenderOptions(rest));
+  if (command == "print") return zrhost::Render(zrhost::ParsePrintCommand(rest));
+  if (command == "printers") return zrhost::ListPrinters(rest);
   if (command == "sql") return zrhost::RunSqlCommand(rest);
   throw zrhost::UsageError("unknown command \"" + command + "\"");
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "host/DataSourceUrl.h"
 #include "host/EngineSession.h"
@@ -31,7 +32,7 @@ std::wstring ReadDefinition(const std::string& path) {
 }
 
 std::string PageText(const RenderOptions& options, uint32_t first, uint32_t last, uint32_t count) {
-  if (options.format->onePage) return "page " + std::to_string(first) + " of " + std::to_string(count);
+  if (options.format && options.format->onePage) return "page " + std::to_string(first) + " of " + std::to_string(count);
   return "pages " + std::to_string(first) + "-" + std::to_string(last) + " of " + std::to_string(count);
 }
 
@@ -44,7 +45,8 @@ class RenderRun {
   void Run() {
     const Clock::time_point start = Clock::now();
     std::wstring definition = ReadDefinition(mOptions.definition);
-    PendingOutput output(mOptions.output);
+    std::optional<PendingOutput> output;
+    if (!mOptions.print) output.emplace(mOptions.output);
     mSource = OpenDataSource(mOptions.data);
     // The report runs the query itself, once the parameters are set, so every $P(...) is
     // bound as the engine binds it and the page shows the rows of the values it prints.
@@ -61,19 +63,15 @@ class RenderRun {
                       std::to_string(count) + (count == 1 ? " page" : " pages"));
     }
     const uint32_t last = mOptions.lastPage == 0 || mOptions.lastPage > count ? count : mOptions.lastPage;
-    mReport->PrintToDisk(fbl::CreateDiskLocation(output.TemporaryPath().c_str()), mOptions.format->printTarget,
-                         mOptions.firstPage, last);
-    const uintmax_t bytes = output.Size();
-    if (bytes == 0) throw HostError("the engine wrote nothing for " + PageText(mOptions, mOptions.firstPage, last, count));
-    if (mOptions.strict && TakeLog().HasProblems()) {
-      throw HostError("--strict: the report log holds problems, so " + mOptions.output + " is not written");
+    if (mOptions.print) {
+      Print(last);
+    } else {
+      Write(*output, last, count);
     }
-    output.Commit();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // Standard output carries the document itself then, so the summary goes beside it.
-    std::fprintf(output.ToStandardOutput() ? stderr : stdout, "%s: %s, %s, %ju bytes, %.3f s\n",
-                 mOptions.output.c_str(), mOptions.format->name, PageText(mOptions, mOptions.firstPage, last, count).c_str(),
-                 bytes, seconds);
+    std::fprintf(output && output->ToStandardOutput() ? stderr : stdout, "%s: %s, %s%s, %.3f s\n", mTarget.c_str(),
+                 mWhat.c_str(), PageText(mOptions, mOptions.firstPage, last, count).c_str(), mDetail.c_str(), seconds);
     PrintReportLog();
   }
 
@@ -84,6 +82,32 @@ class RenderRun {
   }
 
  private:
+  void Write(PendingOutput& output, uint32_t last, uint32_t count) {
+    mReport->PrintToDisk(fbl::CreateDiskLocation(output.TemporaryPath().c_str()), mOptions.format->printTarget,
+                         mOptions.firstPage, last);
+    const uintmax_t bytes = output.Size();
+    if (bytes == 0) throw HostError("the engine wrote nothing for " + PageText(mOptions, mOptions.firstPage, last, count));
+    RefuseProblems(mOptions.output + " is not written");
+    output.Commit();
+    mTarget = mOptions.output;
+    mWhat = mOptions.format->name;
+    mDetail = ", " + std::to_string(bytes) + " bytes";
+  }
+
+  // Problems of generating stop a strict print before anything reaches the printer.
+  void Print(uint32_t last) {
+    RefuseProblems("nothing is printed");
+    const std::wstring options = mOptions.copies ? L"copies=" + std::to_wstring(mOptions.copies) : std::wstring();
+    mReport->PrintToServerPrinter(Widen(mOptions.printer), options, mOptions.firstPage, last);
+    mTarget = mOptions.printer.empty() ? "the default printer" : "printer " + mOptions.printer;
+    mWhat = "printed";
+    if (mOptions.copies > 1) mDetail = ", " + std::to_string(mOptions.copies) + " copies";
+  }
+
+  void RefuseProblems(const std::string& what) {
+    if (mOptions.strict && TakeLog().HasProblems()) throw HostError("--strict: the report log holds problems, so " + what);
+  }
+
   // The log so far: what the report holds is added, and the report's log is emptied.
   const ReportLogText& TakeLog() {
     if (mReport) mLog.text += Narrow(mReport->TakeLogs().wstr());
@@ -95,6 +119,10 @@ class RenderRun {
   fbl::smart_ptr<fbl::zsql::I_DataSource> mSource;
   ReportPtr mReport;
   ReportLogText mLog;
+  // The summary line: where the run wrote, what, and after the pages the details.
+  std::string mTarget;
+  std::string mWhat;
+  std::string mDetail;
 };
 
 }  // namespace

@@ -8,6 +8,10 @@ namespace {
 
 const char* const kRenderLine =
     "  zreport render DEFINITION --data SOURCE (--query SQL | --query-file FILE) -o OUTPUT [options]\n";
+const char* const kPrintLines =
+    "  zreport print DEFINITION --data SOURCE (--query SQL | --query-file FILE) [--printer NAME]\n"
+    "               [--pages RANGE] [--copies N] [options]\n"
+    "  zreport printers\n";
 const char* const kExitStatus = "Exit status: 0 when done, 1 when the run failed, 2 for a command line it cannot take.\n";
 
 std::string RenderSection() {
@@ -59,11 +63,29 @@ std::string RenderSection() {
 )";
 }
 
+std::string PrintSection() {
+  return R"text(print
+  Makes the report as render does and prints it on a printer of the CUPS server (the one
+  libcups is set up for: CUPS_SERVER, client.conf) as one job, so a failing printer leaves
+  nothing half printed. On success it prints the printer, the pages and the time taken.
+  It takes the options of render except --output, --format and --zoom, and these:
+
+      --printer NAME     the printer (a CUPS queue); default: the system's default printer
+      --pages RANGE      N, N-M or N- as for render; default: every page
+      --copies N         copies of the job, 1 to 9999; default: the printer's own
+
+printers
+  Lists the printers of the CUPS server, one a line; the default one is marked
+  " (default)". Exits with 1 when there are none or the server does not answer.
+)text";
+}
+
 }  // namespace
 
 std::string UsageText() {
   return std::string("zreport: renders report definitions with the zreport engine.\n\nUsage:\n") + kRenderLine +
-         "  zreport sql DATABASE SCRIPT\n  zreport --help | --version\n\n" + RenderSection() + R"(
+         kPrintLines + "  zreport sql DATABASE SCRIPT\n  zreport --help | --version\n\n" + RenderSection() + "\n" +
+         PrintSection() + R"(
 sql
   Runs the statements of SCRIPT ("-": standard input), separated by ';', on the SQLite file
   DATABASE through the engine's own database layer; the file is made when it is missing.
@@ -72,7 +94,8 @@ sql
 }
 
 std::string RenderUsageText() {
-  return std::string("Usage:\n") + kRenderLine + "\n" + RenderSection() + "\n" + kExitStatus;
+  return std::string("Usage:\n") + kRenderLine + kPrintLines + "\n" + RenderSection() + "\n" + PrintSection() + "\n" +
+         kExitStatus;
 }
 
 }  // namespace zrhost

@@ -32,4 +32,10 @@ void LWin32PrintingDC::Finish() {
   mPrinter.reset();
 }
 
+void LWin32PrintingDC::Abandon() {
+  ReleaseCairo();
+  mPrinter.reset();
+  mAccepted = false;
+}
+
 }  // namespace LT

@@ -24,6 +24,8 @@ class LWin32PrintingDC : public LCairoDC {
   void NewPage() override;
   // Only the first call acts.
   void Finish() override;
+  // Drops the job unsent (a failure half way through it): the printer gets nothing.
+  void Abandon();
 
   // After Finish: whether the printer took the job, and the reason when not.
   bool JobAccepted() const { return mAccepted; }

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/Export.h"
+
 namespace fbl {
 
 // The printers the system knows (the CUPS server's queues), and its default printer; empty
 // when there is none or the server cannot be reached.
-std::vector<std::wstring> GetPrintersNames();
-std::wstring GetDefaultSystemPrinter();
+FBL_API std::vector<std::wstring> GetPrintersNames();
+FBL_API std::wstring GetDefaultSystemPrinter();
 
 }  // namespace fbl

@@ -15,6 +15,7 @@ enum EReportErrorCode : uint32_t {
   kErrorMalformedDefinition = 611591,
   kErrorEmptyQuery = 611603,
   kErrorFailed = 611604,               // a library, data source or server call failed; the text says which
+  kErrorPrinter = 611605,              // a print job the printer or its options refused; the text says why
 };
 
 }  // namespace fbl

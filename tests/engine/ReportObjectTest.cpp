@@ -196,7 +196,6 @@ TEST_F(ReportObject, LaterFeaturesSayTheyAreMissing) {
   report->TakeLogs();
   void* block = &block;
   EXPECT_EQ(report->EvaluateScript(L"1 + 1").wstr(), L"");
-  EXPECT_TRUE(report->get_LocalPrinters().empty());
   report->ReleaseBuffer(&block);  // not handed out: ignored
   EXPECT_EQ(report->TakeLogs().wstr(), L"!Page 1: Scripts are not available yet\n");
 }

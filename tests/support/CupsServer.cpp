@@ -113,7 +113,9 @@ void CupsServer::WriteConfiguration(int port) {
                                          "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n");
   const std::string queue = "DeviceURI capture:/\nState Idle\nAccepting Yes\n";
   WriteFile(root / "etc/printers.conf", "<DefaultPrinter capture>\nInfo Capture\n" + queue + "</DefaultPrinter>\n"
-                                        "<Printer second>\nInfo Second\n" + queue + "</Printer>\n");
+                                        "<Printer second>\nInfo Second\n" + queue + "</Printer>\n"
+                                        "<Printer refusing>\nInfo Refusing\nDeviceURI capture:/\nState Idle\n"
+                                        "Accepting No\n</Printer>\n");
   const fs::path backend = root / "bin/backend/capture";
   WriteFile(backend, BackendScript(captureDir()));
   chmod(backend.c_str(), 0700);

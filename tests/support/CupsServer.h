@@ -13,7 +13,7 @@ namespace zrtest {
 
 // A private CUPS scheduler on 127.0.0.1 with everything in a temporary folder, for the time
 // of a test: the raw queues "capture" (the default) and "second", whose device copies every
-// job it prints into captureDir() as job-<id>.pdf. While it runs, libcups clients of this
+// job it prints into captureDir() as job-<id>.pdf, and "refusing", which accepts no jobs. While it runs, libcups clients of this
 // process (CUPS_SERVER) talk to it and to nothing else.
 class CupsServer {
  public:

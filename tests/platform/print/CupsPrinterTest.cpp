@@ -32,7 +32,7 @@ zrtest::CupsServer* CupsPrinterTest::server = nullptr;
 
 TEST_F(CupsPrinterTest, PrinterNamesComeFromTheServer) {
   const std::vector<std::wstring> names = fbl::GetPrintersNames();
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"capture", L"second"}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"capture", L"refusing", L"second"}));
   EXPECT_EQ(fbl::GetDefaultSystemPrinter(), L"capture");
 }
 
