@@ -99,7 +99,8 @@ TEST(HostCommandLine, RefusesWhatItCannotTakeWithStatusTwo) {
   TempDir dir;
   const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
       {{}, "no command given"},
-      {{"print"}, "unknown command \"print\""},
+      {{"publish"}, "unknown command \"publish\""},
+      {{"print", "list.xml", "--data", "x.db", "--query", "SELECT 1", "--zoom", "50"}, "--zoom is for render, not print"},
       {{"render", "r.xml", "--data", "d.db", "-o", "x.pdf"}, "render needs --query or --query-file"},
       {{"render", "r.xml", "--query", "q", "-o", "x.pdf"}, "render needs --data"},
       {{"render", "r.xml", "--data", "d.db", "--query", "q"}, "render needs --output"},
