@@ -10,6 +10,7 @@
 #include "LT/props/PropertyKeys.h"
 #include "LT/record/LRecordDC.h"
 #include "controls/Control.h"
+#include "engine/LayoutDebugOverlay.h"
 #include "engine/OutputPageSize.h"
 #include "engine/Report.h"
 #include "engine/ReportGeometry.h"
@@ -115,4 +116,5 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
     if (item->print) DrawItem(page, dc, *item);
   }
   if (watermark.enabled && watermark.over) DrawWatermark(page, dc, content);
+  if (page.root->showLayout) DrawLayoutOverlay(page, dc, content);
 }

@@ -1,0 +1,118 @@
+// The layout-debug overlay, seen as a reader sees it: in the pixels of the PDF (poppler) and
+// of the picture output, and in the page script a viewer or the printer replays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LT/record/LRecordScript.h"
+#include "LT/text/Utf8.h"
+#include "engine/GenerationSupport.h"
+#include "include/zreport/PrintTargets.h"
+#include "support/ExternalTools.h"
+#include "support/Pnm.h"
+
+namespace {
+
+using namespace zrtest;
+
+constexpr wchar_t kSales[] = L"SELECT region, item, amount FROM sales";
+
+std::string Buffer(const ReportPtr& report, uint32_t type, uint32_t page) {
+  void* block = nullptr;
+  uint32_t size = 0;
+  report->PrintToBuffer(block, size, type, page, page);
+  std::string bytes = block ? std::string(static_cast<const char*>(block), size) : std::string();
+  report->ReleaseBuffer(block);
+  return bytes;
+}
+
+// Pixels within a few steps of the colour: the overlay's outlines and names have colours no
+// report of the fixture uses.
+int CountColour(const PnmImage& image, int r, int g, int b) {
+  int n = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.At(x, y);
+      if (std::abs(p[0] - r) < 12 && std::abs(p[1] - g) < 12 && std::abs(p[2] - b) < 12) ++n;
+    }
+  }
+  return n;
+}
+
+struct Counts {
+  int outlines;  // control outlines and corner ticks (brown)
+  int names;     // names of controls and bands (purple and dark red)
+};
+
+Counts PdfPixels(const ReportPtr& report, TempDir& dir) {
+  WriteFile(dir.file("page.pdf"), Buffer(report, fbl::zsql::kToPDF, 1));
+  CommandOutput("pdftoppm -r 100 -f 1 -l 1 " + ShellQuote(dir.file("page.pdf").string()) + " " +
+                ShellQuote(dir.file("page").string()));
+  PnmImage image;
+  EXPECT_TRUE(ReadPnm(dir.file("page-1.ppm"), image));
+  return {CountColour(image, 119, 89, 60) + CountColour(image, 122, 64, 58),
+          CountColour(image, 60, 40, 100) + CountColour(image, 103, 37, 32)};
+}
+
+TEST(LayoutOverlay, DrawnOverEveryOutputWhenAsked) {
+  ZR_REQUIRE_TOOLS("pdftoppm");
+  GenerationData data;
+  TempDir dir;
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml"));
+  const Counts plain = PdfPixels(report, dir);
+  EXPECT_EQ(plain.outlines, 0);
+  EXPECT_EQ(plain.names, 0);
+  const std::string plainScript = Buffer(report, fbl::zsql::kToPageScript, 1);
+
+  report->put_ShowLayout(true);
+  const Counts shown = PdfPixels(report, dir);
+  EXPECT_GT(shown.outlines, 500) << "outlines of the controls";
+  EXPECT_GT(shown.names, 100) << "names of the controls and bands";
+
+  // The picture output shows the same marks.
+  WriteFile(dir.file("page.bmp"), Buffer(report, fbl::zsql::kToPicture_BMP, 1));
+  CommandOutput("convert " + ShellQuote(dir.file("page.bmp").string()) + " " + ShellQuote(dir.file("bmp.ppm").string()));
+  PnmImage picture;
+  ASSERT_TRUE(ReadPnm(dir.file("bmp.ppm"), picture));
+  EXPECT_GT(CountColour(picture, 119, 89, 60) + CountColour(picture, 122, 64, 58), 100);
+
+  // On the page script the marks are tagged, so a replay of the content alone is the page
+  // without them.
+  LT::LRecordScript script;
+  LT::ParseRecordScript(script, LT::FromUtf8(Buffer(report, fbl::zsql::kToPageScript, 1)));
+  int objects = 0, kinds = 0;
+  for (const LT::LRecordItem& item : script.items) {
+    objects += item.code == LT::RecordCode::kObject;
+    kinds += item.code == LT::RecordCode::kKind;
+  }
+  LT::FreeRecordScript(script);
+  EXPECT_GT(objects, 5);
+  EXPECT_GT(kinds, 5);
+  EXPECT_GT(Buffer(report, fbl::zsql::kToPageScript, 1).size(), plainScript.size());
+}
+
+// A name from the definition stays one text line of the script: no line feed or separator
+// in it starts a record of its own.
+TEST(LayoutOverlay, NamesCannotAddScriptRecords) {
+  GenerationData data;
+  const std::wstring evil = std::wstring(L"Item\n/newpage\n/rect\n1\n2\n3\n4\n") + wchar_t(31) + L"/newpage\r\n";
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C07_Item/Properties/name", evil}}));
+  report->put_ShowLayout(true);
+  LT::LRecordScript script;
+  LT::ParseRecordScript(script, LT::FromUtf8(Buffer(report, fbl::zsql::kToPageScript, 1)));
+  int pages = 0, named = 0;
+  for (const LT::LRecordItem& item : script.items) {
+    pages += item.code == LT::RecordCode::kNewPage;
+    if ((item.code == LT::RecordCode::kObject || item.code == LT::RecordCode::kLabel) &&
+        item.text.rfind(L"Item ", 0) == 0) {
+      ++named;
+      EXPECT_EQ(item.text.find_first_of(L"\n\r\x1f"), std::wstring::npos);
+    }
+  }
+  LT::FreeRecordScript(script);
+  EXPECT_EQ(pages, 0);
+  EXPECT_GT(named, 0);
+}
+
+}  // namespace
