@@ -1,0 +1,354 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "LT/text/Utf8.h"
+#include "data/SSHTunnel.h"
+#include "include/zreport/SSHTunnel.h"
+#include "platform/shared/Exceptions.h"
+#include "support/ChildProcess.h"
+#include "support/ExternalTools.h"
+#include "support/Loopback.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using fbl::zsql::ConnectionParams;
+using fbl::zsql::PrepareSSHTunnelIfNeed;
+using namespace std::chrono_literals;
+
+// Ends the whole test program when a tunnel test hangs, so CI fails instead of waiting.
+class Watchdog {
+ public:
+  Watchdog()
+      : mThread([this] {
+          std::unique_lock lock(mMutex);
+          if (!mDone.wait_for(lock, 60s, [this] { return mStop; })) {
+            std::fprintf(stderr, "tunnel test hung: watchdog ends the run\n");
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mMutex);
+      mStop = true;
+    }
+    mDone.notify_all();
+    mThread.join();
+  }
+
+ private:
+  std::mutex mMutex;
+  std::condition_variable mDone;
+  bool mStop = false;
+  std::thread mThread;
+};
+
+int ConnectLoopback(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  const timeval limit{10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return fd;
+}
+
+// Serves one connection, sending back what it receives, each chunk with a "!" after it.
+class EchoServer {
+ public:
+  EchoServer() {
+    mListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(mListener, 1);
+    socklen_t size = sizeof address;
+    getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &size);
+    mPort = ntohs(address.sin_port);
+    mThread = std::thread([this] {
+      const int client = accept(mListener, nullptr, nullptr);
+      if (client < 0) return;
+      char buffer[4096];
+      for (ssize_t got; (got = recv(client, buffer, sizeof buffer, 0)) > 0;) {
+        send(client, buffer, got, MSG_NOSIGNAL);
+        send(client, "!", 1, MSG_NOSIGNAL);
+      }
+      close(client);
+    });
+  }
+  ~EchoServer() {
+    shutdown(mListener, SHUT_RDWR);
+    mThread.join();
+    close(mListener);
+  }
+  int port() const { return mPort; }
+
+ private:
+  int mListener = -1;
+  int mPort = 0;
+  std::thread mThread;
+};
+
+std::string Shell(const std::string& command) {
+  int status = 0;
+  std::string out = zrtest::CommandOutput(command, &status);
+  if (status != 0) ADD_FAILURE() << command << " failed: " << out;
+  return out;
+}
+
+std::string MakeKey(const std::filesystem::path& file) {
+  Shell("ssh-keygen -q -t ed25519 -N '' -C zrtest -f " + zrtest::ShellQuote(file.string()));
+  return zrtest::ReadFile(file.string() + ".pub");
+}
+
+
+size_t ThreadCount() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                           std::filesystem::directory_iterator()));
+}
+
+// Waits until the tunnel thread has ended (the count is back to what it was).
+bool ThreadsBackTo(size_t count) {
+  for (int i = 0; i < 500 && ThreadCount() > count; ++i) std::this_thread::sleep_for(10ms);
+  return ThreadCount() <= count;
+}
+
+// A private OpenSSH server on a free loopback port that admits this user with a generated key.
+class SSHTunnelServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZR_REQUIRE_TOOLS("ssh-keygen", "/usr/sbin/sshd");
+    hostKey = MakeKey(dir.file("host_key"));
+    MakeKey(dir.file("user_key"));
+    MakeKey(dir.file("other_key"));
+    std::filesystem::copy_file(dir.file("user_key.pub"), dir.file("authorized_keys"));
+    fingerprint = Shell("ssh-keygen -l -f " + zrtest::ShellQuote(dir.file("host_key.pub").string()));
+    fingerprint = fingerprint.substr(fingerprint.find(' ') + 1);
+    fingerprint = fingerprint.substr(0, fingerprint.find(' '));
+    // As root, sshd insists on its privilege separation folder, which the package makes at boot.
+    if (geteuid() == 0) mkdir("/run/sshd", 0755);
+    port = zrtest::FreeLoopbackPort();
+    zrtest::WriteFile(dir.file("sshd_config"),
+                      "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
+                          dir.file("host_key").string() + "\nAuthorizedKeysFile " + dir.file("authorized_keys").string() +
+                          "\nStrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                          "PubkeyAuthentication yes\nPermitRootLogin prohibit-password\nAllowTcpForwarding yes\n"
+                          "PidFile none\nLogLevel VERBOSE\n");
+    std::string failure;
+    ASSERT_TRUE(sshd.Start({"/usr/sbin/sshd", "-D", "-e", "-f", dir.file("sshd_config").string()},
+                           dir.file("sshd.log").string(), std::nullopt, SIGTERM, failure))
+        << failure;
+    for (int i = 0; i < 500 && !zrtest::AcceptsOnLoopback(port); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(zrtest::AcceptsOnLoopback(port)) << zrtest::ReadFile(dir.file("sshd.log"));
+  }
+  void TearDown() override {
+    sshd.Stop(SIGTERM, 2000ms);
+    if (HasFailure()) std::fprintf(stderr, "sshd log:\n%s\n", zrtest::ReadFile(dir.file("sshd.log")).c_str());
+  }
+
+  ConnectionParams Params(int remotePort) const {
+    return {{L"ssh", L"true"},
+            {L"host", L"127.0.0.1"},
+            {L"port", std::to_wstring(remotePort)},
+            {L"ssh_host", L"127.0.0.1"},
+            {L"ssh_port", std::to_wstring(port)},
+            {L"ssh_user", LT::FromUtf8(getpwuid(geteuid())->pw_name)},
+            {L"ssh_key_path", dir.file("user_key").wstring()},
+            {L"ssh_host_key", LT::FromUtf8(fingerprint)}};
+  }
+
+  // The error of a set-up that must fail.
+  std::string Refusal(ConnectionParams params) {
+    try {
+      PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+    } catch (const fbl::xReportError& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611593u);
+      return e.what();
+    }
+    ADD_FAILURE() << "the tunnel opened";
+    return "";
+  }
+
+  Watchdog watchdog;
+  zrtest::TempDir dir;
+  zrtest::ChildProcess sshd;
+  int port = 0;
+  std::string hostKey;
+  std::string fingerprint;
+};
+
+// Sends a text through the tunnel's local end and gives what comes back.
+std::string RoundTrip(int fd, const std::string& text) {
+  send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+  std::string back;
+  char buffer[256];
+  for (ssize_t got; back.size() < text.size() + 1 && (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    back.append(buffer, got);
+  return back;
+}
+
+TEST(SSHTunnel, OnlyExactlyTrueStartsOne) {
+  for (const wchar_t* flag : {L"", L"TRUE", L"True", L"1"}) {
+    ConnectionParams params = {{L"ssh", flag}, {L"host", L"db"}, {L"port", L"7"}};
+    const ConnectionParams before = params;
+    PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+    EXPECT_EQ(params, before);
+  }
+  ConnectionParams none = {{L"host", L"db"}};
+  PrepareSSHTunnelIfNeed(nullptr, none, 5432);
+  EXPECT_EQ(none, (ConnectionParams{{L"host", L"db"}}));
+}
+
+TEST(SSHTunnel, ErrorTexts) {
+  const std::pair<int32_t, std::wstring> cases[] = {
+      {0, L""},
+      {5, L""},
+      {-37, L""},
+      {-1, L"Authentication by public key failed!\nSSH error: -1. "},
+      {-18, L"Authentication by public key failed!\nSSH error: -18. Authentication using the supplied public key was "
+            L"not accepted.\nMake sure the username is correct."},
+      {-30, L"Authentication by public key failed!\nSSH error: -30. Socket timeout"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(fbl::zsql::SSHErrorText(code), text) << code;
+}
+
+TEST(SSHTunnel, KeyboardInteractiveAnswersOnlyOnePrompt) {
+  LIBSSH2_USERAUTH_KBDINT_RESPONSE one[1] = {};
+  fbl::zsql::AnswerKeyboardPrompts("sécret", 1, one);
+  ASSERT_NE(one[0].text, nullptr);
+  EXPECT_EQ(std::string(one[0].text, one[0].length), "sécret");
+  std::free(one[0].text);
+  LIBSSH2_USERAUTH_KBDINT_RESPONSE two[2] = {};
+  fbl::zsql::AnswerKeyboardPrompts("secret", 2, two);
+  EXPECT_EQ(two[0].text, nullptr);
+  EXPECT_EQ(two[1].text, nullptr);
+}
+
+TEST_F(SSHTunnelServer, KeyLoginForwardsBothWaysToOneClient) {
+  EchoServer echo;
+  const size_t threads = ThreadCount();
+  ConnectionParams params = Params(echo.port());
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  EXPECT_EQ(params[L"host"], L"127.0.0.1");
+  const int local = std::stoi(LT::ToUtf8String(params[L"port"]));
+  ASSERT_GT(local, 0);
+  const int fd = ConnectLoopback(local);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(RoundTrip(fd, "ping"), "ping!");
+  const std::string big(100000, 'x');
+  send(fd, big.data(), big.size(), MSG_NOSIGNAL);
+  size_t back = 0;
+  char buffer[16384];
+  for (ssize_t got; back < big.size() + 1 && (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) back += got;
+  EXPECT_GE(back, big.size() + 1);
+  // The one client is served; nobody else gets in.
+  EXPECT_FALSE(zrtest::AcceptsOnLoopback(local));
+  close(fd);
+  EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still runs";
+}
+
+// Exit status 0 when a client running as another user got no byte through the tunnel.
+int OtherUserGetsNothing(int port) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const int fd = ConnectLoopback(port);
+    if (fd < 0) _exit(0);
+    send(fd, "x", 1, MSG_NOSIGNAL);
+    char byte;
+    _exit(recv(fd, &byte, 1, 0) > 0 ? 1 : 0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SSHTunnelServer, OnlyThisUserIsServed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  EchoServer echo;
+  ConnectionParams params = Params(echo.port());
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  const int local = std::stoi(LT::ToUtf8String(params[L"port"]));
+  EXPECT_EQ(OtherUserGetsNothing(local), 0);
+  const int fd = ConnectLoopback(local);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(RoundTrip(fd, "mine"), "mine!");
+  close(fd);
+}
+
+TEST_F(SSHTunnelServer, KnownHostsFileIsTrusted) {
+  zrtest::WriteFile(dir.file("known_hosts"), "[127.0.0.1]:" + std::to_string(port) + " " + hostKey);
+  EchoServer echo;
+  ConnectionParams params = Params(echo.port());
+  params.erase(L"ssh_host_key");
+  params[L"ssh_known_hosts"] = dir.file("known_hosts").wstring();
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  const int fd = ConnectLoopback(std::stoi(LT::ToUtf8String(params[L"port"])));
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(RoundTrip(fd, "known"), "known!");
+  close(fd);
+}
+
+TEST_F(SSHTunnelServer, RefusesWithTheReason) {
+  const std::string otherHost = zrtest::ReadFile(dir.file("other_key.pub"));
+  zrtest::WriteFile(dir.file("wrong_hosts"), "[127.0.0.1]:" + std::to_string(port) + " " + otherHost);
+  struct Case {
+    const char* name;
+    ConnectionParams change;
+    std::vector<std::wstring> drop;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no trusted key", {}, {L"ssh_host_key"}, "not trusted (" + fingerprint + ")"},
+      {"other fingerprint", {{L"ssh_host_key", L"SHA256:AAAA"}}, {}, "not trusted (" + fingerprint + ")"},
+      {"other known host", {{L"ssh_known_hosts", dir.file("wrong_hosts").wstring()}}, {L"ssh_host_key"}, "not trusted"},
+      {"password and key", {{L"ssh_password", L"hunter2"}}, {}, "Can not determine the authentication method"},
+      {"key not admitted", {{L"ssh_key_path", dir.file("other_key").wstring()}, {L"ssh_passphrase", L"hunter2"}}, {},
+       "Authentication by public key failed"},
+      {"password not offered", {{L"ssh_password", L"hunter2"}}, {L"ssh_key_path"}, "password is not supported"},
+      {"no server", {{L"ssh_port", std::to_wstring(zrtest::FreeLoopbackPort())}}, {}, "Can not connect"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectionParams params = Params(1);
+    for (const auto& key : c.drop) params.erase(key);
+    for (const auto& [key, value] : c.change) params[key] = value;
+    const std::string error = Refusal(params);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find("hunter2"), std::string::npos) << "a secret in the error: " << error;
+  }
+}
+
+TEST_F(SSHTunnelServer, UnusedTunnelEndsAfterItsTimeout) {
+  const size_t threads = ThreadCount();
+  ConnectionParams params = Params(1);
+  params[L"ssh_timeout"] = L"1";
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  const int local = std::stoi(LT::ToUtf8String(params[L"port"]));
+  EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still waits";
+  EXPECT_FALSE(zrtest::AcceptsOnLoopback(local));
+}
+
+}  // namespace
