@@ -1,4 +1,4 @@
-#include "include/zreport/ExpressionParser.h"
+#include "data/ExpressionParser.h"
 
 #include <cwctype>
 

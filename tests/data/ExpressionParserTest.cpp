@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "include/zreport/DataSourceFactories.h"
-#include "include/zreport/ExpressionParser.h"
+#include "data/ExpressionParser.h"
 #include "support/SqliteFile.h"
 #include "support/TempDir.h"
 
