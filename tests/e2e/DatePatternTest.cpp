@@ -20,11 +20,10 @@ namespace {
 TEST(DatePattern, DateColumnsAndComputedColumnsFormatByTheirPattern) {
   ZR_REQUIRE_TOOLS("pdftotext");
   TempDir dir;
-  WriteFile(dir.file("days.sql"),
-            "CREATE TABLE days (d DATE, dt DATETIME, ts TIMESTAMP, amount INTEGER);\n"
-            "INSERT INTO days VALUES ('2024-03-05', '2024-03-05 07:08:09', '2023-12-31 23:59:00', 12),\n"
-            "  ('1999-11-20', '2001-02-03 04:05:06', '2020-02-29 12:00:00', 345);\n");
-  MakeDatabase(dir.file("days.sql"), dir.file("days.db"));
+  MakeDatabaseFromSql("CREATE TABLE days (d DATE, dt DATETIME, ts TIMESTAMP, amount INTEGER);\n"
+                      "INSERT INTO days VALUES ('2024-03-05', '2024-03-05 07:08:09', '2023-12-31 23:59:00', 12),\n"
+                      "  ('1999-11-20', '2001-02-03 04:05:06', '2020-02-29 12:00:00', 345);\n",
+                      dir.file("days.db"));
   E2eReport(L"Days")
       .Band(L"reportbody", 24)
       .Add(L"field", L"Day", 20, 0, 150, 20, {{L"field", L"d"}, {L"pattern", L"dd.MM.yyyy"}})

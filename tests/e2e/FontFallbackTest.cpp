@@ -21,8 +21,8 @@ class FontFallback : public ::testing::Test {
  protected:
   void SetUp() override {
     ZR_REQUIRE_TOOLS("pdftotext", "pdftoppm", "pdffonts");
-    WriteFile(dir.file("one.sql"), "CREATE TABLE one (n INTEGER);\nINSERT INTO one VALUES (1);\n");
-    MakeDatabase(dir.file("one.sql"), dir.file("one.db"));
+    MakeDatabaseFromSql("CREATE TABLE one (n INTEGER);\nINSERT INTO one VALUES (1);\n",
+                        dir.file("one.db"));
   }
   // A page with the texts in the font, rendered to NAME.pdf and its picture NAME-1.png.
   std::string Render(const std::string& name, const std::wstring& font, const std::vector<std::wstring>& texts) {

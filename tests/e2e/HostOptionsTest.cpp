@@ -17,7 +17,7 @@ namespace {
 class HostOptions : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
+    MakeDatabase(ExampleFile("sales.sql"), dir.file("sales.db"));
     // 47 records of 68 units: three pages.
     E2eReport(L"Fruit list")
         .Band(L"reportbody", 60)

@@ -86,6 +86,17 @@ std::string WhitePng(int width, int height) {
   return png;
 }
 
+std::filesystem::path MakeDatabaseFromSql(const std::string& sql, const std::filesystem::path& file) {
+  std::filesystem::path script = file;
+  script.replace_extension(".sql");
+  WriteFile(script, sql);
+  return MakeDatabase(script, file);
+}
+
+std::filesystem::path ExampleFile(const std::string& name) {
+  return std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / name;
+}
+
 std::filesystem::path E2eFixture(const std::string& name) {
   return std::filesystem::path(ZR_TEST_FIXTURES) / "e2e" / name;
 }

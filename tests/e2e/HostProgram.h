@@ -25,6 +25,10 @@ std::filesystem::path MakeDatabase(const std::filesystem::path& script, const st
 size_t Occurrences(const std::string& text, const std::string& part);
 // A PNG of white pixels.
 std::string WhitePng(int width, int height);
+// The same from the text of the script, which is written beside the file first.
+std::filesystem::path MakeDatabaseFromSql(const std::string& sql, const std::filesystem::path& file);
+// A file of the examples folder (the example report and its data).
+std::filesystem::path ExampleFile(const std::string& name);
 // The e2e fixtures folder.
 std::filesystem::path E2eFixture(const std::string& name);
 

@@ -21,11 +21,10 @@ class ParameterQuery : public ::testing::Test {
  protected:
   void SetUp() override {
     ZR_REQUIRE_TOOLS("pdftotext");
-    WriteFile(dir.file("items.sql"),
-              "CREATE TABLE items (region TEXT, name TEXT, weight INTEGER);\n"
-              "INSERT INTO items VALUES ('West', 'anvil', 9), ('West', 'feather', 1), ('West', 'brick', 5),\n"
-              "  ('East', 'barrel', 7), ('East', 'pebble', 2), ('North', 'sledge', 12);\n");
-    MakeDatabase(dir.file("items.sql"), dir.file("items.db"));
+    MakeDatabaseFromSql("CREATE TABLE items (region TEXT, name TEXT, weight INTEGER);\n"
+                        "INSERT INTO items VALUES ('West', 'anvil', 9), ('West', 'feather', 1), ('West', 'brick', 5),\n"
+                        "  ('East', 'barrel', 7), ('East', 'pebble', 2), ('North', 'sledge', 12);\n",
+                        dir.file("items.db"));
     E2eReport(L"Items")
         .Band(L"pageheader", 30)
         .Add(L"expression", L"Heading", 60, 0, 400, 24, {{L"label", L"Region $P(region)"}})

@@ -25,11 +25,10 @@ const wchar_t* const kWatermark =
 
 TEST(PdfValidity, APageOfRepeatedPicturesCheckBoxesWatermarkAndShapesPassesQpdf) {
   TempDir dir;
-  WriteFile(dir.file("rows.sql"),
-            "CREATE TABLE rows (n INTEGER, done INTEGER);\n"
-            "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 60)\n"
-            "INSERT INTO rows SELECT n, n % 2 FROM k;\n");
-  MakeDatabase(dir.file("rows.sql"), dir.file("rows.db"));
+  MakeDatabaseFromSql("CREATE TABLE rows (n INTEGER, done INTEGER);\n"
+                      "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 60)\n"
+                      "INSERT INTO rows SELECT n, n % 2 FROM k;\n",
+                      dir.file("rows.db"));
   E2eReport(L"Repeats", {{L"watermark", kWatermark}})
       .Band(L"reportbody", 22)
       .Add(L"field", L"Number", 40, 0, 80, 20, {{L"field", L"n"}})

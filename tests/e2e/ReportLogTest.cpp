@@ -16,7 +16,7 @@ namespace {
 class ReportLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
+    MakeDatabase(ExampleFile("sales.sql"), dir.file("sales.db"));
     E2eReport(L"Faulty")
         .Band(L"reportbody", 40)
         .Add(L"field", L"Item", 60, 0, 300, 20, {{L"field", L"item"}})
