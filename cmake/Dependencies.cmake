@@ -25,3 +25,6 @@ add_library(zr::deps ALIAS zr_deps)
 target_link_libraries(zr_deps INTERFACE
   PkgConfig::ZR_PKG ${ZR_LITEHTML} ${ZR_ZINT_NEEDED} ${ZR_SYBDB} ${ZR_CUPS} Threads::Threads dl)
 target_include_directories(zr_deps SYSTEM INTERFACE ${ZR_RAPIDXML_DIR} ${ZR_LITEHTML_DIR} ${ZR_ZINT_DIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuickJS.cmake)
+target_link_libraries(zr_deps INTERFACE zr_quickjs)

@@ -43,16 +43,20 @@ std::wstring Quoted(const std::wstring& name, wchar_t quote) {
   return text + quote;
 }
 
+void AppendOrderField(std::wstring& orderBy, const ZSortField& field, wchar_t quote) {
+  if (!orderBy.empty()) orderBy += L',';
+  orderBy += Quoted(field.name, quote);
+  if (!field.ascending) orderBy += L" DESC";
+}
+
 void ReadSortingOf(ZReport& report, std::wstring_view property, std::vector<ZSortField>& fields) {
   const fbl::smart_ptr<fbl::zsql::I_DataSource> source = report.get_DataSource();
   if (!source || !report.HasReportBand()) return;
   const wchar_t quote = source->get_QuoteChar();
   std::wstring& orderBy = report.query.orderBy;
   ForEachField(report, property, true, [&](int, const std::wstring& name, bool descending) {
-    if (!orderBy.empty()) orderBy += L',';
-    orderBy += Quoted(name, quote);
-    if (descending) orderBy += L" DESC";
     fields.push_back({name, !descending});
+    AppendOrderField(orderBy, fields.back(), quote);
   });
 }
 
@@ -96,4 +100,13 @@ void BindGroupFields(ZReport& report) {
     SetGroupIndex(groups[k].header, static_cast<int32_t>(k));
     SetGroupIndex(groups[k].footer, static_cast<int32_t>(k));
   }
+}
+
+void RebuildOrderBy(ZReport& report) {
+  const fbl::smart_ptr<fbl::zsql::I_DataSource> source = report.get_DataSource();
+  const wchar_t quote = source ? source->get_QuoteChar() : L'"';
+  std::wstring orderBy;
+  for (const ZSortField& field : report.query.groupFields) AppendOrderField(orderBy, field, quote);
+  for (const ZSortField& field : report.query.sortFields) AppendOrderField(orderBy, field, quote);
+  report.query.orderBy = std::move(orderBy);
 }

@@ -127,11 +127,13 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
 }
 
 ZReport::~ZReport() {
+  if (mScripts) mScripts->Detach();
   mParentLink.Clear();
   gen.ReleasePages();
   query.computedColumns.clear();
   data.reset();
   FreeHandedOutBlocks();
+  mScripts.reset();
 }
 
 void ZReport::Start(Project* project) {
@@ -264,9 +266,9 @@ void ZReport::PrintToServerPrinter(const fbl::String& printer, const fbl::String
   RunEventScript(*this, kEventPostPrint);
 }
 
-fbl::String ZReport::EvaluateScript(const fbl::String&) {
+fbl::String ZReport::EvaluateScript(const fbl::String& text) {
   const StReportCall call(CallLock());
-  LogError(L"Scripts are not available yet");
-  return fbl::String();
+  I_ControlScript* scripts = get_ScriptContext();
+  return scripts ? fbl::String(Scripts().Evaluate(text.wstr())) : fbl::String();
 }
 

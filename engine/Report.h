@@ -20,6 +20,8 @@
 #include "include/zreport/Report.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/ForeignPlugin.h"
+#include "script/ReportScripts.h"
+#include "script/ScriptReport.h"
 
 struct ZReportData;
 
@@ -29,11 +31,13 @@ struct ZReportData;
 // sources its log (I_ReportLink).
 class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
                       public fbl::ForeignPlugin_imp,
-                      public I_ControlReport {
+                      public I_ControlReport,
+                      public I_ScriptReport {
  public:
   using Project = fbl::zsql::I_ZProjectEx;
   using DataSource = fbl::smart_ptr<fbl::zsql::I_DataSource>;
   using Cursor = fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>;
+  using SortFields = I_ScriptReport::SortFields;
   using Binds = fbl::smart_ptr<fbl::zsql::BindValues>;
 
   // Over a data source with a query of the creator's: a project's report builders, and the
@@ -151,6 +155,28 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   const LT::LBitmap* get_CheckmarkEmptyPicture() override;
   I_ControlScript* get_ScriptContext() override;
 
+  // I_ScriptReport (engine/ReportScriptLink.cpp)
+  fbl::zsql::I_ZReportEx& ReportInterface() override { return *this; }
+  I_ControlReport& ControlReport() override { return *this; }
+  ZReportScripts& Scripts() override;
+  I_ScriptReport* get_ScriptParent() override { return mParent; }
+  int32_t get_ColumnCount() override;
+  int32_t get_ColumnNumber() override;
+  std::optional<ZScriptParameter> FindParameter(const std::wstring& name) override;
+  void StoreParameter(const std::wstring& name, const std::wstring& text, uint32_t kind) override;
+  void StartNewPage() override { NewPage(true); }
+  std::vector<ZControl*> get_ScriptControls() override;
+  ZControlInstance* FindCurrentInstance(ZControl& control) override;
+  Cursor get_MainCursor() override { return query.cursor; }
+  DataSource get_OwnDataSource() override { return query.dataSource; }
+  bool TakeExpressionWarning() override;
+  SortFields get_SortFields() override;
+  void put_SortFields(const SortFields& fields) override;
+  ZScriptWatermark get_Watermark() override;
+  void put_Watermark(const ZScriptWatermark& watermark) override;
+  ZScriptPageState get_PageState() override;
+  bool NewColumn() override;
+
   // Stores the parameter; the query becomes dirty when its text refers to the name.
   void SetParameter(const fbl::String& name, const fbl::String& value, uint32_t kind);
   // The orientation change of put_PaperOrientationLandscape.
@@ -222,12 +248,15 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
 
   std::wstring mLocaleName;
   bool mLocaleComputed = false;
-  bool mScriptsMissingLogged = false;
+  bool mExpressionWarned = false;
   bool mCheckmarksLoaded = false;
   LT::LBitmap mCheckmark;
   LT::LBitmap mCheckmarkEmpty;
   std::unique_ptr<LT::LBitmapCache> mBitmapCache;  // the root's only
   std::map<void*, uint32_t> mHandedOutBlocks;  // block -> kind
+  // Made on first use; it outlives the report data, whose controls release their compiled
+  // scripts through it.
+  std::unique_ptr<ZReportScripts> mScripts;
 
  public:
   // Late in the order, so the controls go before the state they use.

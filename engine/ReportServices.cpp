@@ -1,4 +1,5 @@
 #include "LT/io/Base64.h"
+#include "LT/text/Utf8.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
 
@@ -64,12 +65,13 @@ void ZReport::LoadCheckmarkPictures() {
   load(L"checkmark_empty", mCheckmarkEmpty);
 }
 
-// Scripts come with the script context; until then a script is no script, and the report
-// says so once.
+// The script context is made on the first script; a report whose context cannot be made
+// (no memory for the engine) runs no scripts and says so.
 I_ControlScript* ZReport::get_ScriptContext() {
-  if (!mRoot->mScriptsMissingLogged) {
-    mRoot->mScriptsMissingLogged = true;
-    LogError(L"Scripts are not available yet");
+  try {
+    return &Scripts();
+  } catch (const std::exception& error) {
+    LogError(L"Scripts cannot run: " + LT::FromUtf8(std::string(error.what())));
+    return nullptr;
   }
-  return nullptr;
 }

@@ -171,13 +171,16 @@ TEST_F(ControlFactory, EqualPositionsKeepDesignOrder) {
   EXPECT_EQ(Engine(after).data->controls[0]->get_Area(), nullptr);
 }
 
-// Scripts come later: a "{JS}" text compiles to no script, and the report says so once.
-TEST_F(ControlFactory, ScriptsAreMissingAndSaySoOnce) {
+// "{JS}" texts compile at load under the control's name; one that does not compile is
+// logged with that name and leaves no computed column behind.
+TEST_F(ControlFactory, ScriptsCompileAtLoadUnderTheControlsName) {
   ReportPtr report = Load(DefinitionBuilder()
-                              .Control(L"C1", L"label", {{L"print_if", L"{JS}true"}})
-                              .Control(L"C2", L"expression", {{L"label", L"{JS}1 + 1"}}));
+                              .Control(L"C1", L"label", {{L"name", L"Price"}, {L"print_if", L"{JS}true"}})
+                              .Control(L"C2", L"expression", {{L"name", L"Total"}, {L"label", L"{JS}1 +"}}));
   EXPECT_TRUE(Engine(report).query.computedColumns.empty());
-  EXPECT_EQ(report->TakeLogs().wstr(), L"!Page 1: Scripts are not available yet\n");
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_EQ(log.rfind(L"!Page 1: Total: SyntaxError", 0), 0u) << log;
+  EXPECT_EQ(log.find(L"Price"), std::wstring::npos) << log;
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+#include "script/ReportScripts.h"
+
+#include "LT/text/Utf8.h"
+#include "controls/ControlReport.h"
+#include "script/ControlObjects.h"
+#include "script/ReportObject.h"
+#include "script/ScriptGlobals.h"
+#include "script/ScriptReport.h"
+#include "script/ScriptRuntime.h"
+#include "script/ScriptValues.h"
+
+namespace {
+
+// Top-level `let`, `const` and `class` of a text that runs once per record would be
+// declared again on the second run; in a block of their own they are the run's only, and
+// the block still gives the value of its last expression.
+std::string BlockText(const std::wstring& text) { return "{" + LT::ToUtf8String(text) + "\n}"; }
+
+}  // namespace
+
+ZReportScripts::ZReportScripts(I_ScriptReport& report, std::shared_ptr<ZScriptRuntime> runtime)
+    : mReport(report), mRuntime(std::move(runtime)), mLife(std::make_shared<ZScriptLife>()) {
+  mLife->report = &report;
+  ZScriptEntry entry(*mRuntime);
+  mReportObject = CreateReportScriptObject(context(), mLife);
+}
+
+ZReportScripts::~ZReportScripts() {
+  Detach();
+  JS_FreeValue(context(), mReportObject);
+}
+
+std::shared_ptr<ZScriptRuntime> ZReportScripts::NewRuntime() {
+  auto runtime = std::make_shared<ZScriptRuntime>();
+  ZScriptEntry entry(*runtime);
+  DefineScriptGlobals(runtime->context());
+  return runtime;
+}
+
+JSContext* ZReportScripts::context() const { return mRuntime->context(); }
+
+void ZReportScripts::Detach() {
+  mLife->report = nullptr;
+  if (JS_GetContextOpaque(context()) == this) JS_SetContextOpaque(context(), nullptr);
+}
+
+I_ScriptReport* ZReportScripts::Current(JSContext* context) {
+  auto* scripts = static_cast<ZReportScripts*>(JS_GetContextOpaque(context));
+  return scripts ? scripts->mLife->report : nullptr;
+}
+
+void ZReportScripts::MakeCurrent() {
+  JSContext* ctx = context();
+  JS_SetContextOpaque(ctx, this);
+  JSValue global = JS_GetGlobalObject(ctx);
+  JS_SetPropertyStr(ctx, global, "report", JS_DupValue(ctx, mReportObject));
+  JS_FreeValue(ctx, global);
+}
+
+ZScriptValue ZReportScripts::CompileScript(const std::wstring& name, const std::wstring& text) {
+  ZScriptEntry entry(*mRuntime);
+  MakeCurrent();
+  const std::string source = BlockText(text);
+  JSValue compiled =
+      JS_Eval(context(), source.c_str(), source.size(), "zreport", JS_EVAL_TYPE_GLOBAL | JS_EVAL_FLAG_COMPILE_ONLY);
+  if (JS_IsException(compiled)) {
+    LogException(name);
+    return ZScriptValue(ZScriptValue::kUndefined, 0);
+  }
+  return HoldValue(compiled);
+}
+
+ZScriptValue ZReportScripts::RunScriptFunction(const ZScriptValue& function, ZControl* self) {
+  JSContext* ctx = context();
+  ZScriptEntry entry(*mRuntime);
+  MakeCurrent();
+  if (!function.IsRunnable()) {
+    ThrowTypeError(ctx, L"The script did not compile");
+    LogException(std::wstring());
+    return ZScriptValue(ZScriptValue::kException, 0);
+  }
+  JSValue thisObject = self ? CreateControlScriptProxy(ctx, mLife, *self) : JS_GetGlobalObject(ctx);
+  JSValue result = JS_IsException(thisObject)
+                       ? thisObject
+                       : JS_EvalFunctionThis(ctx, JS_DupValue(ctx, HeldValue(function)), thisObject);
+  JS_FreeValue(ctx, thisObject);
+  if (JS_IsException(result)) {
+    LogException(std::wstring());
+    return ZScriptValue(ZScriptValue::kException, 0);
+  }
+  return HoldValue(result);
+}
+
+int ZReportScripts::ToBool(const ZScriptValue& value) {
+  ZScriptEntry entry(*mRuntime);
+  const int truth = JS_ToBool(context(), HeldValue(value));
+  if (truth < 0) JS_FreeValue(context(), JS_GetException(context()));
+  return truth;
+}
+
+std::wstring ZReportScripts::ToText(const ZScriptValue& value) {
+  ZScriptEntry entry(*mRuntime);
+  return TextOf(context(), HeldValue(value)).value_or(std::wstring());
+}
+
+void ZReportScripts::ReleaseValue(ZScriptValue& value) {
+  if (value.IsUninitialized()) return;
+  JS_FreeValue(context(), HeldValue(value));
+  value = ZScriptValue();
+}
+
+std::wstring ZReportScripts::Evaluate(const std::wstring& text) {
+  ZScriptValue compiled = CompileScript(std::wstring(), text);
+  if (!compiled.IsRunnable()) return std::wstring();
+  ZScriptValue result = RunScriptFunction(compiled, nullptr);
+  std::wstring answer;
+  if (!result.IsException() && !JS_IsError(context(), HeldValue(result))) answer = ToText(result);
+  ReleaseValue(result);
+  ReleaseValue(compiled);
+  return answer;
+}
+
+void ZReportScripts::LogException(const std::wstring& name) {
+  std::wstring text = TakeScriptErrorText(context());
+  uint32_t limitMs = 0;
+  if (mRuntime->TakeInterrupted(limitMs)) {
+    text = L"Script stopped: it ran longer than " + std::to_wstring(limitMs) + L" ms\n" + text;
+  }
+  if (!name.empty()) text = name + L": " + text;
+  mReport.ControlReport().LogError(text);
+}
+
+std::wstring TakeScriptErrorText(JSContext* context) {
+  JSValue exception = JS_GetException(context);
+  const bool isError = JS_IsError(context, exception);
+  std::wstring text = isError ? std::wstring() : std::wstring(L"Throw: ");
+  text += TextOf(context, exception).value_or(std::wstring());
+  if (isError) {
+    JSValue stack = JS_GetPropertyStr(context, exception, "stack");
+    if (!JS_IsUndefined(stack) && !JS_IsException(stack)) text += TextOf(context, stack).value_or(std::wstring());
+    JS_FreeValue(context, stack);
+  }
+  JS_FreeValue(context, exception);
+  return text;
+}
