@@ -1,6 +1,7 @@
 #include "host/CommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "host/FileText.h"
 #include "host/HostError.h"
@@ -157,6 +158,16 @@ RenderOptions ParseCommand(const std::vector<std::string>& args, bool print) {
     } else if (option == "--zoom") {
       RequireCommand(false, options, option);
       options.zoom = ZoomPercent(reader.Value(option, inlineValue));
+    } else if (option == "--script-output") {
+      options.scriptOutput = reader.Value(option, inlineValue);
+    } else if (option == "--script-time-limit") {
+      const std::string value = reader.Value(option, inlineValue);
+      char* end = nullptr;
+      const long long milliseconds = std::strtoll(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || milliseconds < 0 || milliseconds > UINT32_MAX) {
+        throw UsageError("--script-time-limit takes milliseconds (0: no limit), not \"" + value + "\"");
+      }
+      options.scriptTimeLimit = milliseconds;
     } else if (option == "--log" || option == "--strict" || option == "--offline") {
       if (inlineValue) throw UsageError(option + " takes no value");
       (option == "--log" ? options.log : option == "--strict" ? options.strict : options.offline) = true;

@@ -14,6 +14,7 @@
 #include "host/ReportLogText.h"
 #include "host/Text.h"
 #include "include/zreport/Report.h"
+#include "include/zreport/ScriptPolicy.h"
 
 namespace zrhost {
 namespace {
@@ -47,6 +48,10 @@ class RenderRun {
     std::wstring definition = ReadDefinition(mOptions.definition);
     std::optional<PendingOutput> output;
     if (!mOptions.print) output.emplace(mOptions.output);
+    fbl::zsql::ZReport_SetScriptOutputFolder(fbl::String(Widen(mOptions.scriptOutput)));
+    if (mOptions.scriptTimeLimit >= 0) {
+      fbl::zsql::ZReport_SetScriptTimeLimit(static_cast<uint32_t>(mOptions.scriptTimeLimit));
+    }
     mSource = OpenDataSource(mOptions.data);
     // The report runs the query itself, once the parameters are set, so every $P(...) is
     // bound as the engine binds it and the page shows the rows of the values it prints.

@@ -60,6 +60,12 @@ std::string RenderSection() {
       --zoom PERCENT     svg and the pictures: draws the page at this zoom, 1 to 400
                          (default 100); a picture of 200 has twice the pixels each way,
                          an SVG keeps its paper size
+      --script-output FOLDER
+                         lets the report's scripts write files (report.printToDisk) inside
+                         FOLDER; without it they write none
+      --script-time-limit MS
+                         stops a report script call after MS milliseconds (default 30000;
+                         0: no limit)
 )";
 }
 

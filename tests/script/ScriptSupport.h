@@ -17,6 +17,9 @@ inline ReportPtr SalesReport(const SalesDatabase& sales, const DefinitionBuilder
   return MakeReport(Select(*sales.OpenSQLite(), query), definition.Xml());
 }
 
+// The value of an event property that holds a script ("pre_place", "post_build" ...).
+inline std::wstring EventScript(const std::wstring& script) { return TreeXml({{L"/lang", L"4"}, {L"/script", script}}); }
+
 inline DefinitionBuilder SalesDefinition() {
   DefinitionBuilder definition;
   definition.Control(L"C01_Sales", L"report",

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/LocaleGuard.h"
+#include "support/TempDir.h"
+#include "tests/script/ScriptSupport.h"
+
+namespace {
+
+using zrtest::Engine;
+using zrtest::Evaluate;
+using zrtest::ReportPtr;
+
+class ReportScriptObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    report = zrtest::SalesReport(sales, zrtest::SalesDefinition());
+    report->TakeLogs();
+  }
+  std::wstring Value(const std::wstring& text) { return Evaluate(report, text).value; }
+
+  zrtest::SalesDatabase sales;
+  ReportPtr report;
+};
+
+// The 42 members are accessors and methods, none enumerable; the side objects are data.
+TEST_F(ReportScriptObject, ShowsOnlyItsSideObjectsAsKeys) {
+  EXPECT_EQ(Value(L"Object.keys(report).join()"), L"watermark,page,column") << "no data source of its own";
+  EXPECT_EQ(Value(L"Object.getOwnPropertyNames(report).length"), L"45");
+  EXPECT_EQ(Value(L"Object.getPrototypeOf(report) === Object.prototype"), L"true");
+  EXPECT_EQ(Value(L"report.name"), L"Sales");
+  EXPECT_EQ(Value(L"report.pageCount = 99; report.pageCount"), L"1");
+  EXPECT_EQ(Value(L"(function() { 'use strict'; try { report.pageCount = 5; } catch (e) { return e instanceof TypeError; } })()"),
+            L"true");
+  EXPECT_EQ(Value(L"typeof report.printToDisk + report.printToDisk.length"), L"function0");
+}
+
+TEST_F(ReportScriptObject, MembersOnAnotherObjectFindNoReport) {
+  const wchar_t* const calls[] = {
+      L"Object.getOwnPropertyDescriptor(report, 'name').get.call({})",
+      L"report.parameterValue.call(report.cursor, 'x')",
+      L"Object.getOwnPropertyDescriptor(report.watermark, 'text').get.call(Object.create(report))",
+      L"report.newPage.call(null)",
+  };
+  for (const wchar_t* call : calls) {
+    EXPECT_EQ(Value(std::wstring(L"try { ") + call + L"; 'no error' } catch (e) { e.name + ': ' + e.message }"),
+              L"TypeError: None source report.")
+        << call;
+  }
+  EXPECT_EQ(Value(L"try { report.parentReport } catch (e) { e.message }"), L"None parent report.");
+}
+
+TEST_F(ReportScriptObject, PageSetUpThroughAccessors) {
+  EXPECT_EQ(Value(L"report.paperSize = [200, 100]; report.paperSize.join()"), L"200,100");
+  EXPECT_EQ(Value(L"report.paperSize !== report.paperSize"), L"true") << "a new array every read";
+  EXPECT_EQ(Value(L"report.paperSize = 5; report.paperSize.join()"), L"0,0");
+  EXPECT_EQ(Value(L"report.leftMargin = 12; report.leftMargin"), L"12");
+  EXPECT_EQ(Value(L"report.printZoom = 150; report.printZoom"), L"150");
+  EXPECT_EQ(Value(L"report.paperOrientationLandscape = 1; report.paperOrientationLandscape"), L"true");
+  EXPECT_EQ(Value(L"report.designPaperFormat"), L"A4");
+  EXPECT_EQ(Value(L"report.columnCount + ',' + report.columnNumber"), L"1,1");
+
+  const zrtest::Evaluated zoom = Evaluate(report, L"report.previewZoom = 50; try { report.previewZoom = 0; } catch (e) { e.name + '/' + report.previewZoom }");
+  EXPECT_EQ(zoom.value, L"TypeError/50") << zoom.log;
+  EXPECT_EQ(Value(L"try { report.topMargin = { valueOf() { throw 1; } }; } catch (e) { e.message }"),
+            L"Expected integer value.");
+  EXPECT_EQ(Value(L"try { report.previewWidth = Symbol(); } catch (e) { e.message }"), L"Expected width.");
+}
+
+TEST_F(ReportScriptObject, LogsAtTheirLevels) {
+  EXPECT_EQ(Evaluate(report, L"report.log('a', 1); report.logWarning('w'); report.logError('e')").log, L"!Page 1: e\n")
+      << "logging off: errors only";
+  report->put_LogEnabled(true);
+  EXPECT_EQ(Evaluate(report, L"report.log('a', 1, Symbol()); report.logWarning('w')").log, L"Page 1: a\nPage 1: 1\n?Page 1: w\n");
+  EXPECT_EQ(Value(L"report.logError('kept'); report.takeLogs()").find(L"kept"), 9u);
+}
+
+TEST_F(ReportScriptObject, ParameterValuesByKind) {
+  ZQueryState& query = Engine(report).query;
+  query.parameters[L"b1"] = {0, L"1"};
+  query.parameters[L"b2"] = {0, L"yes"};
+  query.parameters[L"i"] = {4, L" 12abc"};
+  query.parameters[L"ibad"] = {4, L"abc"};
+  query.parameters[L"ibig"] = {4, L"99999999999"};
+  query.parameters[L"d"] = {5, L"2.50"};
+  query.parameters[L"d3"] = {5, L"3.0"};
+  query.parameters[L"t"] = {6, L"text"};
+  struct Case {
+    const wchar_t* script;
+    const wchar_t* value;
+  };
+  const Case cases[] = {
+      {L"report.parameterValue('b1')", L"true"},
+      {L"report.parameterValue('b2')", L"false"},
+      {L"report.parameterValue('i') === 12", L"true"},
+      {L"try { report.parameterValue('ibad') } catch (e) { e.name }", L"TypeError"},
+      {L"try { report.parameterValue('ibig') } catch (e) { e.name }", L"TypeError"},
+      {L"report.parameterValue('d') === 2.5", L"true"},
+      {L"report.parameterValue('d3') === 3", L"true"},
+      {L"$P('t')", L"text"},
+      {L"typeof report.parameterValue('missing')", L"undefined"},
+      {L"try { report.parameterValue() } catch (e) { e.message }", L"Expected parameter name."},
+      {L"try { report.setParameterValue('x') } catch (e) { e.message }", L"Expected parameter name and value."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(c.script), c.value) << c.script;
+  ZR_WITH_LOCALE(german, zrtest::kCommaLocale);
+  EXPECT_EQ(Value(L"report.parameterValue('d')"), L"2.5") << "read the same in a comma locale";
+}
+
+TEST_F(ReportScriptObject, SetParameterValueTakesTheKindFromTheValue) {
+  ZQueryState& query = Engine(report).query;
+  query.parameters[L"declaredText"] = {6, L""};
+  struct Case {
+    const wchar_t* value;
+    const wchar_t* name;
+    uint32_t kind;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {L"2", L"p", 4, L"2"},
+      {L"-7", L"p", 4, L"-7"},
+      {L"2.5", L"p", 5, L"2.500000"},
+      {L"true", L"p", 0, L"true"},
+      {L"1e20", L"p", 4, L"100000000000000000000"},
+      {L"NaN", L"p", 5, L"nan"},
+      {L"-Infinity", L"p", 5, L"-inf"},
+      {L"'abc'", L"p", 6, L"abc"},
+      {L"2", L"p", 6, L"2"},  // a text parameter now: the value stays text
+      {L"2", L"declaredText", 6, L"2"},
+  };
+  ZR_WITH_LOCALE(german, zrtest::kCommaLocale);
+  for (const Case& c : cases) {
+    const zrtest::Evaluated run =
+        Evaluate(report, std::wstring(L"report.setParameterValue('") + c.name + L"', " + c.value + L")");
+    EXPECT_EQ(run.value, L"undefined") << run.log;
+    EXPECT_EQ(query.parameters[c.name].kind, c.kind) << c.value;
+    EXPECT_EQ(query.parameters[c.name].value, c.text) << c.value;
+  }
+}
+
+TEST_F(ReportScriptObject, SortFieldsAreQuotedAndReadBack) {
+  ZQueryState& query = Engine(report).query;
+  EXPECT_EQ(Value(L"report.sortFields = ['a', ['b', false], ['x\"y', 1]]; JSON.stringify(report.sortFields)"),
+            L"[[\"a\",true],[\"b\",false],[\"x\\\"y\",true]]");
+  EXPECT_EQ(query.orderBy, L"\"a\",\"b\" DESC,\"x\"\"y\"") << "a quote inside a name is doubled";
+  EXPECT_TRUE(query.dirty);
+  EXPECT_EQ(Value(L"try { report.sortFields = 'a'; } catch (e) { e.message }"), L"Expected array with fields.");
+  EXPECT_EQ(Value(L"try { report.sortFields = ['c', 1]; } catch (e) { e.message }"),
+            L"Expected array with names or pairs [name, isAscending]");
+  EXPECT_EQ(query.orderBy, L"\"a\",\"b\" DESC,\"x\"\"y\"") << "a bad element keeps the old order";
+}
+
+TEST_F(ReportScriptObject, WatermarkPageAndColumn) {
+  EXPECT_EQ(Value(L"report.watermark.color = '00FF00'; report.watermark.color"), L"00FF0000");
+  EXPECT_TRUE(Engine(report).watermark.color.IsSet());
+  EXPECT_EQ(Value(L"report.watermark.opacity = 2.7; report.watermark.opacity"), L"2");
+  EXPECT_EQ(Value(L"report.watermark.text = 'Draft'; report.watermark.enabled = true; report.watermark.text"), L"Draft");
+  EXPECT_TRUE(Engine(report).watermark.enabled);
+  EXPECT_EQ(Engine(report).watermark.text, L"Draft");
+
+  EXPECT_EQ(Value(L"[report.page.empty, report.column.empty, report.column.index, report.page.newColumn()].join()"),
+            L"true,true,1,false")
+      << "no page yet";
+  EXPECT_EQ(Value(L"report.pageCount + ':' + (report.page.index === report.pageNumber)"), L"1:true");
+  EXPECT_EQ(Value(L"JSON.stringify(report.localPrinters) + JSON.stringify(report.serverPrinters)"), L"[][]");
+}
+
+TEST_F(ReportScriptObject, GenerationValuesInTheFixedEnvironment) {
+  report->UseFixedEnvironment();
+  EXPECT_EQ(Value(L"report.generationYear"), L"2000");
+  EXPECT_EQ(Value(L"[report.generationMonth, report.generationDay].join()"), L"1,1");
+  EXPECT_EQ(Value(L"report.generationDateTime.startsWith('2000-01-01')"), L"true") << Value(L"report.generationDateTime");
+  const std::wstring month = Value(L"report.generationMonthName");
+  EXPECT_FALSE(month.empty());
+  EXPECT_EQ(Value(L"typeof report.generationDate + typeof report.generationWeekDay"), L"stringstring");
+}
+
+TEST_F(ReportScriptObject, PrintToDiskOnlyWhereTheHostAllows) {
+  zrtest::TempDir dir;
+  const std::wstring target = dir.file("out.pdf").wstring();
+  const std::wstring call = L"try { report.printToDisk('" + target + L"', kToPDF) } catch (e) { e.message }";
+  SetScriptOutputFolder(L"");
+  EXPECT_EQ(Value(call).rfind(L"Scripts may not write files", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  SetScriptOutputFolder(dir.path().wstring());
+  EXPECT_EQ(Value(L"try { report.printToDisk('x') } catch (e) { e.message }"),
+            L"Expected 2-4 arguments: path, type [, start, end]");
+  EXPECT_EQ(Value(L"try { report.printToDisk('', kToPDF) } catch (e) { e.message }"), L"Expected path as the first argument");
+  EXPECT_EQ(Value(L"try { report.printToDisk('" + dir.path().wstring() + L"/../escaped.pdf', kToPDF) } catch (e) { e.message }")
+                .rfind(L"Scripts may write files only inside", 0),
+            0u);
+  EXPECT_EQ(Value(call), L"true");
+  SetScriptOutputFolder(L"");
+  std::ifstream written(std::filesystem::path(target), std::ios::binary);
+  std::string head(4, '\0');
+  written.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+  EXPECT_EQ(Value(L"try { report.printToServerPrinter('') } catch (e) { e.message }"), L"Expected path as the first argument");
+}
+
+}  // namespace
