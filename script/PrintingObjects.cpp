@@ -8,6 +8,7 @@
 #include "script/ReportObject.h"
 #include "script/ScriptPolicy.h"
 #include "script/ScriptReport.h"
+#include "script/ScriptRuntime.h"
 
 namespace {
 
@@ -45,6 +46,22 @@ JSValue ClockName(JSContext* ctx, JSValueConst self, const char* pattern) {
   });
 }
 
+// Runs a print a script asked for, unless one runs already.
+template <typename Print>
+JSValue ScriptPrint(JSContext* ctx, Print&& print) {
+  bool& printing = ZScriptRuntime::Of(ctx).ScriptPrinting();
+  if (printing) return ThrowTypeError(ctx, L"A report script cannot print while a print it started runs");
+  printing = true;
+  try {
+    print();
+  } catch (...) {
+    printing = false;
+    throw;
+  }
+  printing = false;
+  return JS_TRUE;
+}
+
 struct PrintRange {
   uint32_t start = 1;
   uint32_t end = 0;
@@ -66,8 +83,9 @@ JSValue PrintToPrinter(JSContext* ctx, JSValueConst self, int argc, JSValueConst
     if (printer.empty()) return ThrowTypeError(ctx, L"Expected path as the first argument");
     const std::wstring options = argc > 1 ? TextOf(ctx, argv[1]).value_or(std::wstring()) : std::wstring();
     const PrintRange range = RangeOf(ctx, argc, argv, 2);
-    (report.ReportInterface().*Print)(fbl::String(printer), fbl::String(options), range.start, range.end);
-    return JS_TRUE;
+    return ScriptPrint(ctx, [&] {
+      (report.ReportInterface().*Print)(fbl::String(printer), fbl::String(options), range.start, range.end);
+    });
   });
 }
 
@@ -249,8 +267,9 @@ JSValue PrintToDisk(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
     const PrintRange range = RangeOf(ctx, argc, argv, 2);
     std::wstring refusal;
     if (!IsScriptOutputAllowed(path, refusal)) return ThrowTypeError(ctx, refusal);
-    report.ReportInterface().PrintToDisk(fbl::CreateDiskLocation(fbl::String(path)), type, range.start, range.end);
-    return JS_TRUE;
+    return ScriptPrint(ctx, [&] {
+      report.ReportInterface().PrintToDisk(fbl::CreateDiskLocation(fbl::String(path)), type, range.start, range.end);
+    });
   });
 }
 

@@ -44,6 +44,10 @@ class ZScriptRuntime {
   // The handler of control proxies, made once.
   JSValue& ControlHandler() { return mControlHandler; }
 
+  // Set while a print that a script started runs: the print's own event scripts may not
+  // print again, which would recurse without end.
+  bool& ScriptPrinting() { return mScriptPrinting; }
+
   // True once after a call was stopped at its deadline; the stopped call's limit.
   bool TakeInterrupted(uint32_t& limitMs);
   uint32_t TimeLimitMs() const { return mLimits.timeLimitMs; }
@@ -63,6 +67,7 @@ class ZScriptRuntime {
   int mDepth = 0;
   std::chrono::steady_clock::time_point mDeadline = std::chrono::steady_clock::time_point::max();
   bool mInterrupted = false;
+  bool mScriptPrinting = false;
   uint32_t mInterruptedLimit = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "include/zreport/PrintTargets.h"
+#include "platform/shared/DiskLocation.h"
 #include "support/LocaleGuard.h"
 #include "support/TempDir.h"
 #include "tests/script/ScriptSupport.h"
@@ -199,6 +201,20 @@ TEST_F(ReportScriptObject, PrintToDiskOnlyWhereTheHostAllows) {
   written.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
   EXPECT_EQ(Value(L"try { report.printToServerPrinter('') } catch (e) { e.message }"), L"Expected path as the first argument");
+}
+
+// A print event that prints again would recurse without end: the script's own print runs
+// its events, whose print is refused.
+TEST_F(ReportScriptObject, PrintEventsCannotPrintInTheirOwnPrint) {
+  zrtest::TempDir dir;
+  SetScriptOutputFolder(dir.path().wstring());
+  const std::wstring copy = dir.file("copy.pdf").wstring();
+  Engine(report).settings.events[kEventPostPrint] = {4, fbl::String(L"report.printToDisk('" + copy + L"', kToPDF)")};
+  report->PrintToDisk(fbl::CreateDiskLocation(fbl::String(dir.file("main.pdf").wstring())), fbl::zsql::kToPDF, 1, 0);
+  SetScriptOutputFolder(L"");
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  const std::wstring log = zrtest::WithoutHeadings(report->TakeLogs().wstr());
+  EXPECT_NE(log.find(L"A report script cannot print while a print it started runs"), std::wstring::npos) << log;
 }
 
 }  // namespace
