@@ -49,12 +49,11 @@ I_ScriptReport* ZReportScripts::Current(JSContext* context) {
   return scripts ? scripts->mLife->report : nullptr;
 }
 
-void ZReportScripts::MakeCurrent() {
-  JSContext* ctx = context();
-  JS_SetContextOpaque(ctx, this);
-  JSValue global = JS_GetGlobalObject(ctx);
-  JS_SetPropertyStr(ctx, global, "report", JS_DupValue(ctx, mReportObject));
-  JS_FreeValue(ctx, global);
+void ZReportScripts::MakeCurrent() { JS_SetContextOpaque(context(), this); }
+
+JSValue ZReportScripts::CurrentReportObject(JSContext* context) {
+  auto* scripts = static_cast<ZReportScripts*>(JS_GetContextOpaque(context));
+  return scripts ? JS_DupValue(context, scripts->mReportObject) : JS_UNDEFINED;
 }
 
 ZScriptValue ZReportScripts::CompileScript(const std::wstring& name, const std::wstring& text) {

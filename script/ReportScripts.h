@@ -41,6 +41,8 @@ class ZReportScripts final : public I_ControlScript {
 
   // The report whose script runs in the context now; null when it is gone.
   static I_ScriptReport* Current(JSContext* context);
+  // The global `report`: the current report's script object.
+  static JSValue CurrentReportObject(JSContext* context);
 
  private:
   // The report becomes the one `report`, $E, $F and $P act on.

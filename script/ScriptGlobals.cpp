@@ -2,6 +2,7 @@
 
 #include "include/zreport/PrintTargets.h"
 #include "script/DataObjects.h"
+#include "script/ReportScripts.h"
 
 namespace {
 
@@ -37,5 +38,14 @@ void DefineScriptGlobals(JSContext* context) {
     JS_DefinePropertyValueStr(context, global, function.name, JS_NewCFunction(context, function.function, function.name, 1),
                               JS_PROP_C_W_E);
   }
+  // `report` is the current report's object, read through a getter that cannot be removed
+  // or replaced: a script that declares or assigns its own `report` cannot hide it from the
+  // scripts after.
+  JSCFunctionType getter{};
+  getter.getter = [](JSContext* ctx, JSValueConst) { return ZReportScripts::CurrentReportObject(ctx); };
+  const JSAtom name = JS_NewAtom(context, "report");
+  JS_DefinePropertyGetSet(context, global, name, JS_NewCFunction2(context, getter.generic, "report", 0, JS_CFUNC_getter, 0),
+                          JS_UNDEFINED, JS_PROP_ENUMERABLE);
+  JS_FreeAtom(context, name);
   JS_FreeValue(context, global);
 }

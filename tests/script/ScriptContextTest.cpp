@@ -69,8 +69,12 @@ TEST_F(ScriptContext, RunsACompiledTextAgainWithItsOwnDeclarations) {
   EXPECT_EQ(zrtest::WithoutHeadings(report->TakeLogs().wstr()), L"");
 
   EXPECT_EQ(Evaluate(report, L"let report = 1; report").value, L"1");
-  EXPECT_EQ(Evaluate(report, L"var report = 2; report").value, L"2");
-  EXPECT_EQ(Evaluate(report, L"typeof report.name").value, L"string") << "report is set again before every run";
+  EXPECT_EQ(Evaluate(report, L"var report = 2; typeof report").value, L"object");
+  EXPECT_EQ(Evaluate(report, L"report = 3; delete globalThis.report; "
+                             L"try { Object.defineProperty(globalThis, 'report', { value: 4 }) } catch (e) {} typeof report")
+                .value,
+            L"object");
+  EXPECT_EQ(Evaluate(report, L"typeof report.name").value, L"string");
 }
 
 TEST_F(ScriptContext, StopsAScriptAtItsDeadlineAndGoesOn) {
