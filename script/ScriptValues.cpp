@@ -84,7 +84,10 @@ JSValue ValueToScript(JSContext* context, const fbl::I_Value* value) {
   if (!value || value->get_IsNull()) return JS_NULL;
   const uint32_t type = value->get_Type();
   if (type == fbl::kTypeBoolean) return JS_NewBool(context, value->get_Boolean());
-  if ((type >= 3 && type <= 11) || (type >= 28 && type <= 30)) return JS_NewInt32(context, value->get_Long());
+  // 64-bit integers are read whole: through the 32-bit reading a large one would wrap.
+  if ((type >= 3 && type <= 11) || (type >= 28 && type <= 30)) {
+    return NewNumber(context, static_cast<double>(value->get_LLong()));
+  }
   if ((type >= 12 && type <= 15) || type == 37) return NewNumber(context, value->get_Double());
   return NewText(context, value->get_String().wstr());
 }

@@ -27,7 +27,8 @@ JSValue NewNumber(JSContext* context, double value);
 std::optional<int32_t> IntegerOf(JSContext* context, JSValueConst value);
 // A TypeError with the whole text as its message (never read as a format).
 JSValue ThrowTypeError(JSContext* context, const std::wstring& text);
-// A database value as a script value: null, boolean, number or text by its type.
+// A database value as a script value: null, boolean, number or text by its type. Integers
+// of any width become numbers (doubles beyond 32 bits).
 JSValue ValueToScript(JSContext* context, const fbl::I_Value* value);
 
 // Runs a member's body; an exception it raises becomes a TypeError with its text.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "LT/text/Utf8.h"
+#include "platform/shared/DateValue.h"
 #include "script/ReportScripts.h"
+#include "script/ScriptRuntime.h"
+#include "script/ScriptValues.h"
 #include "support/LocaleGuard.h"
 #include "tests/script/ScriptSupport.h"
 
@@ -165,6 +169,41 @@ TEST_F(ScriptContext, ThisIsTheGlobalObjectInReportScripts) {
   EXPECT_EQ(Evaluate(report, L"var kept = 5; globalThis.kept").value, L"5");
   EXPECT_EQ(Evaluate(report, L"kToPDF + ',' + kToSVG + ',' + kToPicture_BMP + ',' + typeof $F + $F.length").value,
             L"3,6,104,function1");
+}
+
+TEST_F(ScriptContext, DatabaseValuesBecomeScriptValuesByType) {
+  ReportPtr report = NewReport();
+  JSContext* context = Engine(report).Scripts().context();
+  const auto value = [](auto* v, auto set) {
+    fbl::smart_ptr<fbl::I_Value> held(v);
+    set(*held);
+    return held;
+  };
+  struct Case {
+    fbl::smart_ptr<fbl::I_Value> value;
+    const char* type;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {value(new fbl::Value_long, [](fbl::I_Value& v) { v.put_Long(5); }), "number", L"5"},
+      {value(new fbl::Value_llong, [](fbl::I_Value& v) { v.put_LLong(5000000000); }), "number", L"5000000000"},
+      {value(new fbl::Value_boolean, [](fbl::I_Value& v) { v.put_Boolean(true); }), "boolean", L"true"},
+      {value(new fbl::Value_double, [](fbl::I_Value& v) { v.put_Double(2.5); }), "number", L"2.5"},
+      {value(new fbl::Value_string, [](fbl::I_Value& v) { v.put_String(L"Grüße"); }), "string", L"Grüße"},
+      {value(new fbl::Value_date, [](fbl::I_Value& v) { v.put_String(L"2024-02-29"); }), "string", L"2024-02-29"},
+      {value(new fbl::Value_long, [](fbl::I_Value& v) { v.put_IsNull(true); }), "object", L"null"},
+      {nullptr, "object", L"null"},
+  };
+  ZScriptEntry entry(*Engine(report).Scripts().runtime());
+  for (const Case& c : cases) {
+    JSValue script = ValueToScript(context, c.value.get());
+    const char* type = JS_IsNumber(script) ? "number" : JS_IsBool(script) ? "boolean" : JS_IsString(script) ? "string"
+                       : JS_IsNull(script)  ? "object"
+                                            : "other";
+    EXPECT_STREQ(type, c.type) << LT::ToUtf8String(c.text);
+    EXPECT_EQ(TextOf(context, script).value_or(L"?"), c.text);
+    JS_FreeValue(context, script);
+  }
 }
 
 }  // namespace
