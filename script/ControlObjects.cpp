@@ -200,7 +200,9 @@ const ZScriptMember kHandlerMembers[] = {{"get", ControlGet}, {"set", ControlSet
 JSValueConst Handler(JSContext* ctx) {
   JSValue& handler = ZScriptRuntime::Of(ctx).ControlHandler();
   if (JS_IsUndefined(handler)) {
-    handler = JS_NewObject(ctx);
+    // Without a prototype, so traps a script adds to Object.prototype never become the
+    // proxies' traps.
+    handler = JS_NewObjectProto(ctx, JS_NULL);
     DefineMembers(ctx, handler, kHandlerMembers);
   }
   return handler;

@@ -73,6 +73,8 @@ TEST_F(ControlScripts, ProxiesReadAndStoreControlProperties) {
       {L"JSON.stringify(report.controls.Item.instance)", L"{}"},
       {L"typeof report.controls.Item.instanceOfSomething", L"object"},
       {L"const h = Object.getPrototypeOf(report.controls); h === Object.prototype", L"true"},
+      {L"Object.prototype.has = () => true; const r = 'label' in report.controls.Item; delete Object.prototype.has; r",
+       L"false"},
   };
   for (const Case& c : cases) {
     const zrtest::Evaluated run = Evaluate(report, c.script);
