@@ -1,5 +1,7 @@
 #include "script/PrintingObjects.h"
 
+#include <locale.h>
+
 #include <ctime>
 
 #include "controls/ControlReport.h"
@@ -33,15 +35,17 @@ JSValue GenerationPart(JSContext* ctx, JSValueConst self, Part part) {
   });
 }
 
-// The name of today's month or weekday in the process locale, from the clock, not from the
-// generation values.
+// The name of today's month or weekday in the process locale (scripts themselves run in
+// the C locale), from the clock, not from the generation values.
 JSValue ClockName(JSContext* ctx, JSValueConst self, const char* pattern) {
   return WithReport(ctx, self, [&](I_ScriptReport&) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[128];
+    const locale_t scriptLocale = uselocale(LC_GLOBAL_LOCALE);
     const size_t length = std::strftime(buffer, sizeof(buffer), pattern, &local);
+    uselocale(scriptLocale);
     return JS_NewStringLen(ctx, buffer, length);
   });
 }
