@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<uint32_t> gTimeLimitMs{ZScriptLimits().timeLimitMs};
+std::atomic<size_t> gMemoryLimit{ZScriptLimits().memoryLimit};
 std::mutex gFolderMutex;
 std::filesystem::path gOutputFolder;  // canonical; empty: nowhere
 
@@ -34,10 +35,13 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
 ZScriptLimits GetScriptLimits() {
   ZScriptLimits limits;
   limits.timeLimitMs = gTimeLimitMs.load(std::memory_order_relaxed);
+  limits.memoryLimit = gMemoryLimit.load(std::memory_order_relaxed);
   return limits;
 }
 
 void SetScriptTimeLimit(uint32_t milliseconds) { gTimeLimitMs.store(milliseconds, std::memory_order_relaxed); }
+
+void SetScriptMemoryLimit(size_t bytes) { gMemoryLimit.store(bytes, std::memory_order_relaxed); }
 
 bool IsScriptOutputAllowed(const std::wstring& path, std::wstring& reason) {
   std::lock_guard<std::mutex> lock(gFolderMutex);

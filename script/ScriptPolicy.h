@@ -15,6 +15,8 @@ struct ZScriptLimits {
 
 ZScriptLimits GetScriptLimits();
 void SetScriptTimeLimit(uint32_t milliseconds);
+// For runtimes made afterwards; 0 lifts the cap.
+void SetScriptMemoryLimit(size_t bytes);
 
 // report.printToDisk writes only inside the folder the host names; without one, nowhere.
 // False with the reason when the path is outside it.

@@ -96,7 +96,6 @@ ZScriptRuntime::ZScriptRuntime() : mLimits(GetScriptLimits()) {
   JS_FreeValue(mContext, global);
   JSValue plain = JS_NewObject(mContext);
   mObjectPrototype = JS_GetPrototype(mContext, plain);
-  mObjectPrototype = JS_DupValue(mContext, mObjectPrototype);
   JS_FreeValue(mContext, plain);
 }
 

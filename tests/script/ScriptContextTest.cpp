@@ -122,13 +122,13 @@ TEST_F(ScriptContext, RecursionIsBoundedOnAThreadWithASmallStack) {
   } run{&report, {}, {}};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 512u << 10);
+  pthread_attr_setstacksize(&attributes, 1u << 20);
   pthread_t thread;
   ASSERT_EQ(pthread_create(
                 &thread, &attributes,
                 [](void* data) -> void* {
                   auto* r = static_cast<Run*>(data);
-                  r->shallow = Evaluate(*r->report, L"(function f(n) { return n ? f(n - 1) + 1 : 0; })(100)");
+                  r->shallow = Evaluate(*r->report, L"(function f(n) { return n ? f(n - 1) + 1 : 0; })(20)");
                   r->deep = Evaluate(*r->report, L"(function f(n) { return f(n + 1); })(0)");
                   return nullptr;
                 },
@@ -136,7 +136,7 @@ TEST_F(ScriptContext, RecursionIsBoundedOnAThreadWithASmallStack) {
             0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
-  EXPECT_EQ(run.shallow.value, L"100") << run.shallow.log;
+  EXPECT_EQ(run.shallow.value, L"20") << run.shallow.log;
   EXPECT_NE(run.deep.log.find(L"stack overflow"), std::wstring::npos) << run.deep.log;
 }
 

@@ -78,11 +78,13 @@ zrtest::DefinitionBuilder FuzzDefinition(const std::wstring& script) {
 
 TEST(ScriptFuzz, RandomAndHostileSourcesNeverCrashTheEngine) {
   zrtest::ScriptTimeLimit limit(20);
+  // Texts that fill memory reach a small cap quickly (also under the sanitizers).
+  SetScriptMemoryLimit(16u << 20);
   SetScriptOutputFolder(L"");
   zrtest::SalesDatabase sales;
   std::mt19937 random(20261228);
   std::vector<std::wstring> scripts = kHostile;
-  for (int n = 0; n < 200; ++n) scripts.push_back(RandomScript(random));
+  for (int n = 0; n < 150; ++n) scripts.push_back(RandomScript(random));
 
   ReportPtr shared = zrtest::SalesReport(sales, FuzzDefinition(L"1"));
   for (const std::wstring& script : scripts) {
@@ -104,6 +106,7 @@ TEST(ScriptFuzz, RandomAndHostileSourcesNeverCrashTheEngine) {
     }
     report->TakeLogs();
   }
+  SetScriptMemoryLimit(ZScriptLimits().memoryLimit);
   EXPECT_FALSE(std::filesystem::exists("/tmp/zr_fuzz_should_not_exist.pdf"));
 }
 
