@@ -193,10 +193,7 @@ TEST_F(PrinterJob, PlainFunctionAndPrinterList) {
 TEST(PrinterJobWithoutServer, NoDefaultPrinter) {
   GenerationData data;
   ReportPtr report = data.Report(kSales, FourPages());
-  const char* previous = std::getenv("CUPS_SERVER");
-  const std::string saved = previous ? previous : "";
-  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
-  cupsSetServer(nullptr);
+  zrtest::NoCupsServerScope noServer;
   try {
     report->PrintToServerPrinter(L"", L"", 0, 0);
     ADD_FAILURE() << "printed";
@@ -204,12 +201,6 @@ TEST(PrinterJobWithoutServer, NoDefaultPrinter) {
     EXPECT_EQ(e.get_ErrorCode(), 611605u);
     EXPECT_EQ(std::string(e.what()), "Unable to get default printer's name");
   }
-  if (previous) {
-    setenv("CUPS_SERVER", saved.c_str(), 1);
-  } else {
-    unsetenv("CUPS_SERVER");
-  }
-  cupsSetServer(nullptr);
 }
 
 }  // namespace

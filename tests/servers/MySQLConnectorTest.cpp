@@ -14,12 +14,6 @@ namespace {
 using namespace fbl::zsql;
 using fbl::smart_ptr;
 
-std::string Bytes(I_DataSourceCursor& cursor, uint32_t column) {
-  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
-  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
-  return bytes;
-}
-
 smart_ptr<BindValues> OneText(const std::wstring& text) {
   smart_ptr<fbl::I_Value> value(new fbl::Value_string);
   value->put_String(fbl::String(text));

@@ -14,12 +14,6 @@ namespace {
 using namespace fbl::zsql;
 using fbl::smart_ptr;
 
-std::string Bytes(I_DataSourceCursor& cursor, uint32_t column) {
-  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
-  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
-  return bytes;
-}
-
 class Postgre : public OnServer<PostgresSide> {};
 
 TEST_F(Postgre, EveryMappedTypeReadsBack) {

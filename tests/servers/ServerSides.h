@@ -9,6 +9,13 @@
 
 namespace zrtest {
 
+// The bytes of a cell, read the way the engine reads them.
+inline std::string Bytes(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column) {
+  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
+  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return bytes;
+}
+
 // What the tests over both client-library connectors need to know of each server.
 struct PostgresSide {
   static DatabaseServer& Server() { return SharedPostgres(); }

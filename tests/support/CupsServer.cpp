@@ -94,6 +94,16 @@ CupsServer::~CupsServer() {
   cupsSetServer(nullptr);
 }
 
+NoCupsServerScope::NoCupsServerScope() {
+  SetEnv("CUPS_SERVER", "127.0.0.1:1", mHadServer, mOldServer);
+  cupsSetServer(nullptr);
+}
+
+NoCupsServerScope::~NoCupsServerScope() {
+  RestoreEnv("CUPS_SERVER", mHadServer, mOldServer);
+  cupsSetServer(nullptr);
+}
+
 void CupsServer::WriteConfiguration(int port) {
   const fs::path root = mDir.path();
   for (const char* d : {"etc/ppd", "spool/tmp", "cache", "state", "log", "bin/backend", "capture", "client"}) {

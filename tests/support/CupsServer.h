@@ -11,6 +11,20 @@
 
 namespace zrtest {
 
+// Points this process's libcups clients at a port nobody listens on, for the time of a test,
+// and puts back what was there before.
+class NoCupsServerScope {
+ public:
+  NoCupsServerScope();
+  ~NoCupsServerScope();
+  NoCupsServerScope(const NoCupsServerScope&) = delete;
+  NoCupsServerScope& operator=(const NoCupsServerScope&) = delete;
+
+ private:
+  bool mHadServer = false;
+  std::string mOldServer;
+};
+
 // A private CUPS scheduler on 127.0.0.1 with everything in a temporary folder, for the time
 // of a test: the raw queues "capture" (the default) and "second", whose device copies every
 // job it prints into captureDir() as job-<id>.pdf, and "refusing", which accepts no jobs. While it runs, libcups clients of this

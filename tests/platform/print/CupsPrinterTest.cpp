@@ -87,21 +87,12 @@ TEST_F(CupsPrinterTest, PagesReachTheQueueAsPdf) {
 
 // A server that does not answer: no printers, and a clear error instead of a job.
 TEST(CupsPrinterWithoutServer, NothingIsFoundAndNothingSent) {
-  const char* previous = std::getenv("CUPS_SERVER");
-  const std::string saved = previous ? previous : "";
-  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
-  cupsSetServer(nullptr);
+  zrtest::NoCupsServerScope noServer;
   EXPECT_TRUE(fbl::GetPrintersNames().empty());
   EXPECT_TRUE(fbl::GetDefaultSystemPrinter().empty());
   std::string error;
   EXPECT_EQ(CupsPrinter::Open("capture", "title", {}, error), nullptr);
   EXPECT_FALSE(error.empty());
-  if (previous) {
-    setenv("CUPS_SERVER", saved.c_str(), 1);
-  } else {
-    unsetenv("CUPS_SERVER");
-  }
-  cupsSetServer(nullptr);
 }
 
 }  // namespace
