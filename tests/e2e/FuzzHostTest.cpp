@@ -80,7 +80,9 @@ TEST(FuzzHost, SeededMutationsEndCleanly) {
   // How many cases got as far as an output: a fuzzer whose cases all fail early tests little.
   std::printf("fuzz: %llu cases from seed %llu, %llu written\n", static_cast<unsigned long long>(cases),
               static_cast<unsigned long long>(first), static_cast<unsigned long long>(done.load()));
-  if (cases >= 20) EXPECT_GT(done.load() * 4, cases) << "fewer than a quarter of the cases wrote their output";
+  if (cases >= 20) {
+    EXPECT_GT(done.load() * 4, cases) << "fewer than a quarter of the cases wrote their output";
+  }
   for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 
