@@ -157,8 +157,8 @@ TEST_F(BarCode, Ean13DrawsItsDigitsBetweenDescendingGuards) {
     for (const Frect& f : Bars(records)) {
       if (f.y == 86) guards.push_back(f.x);
       // 80 less the text band of 14; the add-on's bars leave room for its digits.
-      if (f.y == 20) EXPECT_EQ(f.h, 66);
-      if (f.x > 17 + 96) EXPECT_EQ(f.y, 32);
+      if (f.y == 20) { EXPECT_EQ(f.h, 66); }
+      if (f.x > 17 + 96) { EXPECT_EQ(f.y, 32); }
     }
     EXPECT_EQ(guards, (std::vector<int>{17, 19, 63, 65, 109, 111}));
   }

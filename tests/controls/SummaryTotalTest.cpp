@@ -47,7 +47,7 @@ TEST(SummaryTotal, ResultOfEachKind) {
     EXPECT_EQ(total.Count(), c.values.size());
     ASSERT_EQ(result.GetType(), c.result.GetType());
     EXPECT_EQ(result.GetString(), c.result.GetString());
-    if (result.GetType() == Property::kDouble) EXPECT_DOUBLE_EQ(result.GetDouble(), c.result.GetDouble());
+    if (result.GetType() == Property::kDouble) { EXPECT_DOUBLE_EQ(result.GetDouble(), c.result.GetDouble()); }
   }
 }
 

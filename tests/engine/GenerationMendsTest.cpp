@@ -199,7 +199,7 @@ TEST(GenerationPages, FooterTrialThatOpensAPageKeepsItsPageAlive) {
       ReportPtr report = MakeReport(fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>(new ProbeCursor(3)), definition.Xml());
       EXPECT_GE(report->get_PageCount(), 1u);
       const std::vector<Placed> layout = Layout(report);
-      if (itemY == 20) EXPECT_EQ(TextsOf(layout, L"Item"), (Texts{L"I1", L"I2", L"I3"}));
+      if (itemY == 20) { EXPECT_EQ(TextsOf(layout, L"Item"), (Texts{L"I1", L"I2", L"I3"})); }
     }
   }
 }
