@@ -319,6 +319,10 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
     if (mRoot != this) throw;
     const int32_t limit = settings.maxPages;
     if (limit > 0 && gen.pages.size() > static_cast<size_t>(limit)) gen.pages.resize(static_cast<size_t>(limit));
+    // The run ends well, yet what follows the limit is lost: kept even with logging off.
+    AddLogMessage(kLogWarning | kLogAlways | kLogNoPage,
+                  L"Page generation stopped at page " + std::to_wstring(gen.pages.size()) + L", the report's limit of " +
+                      std::to_wstring(limit) + L" pages (max_pages); the rest is left out");
   } catch (const ZColumnFullException&) {
     RunEventScript(*this, kEventPostBuild);
     if (mRoot->gen.fitInPageControl) throw;

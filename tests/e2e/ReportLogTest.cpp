@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "E2eReport.h"
 #include "HostProgram.h"
+#include "support/ExternalTools.h"
 #include "support/TempDir.h"
 
 namespace zrtest {
@@ -67,6 +69,37 @@ TEST_F(ReportLog, StrictFailsOnAProblemAndWritesNothing) {
   const HostRun sound = Render("sound.xml", {"--strict"});
   EXPECT_EQ(sound.status, 0) << sound.err;
   EXPECT_TRUE(std::filesystem::exists(dir.file("out.pdf")));
+}
+
+// A report cut short by its page limit still exits with 0, so the log has to say so, once.
+TEST(ReportPageLimit, StoppingAtTheLimitIsAWarning) {
+  ZR_REQUIRE_TOOLS("pdfinfo");
+  TempDir dir;
+  std::ofstream(dir.file("numbers.sql"))
+      << "CREATE TABLE numbers(n INTEGER);\n"
+         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300)\n"
+         "INSERT INTO numbers SELECT n FROM c;\n";
+  MakeDatabase(dir.file("numbers.sql"), dir.file("numbers.db"));
+  const auto render = [&dir](const std::wstring& limit) {
+    E2eReport(L"Numbers", {{L"max_pages", limit}}).Band(L"reportbody", 40)
+        .Add(L"field", L"N", 60, 0, 300, 20, {{L"field", L"n"}})
+        .Write(dir.file("numbers.xml"));
+    return RunHost({"render", "numbers.xml", "--data", "numbers.db", "--query", "SELECT n FROM numbers ORDER BY n",
+                    "-o", "out.pdf"},
+                   dir.path());
+  };
+  const auto pages = [&dir] { return ReportField(CommandOutput("pdfinfo " + ShellQuote(dir.file("out.pdf").string())), "Pages:"); };
+
+  const HostRun whole = render(L"0");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  ASSERT_GT(std::stoi(pages()), 3);
+
+  const HostRun cut = render(L"3");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(pages(), "3");
+  EXPECT_EQ(Occurrences(cut.err, "?"), 1u) << cut.err;
+  EXPECT_NE(cut.err.find("stopped at page 3, the report's limit of 3 pages"), std::string::npos) << cut.err;
 }
 
 }  // namespace
