@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,11 +74,10 @@ TEST_F(ReportLog, StrictFailsOnAProblemAndWritesNothing) {
 TEST(ReportPageLimit, StoppingAtTheLimitIsAWarning) {
   ZR_REQUIRE_TOOLS("pdfinfo");
   TempDir dir;
-  std::ofstream(dir.file("numbers.sql"))
-      << "CREATE TABLE numbers(n INTEGER);\n"
-         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300)\n"
-         "INSERT INTO numbers SELECT n FROM c;\n";
-  MakeDatabase(dir.file("numbers.sql"), dir.file("numbers.db"));
+  MakeDatabaseFromSql("CREATE TABLE numbers(n INTEGER);\n"
+                      "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300)\n"
+                      "INSERT INTO numbers SELECT n FROM c;\n",
+                      dir.file("numbers.db"));
   const auto render = [&dir](const std::wstring& limit) {
     E2eReport(L"Numbers", {{L"max_pages", limit}}).Band(L"reportbody", 40)
         .Add(L"field", L"N", 60, 0, 300, 20, {{L"field", L"n"}})
