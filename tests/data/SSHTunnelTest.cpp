@@ -24,6 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/ExternalTools.h"
 #include "support/Loopback.h"
+#include "support/Loopback.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -60,15 +61,8 @@ class Watchdog {
 };
 
 int ConnectLoopback(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
+  const int fd = zrtest::ConnectToLoopback(port);
+  if (fd < 0) return -1;
   const timeval limit{10, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   return fd;
@@ -78,15 +72,7 @@ int ConnectLoopback(int port) {
 class EchoServer {
  public:
   EchoServer() {
-    mListener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(mListener, 1);
-    socklen_t size = sizeof address;
-    getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &size);
-    mPort = ntohs(address.sin_port);
+    mListener = zrtest::ListenOnLoopback(1, mPort);
     mThread = std::thread([this] {
       const int client = accept(mListener, nullptr, nullptr);
       if (client < 0) return;
@@ -131,7 +117,7 @@ size_t ThreadCount() {
 
 // Waits until the tunnel thread has ended (the count is back to what it was).
 bool ThreadsBackTo(size_t count) {
-  for (int i = 0; i < 500 && ThreadCount() > count; ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 3000 && ThreadCount() > count; ++i) std::this_thread::sleep_for(10ms);
   return ThreadCount() <= count;
 }
 

@@ -39,15 +39,7 @@ smart_ptr<fbl::I_Value> Text(const wchar_t* text) { return Bind(smart_ptr<fbl::I
 class SilentListener {
  public:
   SilentListener() {
-    mSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(mSocket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(mSocket, 8);
-    getsockname(mSocket, reinterpret_cast<sockaddr*>(&a), &len);
-    mPort = ntohs(a.sin_port);
+    mSocket = ListenOnLoopback(8, mPort);
   }
   ~SilentListener() { close(mSocket); }
   int port() const { return mPort; }

@@ -35,12 +35,35 @@ int FreeLoopbackPort() {
 }
 
 bool AcceptsOnLoopback(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  const int s = ConnectToLoopback(port);
   if (s < 0) return false;
-  sockaddr_in a = LoopbackAddress(port);
-  const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   close(s);
-  return ok;
+  return true;
+}
+
+int ListenOnLoopback(int backlog, int& port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return -1;
+  sockaddr_in a = LoopbackAddress(0);
+  socklen_t len = sizeof a;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, backlog) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    close(s);
+    return -1;
+  }
+  port = ntohs(a.sin_port);
+  return s;
+}
+
+int ConnectToLoopback(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return -1;
+  sockaddr_in a = LoopbackAddress(port);
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(s);
+    return -1;
+  }
+  return s;
 }
 
 }  // namespace zrtest

@@ -1,4 +1,5 @@
 #include "support/LoopbackHttpServer.h"
+#include "support/Loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -34,17 +35,10 @@ bool SendAll(int fd, const std::string& data) {
 }  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(std::map<std::string, Response> routes) : mRoutes(std::move(routes)) {
-  mListener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (mListener < 0 || bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(mListener, 16) != 0 || getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      pipe(mStopPipe) != 0) {
+  mListener = ListenOnLoopback(16, mPort);
+  if (mListener < 0 || pipe(mStopPipe) != 0) {
     throw std::runtime_error("loopback server: no socket");
   }
-  mPort = ntohs(address.sin_port);
   mAcceptor = std::thread([this] { AcceptLoop(); });
 }
 

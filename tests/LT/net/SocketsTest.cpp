@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Loopback.h"
 #include "LT/net/Sockets.h"
 
 namespace {
@@ -14,16 +15,9 @@ namespace {
 struct TcpPair {
   int a = -1, b = -1;
   TcpPair() {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, 1);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    a = socket(AF_INET, SOCK_STREAM, 0);
-    connect(a, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int port = 0;
+    const int listener = zrtest::ListenOnLoopback(1, port);
+    a = zrtest::ConnectToLoopback(port);
     b = accept(listener, nullptr, nullptr);
     close(listener);
   }
