@@ -20,6 +20,7 @@
 
 #include "LT/net/Sockets.h"
 #include "LT/text/Utf8.h"
+#include "data/SSHTunnelThreads.h"
 #include "include/zreport/SSHTunnel.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
@@ -99,8 +100,12 @@ void CloseTunnel(Tunnel& t, const std::wstring& message, std::wstring& error) {
   if (!message.empty()) error += message + L"\n";
   CloseSocket(t.client);
   CloseSocket(t.listener);
-  // Blocking again, so the goodbyes wait (at most the session time-out) instead of spinning.
-  if (t.session) libssh2_session_set_blocking(t.session, 1);
+  // Blocking again, so the goodbyes wait (at most the session time-out) instead of spinning;
+  // briefly when the process ends.
+  if (t.session) {
+    libssh2_session_set_blocking(t.session, 1);
+    if (TunnelsStopping()) libssh2_session_set_timeout(t.session, 1000);
+  }
   if (t.channel) {
     libssh2_channel_close(t.channel);
     libssh2_channel_free(std::exchange(t.channel, nullptr));
@@ -335,11 +340,13 @@ bool AcceptTunnelClient(zsSSHThread& worker, Tunnel& t, uint16_t port, std::wstr
   sockaddr_in address{};
   while (t.client == LT::kNoSocket) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd wait{t.listener, POLLIN, 0};
-    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) == 0) {
+    if (left.count() <= 0 || TunnelsStopping()) {
       CloseTunnel(t, L"No connection came to the tunnel in time.", error);
       return false;
     }
+    // In slices, so that the process's end is noticed.
+    pollfd wait{t.listener, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(std::min<int64_t>(left.count(), 100))) == 0) continue;
     socklen_t size = sizeof address;
     const LT::SocketHandle client = accept(t.listener, reinterpret_cast<sockaddr*>(&address), &size);
     if (client < 0) {
@@ -397,7 +404,7 @@ bool ChannelToClient(Tunnel& t, char* buffer) {
 
 void ForwardTunnelData(Tunnel& t) {
   std::vector<char> buffer(kBufferSize);
-  for (;;) {
+  while (!TunnelsStopping()) {
     pollfd wait{t.client, POLLIN, 0};
     const int ready = poll(&wait, 1, 10);
     if (ready < 0) throw std::wstring(L"Can't select from the socket!");
@@ -437,6 +444,7 @@ void InitialiseLibssh2() {
   std::call_once(once, [] {
     libssh2_init(0);
     std::atexit([] { libssh2_exit(); });
+    WaitForTunnelsAtExit();
   });
 }
 
@@ -467,8 +475,12 @@ void AnswerKeyboardPrompts(const std::string& password, int promptCount, LIBSSH2
 int32_t StartSSHTunnel(const SSHTunnelSettings& settings, std::function<void(std::wstring)> onError) {
   int32_t state = 0;
   int32_t port = 0;
+  InitialiseLibssh2();
   auto worker = std::make_shared<zsSSHThread>(settings, std::move(onError), &port, &state);
-  std::thread([worker] { RunSSHTunnel(*worker); }).detach();
+  std::thread([worker] {
+    TunnelThreadScope running;
+    RunSSHTunnel(*worker);
+  }).detach();
   worker->WaitForStart();
   return port;
 }
@@ -500,7 +512,6 @@ void PrepareSSHTunnelIfNeed(I_ZProjectEx*, ConnectionParams& params, uint16_t de
   settings.hostKeyFingerprint = text(L"ssh_host_key");
   settings.timeoutSeconds = number(L"ssh_timeout", 30);
   if (params.count(L"host")) settings.remoteHost = params[L"host"];
-  InitialiseLibssh2();
   auto reason = std::make_shared<std::wstring>();
   // Written by the thread before it releases a failed caller, so read here without a race.
   const int32_t port = StartSSHTunnel(settings, [reason](std::wstring error) { *reason = std::move(error); });

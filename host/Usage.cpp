@@ -32,7 +32,11 @@ std::string RenderSection() {
                          a file must exist and is opened only to read (a query
                          that would change it is refused); on a server the session
                          is read-only. PAIRS are key=value pairs such as
-                         "host=127.0.0.1 port=5432 user=me password=secret dbname=shop"
+                         "host=127.0.0.1 port=5432 user=me password=secret dbname=shop";
+                         ssh=true reaches the server through an SSH tunnel: ssh_host,
+                         ssh_port, ssh_user, ssh_password or ssh_key_path (with
+                         ssh_passphrase), and ssh_host_key (SHA256:...) or
+                         ssh_known_hosts naming the server's key
   -q, --query SQL        the query whose records the report shows
       --query-file FILE  the same, read from a file
   -o, --output FILE      the file to write; it replaces FILE only once it is complete and

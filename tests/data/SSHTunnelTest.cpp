@@ -24,7 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/ExternalTools.h"
 #include "support/Loopback.h"
-#include "support/Loopback.h"
+#include "support/SshServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -97,19 +97,6 @@ class EchoServer {
   std::thread mThread;
 };
 
-std::string Shell(const std::string& command) {
-  int status = 0;
-  std::string out = zrtest::CommandOutput(command, &status);
-  if (status != 0) ADD_FAILURE() << command << " failed: " << out;
-  return out;
-}
-
-std::string MakeKey(const std::filesystem::path& file) {
-  Shell("ssh-keygen -q -t ed25519 -N '' -C zrtest -f " + zrtest::ShellQuote(file.string()));
-  return zrtest::ReadFile(file.string() + ".pub");
-}
-
-
 size_t ThreadCount() {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
                                            std::filesystem::directory_iterator()));
@@ -121,49 +108,18 @@ bool ThreadsBackTo(size_t count) {
   return ThreadCount() <= count;
 }
 
-// A private OpenSSH server on a free loopback port that admits this user with a generated key.
+// Tunnel tests against a private OpenSSH server that admits this user with a key.
 class SSHTunnelServer : public ::testing::Test {
  protected:
   void SetUp() override {
     ZR_REQUIRE_TOOLS("ssh-keygen", "/usr/sbin/sshd");
-    hostKey = MakeKey(dir.file("host_key"));
-    MakeKey(dir.file("user_key"));
-    MakeKey(dir.file("other_key"));
-    std::filesystem::copy_file(dir.file("user_key.pub"), dir.file("authorized_keys"));
-    fingerprint = Shell("ssh-keygen -l -f " + zrtest::ShellQuote(dir.file("host_key.pub").string()));
-    fingerprint = fingerprint.substr(fingerprint.find(' ') + 1);
-    fingerprint = fingerprint.substr(0, fingerprint.find(' '));
-    // As root, sshd insists on its privilege separation folder, which the package makes at boot.
-    if (geteuid() == 0) mkdir("/run/sshd", 0755);
-    port = zrtest::FreeLoopbackPort();
-    zrtest::WriteFile(dir.file("sshd_config"),
-                      "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                          dir.file("host_key").string() + "\nAuthorizedKeysFile " + dir.file("authorized_keys").string() +
-                          "\nStrictModes no\nUsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                          "PubkeyAuthentication yes\nPermitRootLogin prohibit-password\nAllowTcpForwarding yes\n"
-                          "PidFile none\nLogLevel VERBOSE\n");
-    std::string failure;
-    ASSERT_TRUE(sshd.Start({"/usr/sbin/sshd", "-D", "-e", "-f", dir.file("sshd_config").string()},
-                           dir.file("sshd.log").string(), std::nullopt, SIGTERM, failure))
-        << failure;
-    for (int i = 0; i < 500 && !zrtest::AcceptsOnLoopback(port); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(zrtest::AcceptsOnLoopback(port)) << zrtest::ReadFile(dir.file("sshd.log"));
+    ASSERT_TRUE(server.ok()) << server.failure();
   }
   void TearDown() override {
-    sshd.Stop(SIGTERM, 2000ms);
-    if (HasFailure()) std::fprintf(stderr, "sshd log:\n%s\n", zrtest::ReadFile(dir.file("sshd.log")).c_str());
+    if (HasFailure()) std::fprintf(stderr, "sshd log:\n%s\n", server.Log().c_str());
   }
 
-  ConnectionParams Params(int remotePort) const {
-    return {{L"ssh", L"true"},
-            {L"host", L"127.0.0.1"},
-            {L"port", std::to_wstring(remotePort)},
-            {L"ssh_host", L"127.0.0.1"},
-            {L"ssh_port", std::to_wstring(port)},
-            {L"ssh_user", LT::FromUtf8(getpwuid(geteuid())->pw_name)},
-            {L"ssh_key_path", dir.file("user_key").wstring()},
-            {L"ssh_host_key", LT::FromUtf8(fingerprint)}};
-  }
+  ConnectionParams Params(int remotePort) const { return server.TunnelParams(remotePort); }
 
   // The error of a set-up that must fail.
   std::string Refusal(ConnectionParams params) {
@@ -179,10 +135,7 @@ class SSHTunnelServer : public ::testing::Test {
 
   Watchdog watchdog;
   zrtest::TempDir dir;
-  zrtest::ChildProcess sshd;
-  int port = 0;
-  std::string hostKey;
-  std::string fingerprint;
+  zrtest::SshServer server;
 };
 
 // Sends a text through the tunnel's local end and gives what comes back.
@@ -285,7 +238,7 @@ TEST_F(SSHTunnelServer, OnlyThisUserIsServed) {
 }
 
 TEST_F(SSHTunnelServer, KnownHostsFileIsTrusted) {
-  zrtest::WriteFile(dir.file("known_hosts"), "[127.0.0.1]:" + std::to_string(port) + " " + hostKey);
+  zrtest::WriteFile(dir.file("known_hosts"), server.KnownHostsLine());
   EchoServer echo;
   ConnectionParams params = Params(echo.port());
   params.erase(L"ssh_host_key");
@@ -298,8 +251,7 @@ TEST_F(SSHTunnelServer, KnownHostsFileIsTrusted) {
 }
 
 TEST_F(SSHTunnelServer, RefusesWithTheReason) {
-  const std::string otherHost = zrtest::ReadFile(dir.file("other_key.pub"));
-  zrtest::WriteFile(dir.file("wrong_hosts"), "[127.0.0.1]:" + std::to_string(port) + " " + otherHost);
+  zrtest::WriteFile(dir.file("wrong_hosts"), server.KnownHostsLine(zrtest::ReadFile(server.OtherKeyPath() + ".pub")));
   struct Case {
     const char* name;
     ConnectionParams change;
@@ -307,11 +259,11 @@ TEST_F(SSHTunnelServer, RefusesWithTheReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {"no trusted key", {}, {L"ssh_host_key"}, "not trusted (" + fingerprint + ")"},
-      {"other fingerprint", {{L"ssh_host_key", L"SHA256:AAAA"}}, {}, "not trusted (" + fingerprint + ")"},
+      {"no trusted key", {}, {L"ssh_host_key"}, "not trusted (" + server.fingerprint() + ")"},
+      {"other fingerprint", {{L"ssh_host_key", L"SHA256:AAAA"}}, {}, "not trusted (" + server.fingerprint() + ")"},
       {"other known host", {{L"ssh_known_hosts", dir.file("wrong_hosts").wstring()}}, {L"ssh_host_key"}, "not trusted"},
       {"password and key", {{L"ssh_password", L"hunter2"}}, {}, "Can not determine the authentication method"},
-      {"key not admitted", {{L"ssh_key_path", dir.file("other_key").wstring()}, {L"ssh_passphrase", L"hunter2"}}, {},
+      {"key not admitted", {{L"ssh_key_path", LT::FromUtf8(server.OtherKeyPath())}, {L"ssh_passphrase", L"hunter2"}}, {},
        "Authentication by public key failed"},
       {"password not offered", {{L"ssh_password", L"hunter2"}}, {L"ssh_key_path"}, "password is not supported"},
       {"no server", {{L"ssh_port", std::to_wstring(zrtest::FreeLoopbackPort())}}, {}, "Can not connect"},

@@ -6,6 +6,8 @@
 #include "ServerSides.h"
 #include "e2e/HostProgram.h"
 #include "support/ExternalTools.h"
+#include "support/Loopback.h"
+#include "support/SshServer.h"
 
 namespace zrtest {
 namespace {
@@ -56,6 +58,22 @@ TYPED_TEST(HostOnServer, RendersTheSamePagesAsFromSQLite) {
   EXPECT_EQ(text, this->Text("sqlite.pdf"));
 }
 
+TYPED_TEST(HostOnServer, RendersTheSamePagesThroughAnSshTunnel) {
+  ZR_REQUIRE_TOOLS("ssh-keygen", "/usr/sbin/sshd");
+  const SshServer ssh;
+  ASSERT_TRUE(ssh.ok()) << ssh.failure();
+  HostRun run = this->Render(this->Url(this->server().password()), kQuery, "direct.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Several runs: the program's end once raced its tunnel's goodbyes and crashed now and then.
+  for (int i = 0; i < 4; ++i) {
+    run = this->Render(this->Url(this->server().password()) + " " + ssh.TunnelPairs(), kQuery, "tunnel.pdf");
+    ASSERT_EQ(run.status, 0) << run.err << ssh.Log();
+    const std::string text = this->Text("tunnel.pdf");
+    EXPECT_NE(text.find("Apples"), std::string::npos) << text;
+    EXPECT_EQ(text, this->Text("direct.pdf"));
+  }
+}
+
 TYPED_TEST(HostOnServer, QueriesOnlyReadAndFailuresAreExplained) {
   this->Exec("DROP SEQUENCE IF EXISTS ticks");
   this->Exec("CREATE SEQUENCE ticks");
@@ -70,9 +88,13 @@ TYPED_TEST(HostOnServer, QueriesOnlyReadAndFailuresAreExplained) {
   EXPECT_NE(run.err.find(std::is_same_v<TypeParam, PostgresSide> ? "password authentication failed" : "Access denied"),
             std::string::npos)
       << run.err;
-  run = this->Render(this->Url(this->server().password()) + " ssh=true ssh_host=127.0.0.1", kQuery, "out.pdf");
+  run = this->Render(this->Url(this->server().password()) + " ssh=true ssh_host=127.0.0.1 ssh_user=zr ssh_port=" +
+                         std::to_string(FreeLoopbackPort()) + " ssh_password=hunter2",
+                     kQuery, "out.pdf");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("SSH tunnels"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Connection failed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Can not connect to remote SSH server"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("hunter2"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(this->dir.file("out.pdf")));
 }
 
