@@ -92,7 +92,7 @@ ZAreaInstanceRef ZAreaGenerator::Generate() {
   {
     const ZReportPage& page = CurrentPage();
     mInstance->startY = fbl::SaturateToInt32(int64_t{page.marginTop} + page.body.usedHeight + mBand.marginTop);
-    mInstance->firstItem = page.body.items.size();
+    mInstance->firstItem = page.Items().size();
   }
   if (!mBand.AreaPrints(*mInstance)) return nullptr;
   if (mStripKind == kKindReportFooter) mReport.gen.reportFooterPrinted = true;
@@ -141,7 +141,7 @@ void ZAreaGenerator::PlaceArea() {
   if (!(mFlags & kPlaceWithoutChecks) && mLayout.GetFreeHeight(page) < 0) {
     throw ZColumnFullException(y0, L"top margin of " + mBand.GetAreaName());
   }
-  mInstance->firstItem = page.body.items.size();
+  mInstance->firstItem = page.Items().size();
   mAttempt.start = page.GetPagePosition();
   page.MarkContent(mBand);
 }
@@ -415,7 +415,7 @@ void ZAreaGenerator::AddBackground() {
   fill->y = fbl::SaturateToInt32(int64_t{page.marginTop} + mAttempt.start.y);
   fill->x = fbl::SaturateToInt32(int64_t{GetBodyLeft(mReport)} + mLayout.GetReportsOffset(page, mReport) + mReport.gen.horizontalOrigin);
   fill->width = GetBodyWidth(mReport);
-  page.body.fills.push_back(fill);
+  page.AddFill(fill);
   mInstance->fills.push_back(fill);
 }
 
@@ -510,7 +510,7 @@ void ZAreaGenerator::StartNewPage() {
   mAttempt.baseOffset = -1;
   if (mInstance) {
     mInstance->startY = fbl::SaturateToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
-    mInstance->firstItem = page.body.items.size();
+    mInstance->firstItem = page.Items().size();
   }
 }
 

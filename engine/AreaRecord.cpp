@@ -252,7 +252,7 @@ int32_t ZAreaRecord::GetContentHeight() {
 int32_t ZAreaRecord::GetChildrenBottom(const ZReportPage& page) const {
   if (!lastInstance) return 0;
   int64_t bottom = lastInstance->startY;
-  const std::vector<ZInstanceRef>& items = page.body.items;
+  const std::vector<ZInstanceRef>& items = page.Items();
   for (size_t i = lastInstance->firstItem; i < items.size(); ++i) {
     bottom = std::max<int64_t>(bottom, int64_t{items[i]->y} + items[i]->height);
   }
@@ -261,7 +261,7 @@ int32_t ZAreaRecord::GetChildrenBottom(const ZReportPage& page) const {
 
 int32_t ZAreaRecord::GetChildrenUsedHeight(const ZReportPage& page) const {
   if (!lastInstance) return 0;
-  const std::vector<ZInstanceRef>& items = page.body.items;
+  const std::vector<ZInstanceRef>& items = page.Items();
   if (lastInstance->firstItem >= items.size()) return 0;
   int64_t bottom = lastInstance->startY;
   for (size_t i = lastInstance->firstItem; i < items.size(); ++i) {

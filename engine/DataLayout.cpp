@@ -90,7 +90,7 @@ void ZDataLayout::PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& c
   page.body.usedHeight = std::max(0, fbl::SaturateToInt32(int64_t{page.body.usedHeight} + instance.height));
   page.MarkContent(band);
   page.root->gen.somethingPlaced = true;
-  page.body.items.emplace_back(&instance);
+  page.AddItem(ZInstanceRef(&instance));
 }
 
 bool ZDataLayout::CheckSpace(ZReportPage& page, ZAreaRecord& band) {
@@ -174,7 +174,7 @@ ZFillRef ZDataLayout::AddSpace(ZReportPage& page, int32_t height, const LT::LCol
       fill->width = fbl::SaturateToInt32(int64_t{page.width} - page.marginRight - page.marginLeft);
       fill->x = 0;
     }
-    page.body.fills.push_back(fill);
+    page.AddFill(fill);
   }
   page.body.usedHeight = std::max(0, fbl::SaturateToInt32(int64_t{page.body.usedHeight} + height));
   return fill;

@@ -243,7 +243,7 @@ void MergePageReports(ZReport& report, int32_t origin) {
 void EvaluateAfterAllPages(ZReport& report) {
   std::vector<ZReport*> numbered;
   for (size_t i = 0; i < report.gen.pages.size(); ++i) {
-    for (const ZInstanceRef& item : report.gen.pages[i]->body.items) {
+    for (const ZInstanceRef& item : report.gen.pages[i]->Items()) {
       ZControl& control = item->control();
       auto* owner = static_cast<ZReport*>(control.get_Owner());
       if (std::find(numbered.begin(), numbered.end(), owner) == numbered.end()) numbered.push_back(owner);

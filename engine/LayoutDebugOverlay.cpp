@@ -156,7 +156,7 @@ int32_t LayoutDebugOverlay::FrameObject(const LRect& r, const std::wstring& name
 // record: a run ends where the band changes or one of its controls comes round again.
 void DrawLayoutOverlay(ZReportPage& page, LT::I_LDC& dc, const LRect& content) {
   std::vector<ZControlInstance*> items;
-  for (const ZInstanceRef& item : page.body.items) items.push_back(item.get());
+  for (const ZInstanceRef& item : page.Items()) items.push_back(item.get());
   LayoutDebugOverlay overlay(dc, page.root->pageSetup.scaleY);
   overlay.FrameObject(content, std::wstring());
   const ZAreaRecord* area = nullptr;

@@ -49,7 +49,7 @@ std::wstring DumpLayout(ZReport& report) {
   std::wstring out;
   const std::vector<ZPageRef> pages = report.gen.pages;
   for (size_t i = 0; i < pages.size(); ++i) {
-    const std::vector<ZInstanceRef> items = pages[i]->body.items;
+    const std::vector<ZInstanceRef> items = pages[i]->Items();
     for (const ZInstanceRef& item : items) {
       // Texts of the page, such as its number, are those of this page.
       auto* owner = static_cast<ZReport*>(item->control().get_Owner());

@@ -113,7 +113,7 @@ void ZReportPage::CloseReport(ZReport& report) {
   {
     CursorAt lastRecord(report, report.gen.pageLastRecord);
     // Evaluating a control may place nothing new, but the list is copied all the same.
-    const std::vector<ZInstanceRef> items = body.items;
+    const std::vector<ZInstanceRef> items = mItems;
     for (const ZInstanceRef& item : items) {
       if (item->print && item->control().get_EvaluationTime() == kEvaluateAtPageEnd) item->control().Place(item.get());
     }

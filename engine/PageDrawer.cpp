@@ -49,8 +49,8 @@ void Fill(LT::I_LDC& dc, const LT::LColor& color, const LT::LRect& rect) {
 // Higher levels first, lower on the page first within a level.
 std::vector<ZControlInstance*> DrawingOrder(const ZReportPage& page) {
   std::vector<ZControlInstance*> items;
-  items.reserve(page.body.items.size());
-  for (const ZInstanceRef& item : page.body.items) items.push_back(item.get());
+  items.reserve(page.Items().size());
+  for (const ZInstanceRef& item : page.Items()) items.push_back(item.get());
   std::stable_sort(items.begin(), items.end(), [](ZControlInstance* a, ZControlInstance* b) {
     const int levelA = a->control().get_Level();
     const int levelB = b->control().get_Level();
@@ -109,7 +109,7 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
   if (back.IsSet() && back != LT::GetWhiteColor()) Fill(dc, back, content);
   const ZWatermark& watermark = page.root->watermark;
   if (watermark.enabled && !watermark.over) DrawWatermark(page, dc, content);
-  for (const ZFillRef& fill : page.body.fills) {
+  for (const ZFillRef& fill : page.Fills()) {
     Fill(dc, fill->color, LT::LRect(fbl::SaturatingAdd(fill->x, gutter), fill->y, fill->width, fill->height));
   }
   for (ZControlInstance* item : DrawingOrder(page)) {

@@ -7,28 +7,9 @@
 
 namespace {
 
-// A page body's items and fills, moved out while the rest of it is copied and put back
-// whatever happens.
-class StItemsSetAside {
- public:
-  explicit StItemsSetAside(ZPageBody& body)
-      : mBody(body), mItems(std::move(body.items)), mFills(std::move(body.fills)) {}
-  ~StItemsSetAside() {
-    mBody.items = std::move(mItems);
-    mBody.fills = std::move(mFills);
-  }
-  StItemsSetAside(const StItemsSetAside&) = delete;
-  StItemsSetAside& operator=(const StItemsSetAside&) = delete;
-
- private:
-  ZPageBody& mBody;
-  std::vector<ZInstanceRef> mItems;
-  std::vector<ZFillRef> mFills;
-};
-
 template <class T>
-void KeepFirst(std::vector<T>& kept, const std::vector<T>& live, size_t count) {
-  kept.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(count, live.size())));
+std::vector<T> FirstOf(const std::vector<T>& live, size_t count) {
+  return {live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(count, live.size()))};
 }
 
 }  // namespace
@@ -43,11 +24,9 @@ ZPaginationSnapshot::ZPaginationSnapshot(ZReport& report)
   ZGenerationState& root = report.get_Root()->gen;
   if (root.currentPage) {
     mPage = root.currentPage;
-    ZPageBody& live = mPage->body;
-    mItemCount = live.items.size();
-    mFillCount = live.fills.size();
-    const StItemsSetAside aside(live);
-    mBody = live;
+    mBody = mPage->body;
+    mItemCount = mPage->Items().size();
+    mFillCount = mPage->Fills().size();
   }
   root.liveSnapshots.insert(this);
 }
@@ -56,24 +35,21 @@ ZPaginationSnapshot::~ZPaginationSnapshot() { mReport.get_Root()->gen.liveSnapsh
 
 void ZPaginationSnapshot::KeepItemsBeyond(const ZReportPage& page, size_t items, size_t fills) {
   if (mRestored || mItemsKept || mPage.get() != &page || (mItemCount <= items && mFillCount <= fills)) return;
-  KeepFirst(mBody.items, page.body.items, mItemCount);
-  KeepFirst(mBody.fills, page.body.fills, mFillCount);
+  mItems = FirstOf(page.Items(), mItemCount);
+  mFills = FirstOf(page.Fills(), mFillCount);
   mItemsKept = true;
 }
 
 void ZPaginationSnapshot::Restore() {
   if (std::exchange(mRestored, true)) return;
   if (mPage) {
-    ZPageBody& live = mPage->body;
     // A copy of its own puts back items that may differ from the page's from the first on.
-    KeepSnapshotItems(*mPage, mItemsKept ? 0 : mItemCount, mItemsKept ? 0 : mFillCount);
-    if (!mItemsKept) {
-      live.items.resize(std::min(mItemCount, live.items.size()));
-      live.fills.resize(std::min(mFillCount, live.fills.size()));
-      mBody.items = std::move(live.items);
-      mBody.fills = std::move(live.fills);
+    if (mItemsKept) {
+      mPage->PutBack(std::move(mItems), std::move(mFills));
+    } else {
+      mPage->CutBack(mItemCount, mFillCount);
     }
-    std::swap(live, mBody);
+    std::swap(mPage->body, mBody);
   }
   std::swap(mReport.gen.groups, mGroups);
   mReport.gen.reportFooterPrinted = mReportFooterPrinted;

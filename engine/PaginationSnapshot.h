@@ -14,8 +14,8 @@ class ZReport;
 // keeps the live ones in a registry, which layout decisions consult.
 //
 // Placing only adds items and fills to a page, so a snapshot keeps how many there were, not
-// a copy of them. Whatever takes some off or puts fewer back first calls KeepSnapshotItems,
-// and the snapshots that counted more copy theirs then.
+// a copy of them. The page's own operations that take some off or put fewer back first call
+// KeepSnapshotItems, and the snapshots that counted more copy theirs then.
 class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
  public:
   explicit ZPaginationSnapshot(ZReport& report);
@@ -35,14 +35,16 @@ class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
   bool mSummariesStarted;
   std::vector<ZSummaryDescriptor> mSummaries;
   ZPageRef mPage;  // the root's current page when made; null without one
-  ZPageBody mBody;  // without its items and fills until they are kept
+  ZPageBody mBody;
+  std::vector<ZInstanceRef> mItems;  // the page's first items and fills, once kept
+  std::vector<ZFillRef> mFills;
   size_t mItemCount = 0;
   size_t mFillCount = 0;
   bool mItemsKept = false;
   bool mRestored = false;
 };
 
-// To be called before the page's items or fills are cut back to the first `items` and
+// Called by the page before its items or fills are cut back to the first `items` and
 // `fills` (or changed from there on).
 void KeepSnapshotItems(ZReportPage& page, size_t items, size_t fills);
 

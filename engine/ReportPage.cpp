@@ -95,19 +95,31 @@ bool Holds(const std::vector<Ref>& list, const Ref& element) {
 
 void ZReportPage::TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBottom) {
   KeepSnapshotItems(*this, 0, 0);
-  std::erase_if(body.items, [&band](const ZInstanceRef& item) { return item == band.strip || Holds(band.instances, item); });
-  std::erase_if(body.fills, [&band](const ZFillRef& fill) { return Holds(band.fills, fill); });
+  std::erase_if(mItems, [&band](const ZInstanceRef& item) { return item == band.strip || Holds(band.instances, item); });
+  std::erase_if(mFills, [&band](const ZFillRef& fill) { return Holds(band.fills, fill); });
   const auto inBottomBand = [this, keepBottom](auto member) {
     return keepBottom && std::any_of(body.bottomBands.begin(), body.bottomBands.end(), member);
   };
-  for (const ZInstanceRef& item : body.items) {
+  for (const ZInstanceRef& item : mItems) {
     if (item->y < band.startY) continue;
     if (!inBottomBand([&item](const ZAreaInstanceRef& b) { return Holds(b->instances, item); })) item->y -= lift;
   }
-  for (const ZFillRef& fill : body.fills) {
+  for (const ZFillRef& fill : mFills) {
     if (fill->y < band.startY) continue;
     if (!inBottomBand([&fill](const ZAreaInstanceRef& b) { return Holds(b->fills, fill); })) fill->y -= lift;
   }
+}
+
+void ZReportPage::CutBack(size_t items, size_t fills) {
+  KeepSnapshotItems(*this, items, fills);
+  mItems.resize(std::min(items, mItems.size()));
+  mFills.resize(std::min(fills, mFills.size()));
+}
+
+void ZReportPage::PutBack(std::vector<ZInstanceRef> items, std::vector<ZFillRef> fills) {
+  KeepSnapshotItems(*this, 0, 0);
+  mItems = std::move(items);
+  mFills = std::move(fills);
 }
 
 void ZReportPage::RemovePageFooter(ZReport& report) {

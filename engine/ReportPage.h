@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/AreaInstance.h"
@@ -11,8 +12,8 @@
 class ZReport;
 struct ZAreaRecord;
 
-// Everything of a page that placing changes, so that a roll-back point can keep a copy of it
-// and put it back.
+// What placing changes on a page besides its items and fills, so that a roll-back point can
+// keep a copy of it and put it back.
 struct ZPageBody {
   std::vector<bool> columnHasContent;  // per nesting level: a group or body band in its column
   uint64_t columnIndices = 0;          // one byte per nesting level, level 0 most significant
@@ -22,8 +23,6 @@ struct ZPageBody {
   bool columnHeadersPlaced = false;
   bool hasContent = false;  // band content outside page headers and footers
   bool lateControlsDone = false;
-  std::vector<ZInstanceRef> items;  // the placed controls
-  std::vector<ZFillRef> fills;
   std::vector<ZAreaInstanceRef> bottomBands;  // page footers at the bottom, newest first
   int32_t footerReserve = 0;                  // held back at the bottom for them
   std::vector<ZAreaInstanceRef> headerBands;  // page headers, newest first
@@ -71,6 +70,17 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   bool PlaceColumnFooterOf(ZReport& report, uint32_t flags);
   bool PlaceColumnHeader(ZReport& report);
 
+  // The placed controls in drawing order, and the band backgrounds under them. Placing only
+  // adds to them; what takes some off again goes through the operations below, which first
+  // let the live roll-back points that counted more keep their own copies.
+  const std::vector<ZInstanceRef>& Items() const { return mItems; }
+  const std::vector<ZFillRef>& Fills() const { return mFills; }
+  void AddItem(ZInstanceRef item) { mItems.push_back(std::move(item)); }
+  void AddFill(ZFillRef fill) { mFills.push_back(std::move(fill)); }
+  // Roll-back: keeps the first `items` and `fills`, or puts a kept copy back in their place.
+  void CutBack(size_t items, size_t fills);
+  void PutBack(std::vector<ZInstanceRef> items, std::vector<ZFillRef> fills);
+
   ZPageBody body;
   int32_t rowEnd = 0;  // of the rows layout; not part of the body
   ZReport* layoutReport;
@@ -91,5 +101,8 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   // Takes the band instance's items and fills off the page and moves what lies below its
   // top up by `lift`; items of the bottom bands stay when `keepBottom` is set.
   void TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBottom);
+
+  std::vector<ZInstanceRef> mItems;
+  std::vector<ZFillRef> mFills;
 };
 

@@ -127,7 +127,7 @@ TEST_F(GenerationFeatures, BandBackground) {
   EXPECT_EQ(report->get_PageCount(), 2u);
   size_t fills = 0;
   for (const ZPageRef& page : Engine(report).gen.pages) {
-    for (const ZFillRef& fill : page->body.fills) {
+    for (const ZFillRef& fill : page->Fills()) {
       EXPECT_EQ(fill->color, LT::LColor(0xFF, 0xEE, 0x00));
       EXPECT_EQ(fill->x, 40);
       EXPECT_EQ(fill->width, 760);

@@ -38,7 +38,7 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
     const ZSnapshotRef snapshot = TakeSnapshot(engine);
     EXPECT_EQ(engine.gen.liveSnapshots.size(), 1u);
     ZControl& control = *engine.data->reportBody->controls.at(0);
-    page.body.items.push_back(NewControlInstance(control));
+    page.AddItem(NewControlInstance(control));
     page.body.usedHeight += 44;
     page.body.hasContent = true;
     summary.total.Add(LT::LSceneProperty(int32_t{15}));
@@ -48,7 +48,7 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
     snapshot->Restore();  // a second restore changes nothing
   }
   EXPECT_TRUE(engine.gen.liveSnapshots.empty());
-  EXPECT_TRUE(page.body.items.empty());
+  EXPECT_TRUE(page.Items().empty());
   EXPECT_EQ(page.body.usedHeight, 100);
   EXPECT_FALSE(page.body.hasContent);
   EXPECT_EQ(summary.total.Count(), 2u);
@@ -64,16 +64,15 @@ class SnapshotItems : public PaginationSnapshot {
   SnapshotItems() {
     engine.NewPage(false);
     page = engine.gen.currentPage.get();
-    page->body.items.clear();
-    page->body.fills.clear();
+    page->CutBack(0, 0);
   }
   ZInstanceRef Place() {
     ZInstanceRef item = NewControlInstance(*engine.data->reportBody->controls.at(0));
-    page->body.items.push_back(item);
-    page->body.fills.push_back(ZFillRef(new ZFillRecord));
+    page->AddItem(item);
+    page->AddFill(ZFillRef(new ZFillRecord));
     return item;
   }
-  std::vector<ZInstanceRef> Items() const { return page->body.items; }
+  std::vector<ZInstanceRef> Items() const { return page->Items(); }
   // Takes the item off the page the way a removed page header is.
   void TakeOff(const ZInstanceRef& item) {
     ZAreaInstanceRef header(new ZAreaInstance(*engine.data->pageHeader));
@@ -93,10 +92,10 @@ TEST_F(SnapshotItems, ComeBackInAnyOrderOfRestoring) {
   Place();
   outer->Restore();
   EXPECT_EQ(Items(), std::vector<ZInstanceRef>({a}));
-  EXPECT_EQ(page->body.fills.size(), 1u);
+  EXPECT_EQ(page->Fills().size(), 1u);
   inner->Restore();  // what the page held later
   EXPECT_EQ(Items(), std::vector<ZInstanceRef>({a, b, c}));
-  EXPECT_EQ(page->body.fills.size(), 3u);
+  EXPECT_EQ(page->Fills().size(), 3u);
 }
 
 TEST_F(SnapshotItems, SurviveABandTakenOff) {
