@@ -24,6 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/ExternalTools.h"
 #include "support/Loopback.h"
+#include "support/SshPasswordUser.h"
 #include "support/SshServer.h"
 #include "support/TempDir.h"
 
@@ -108,6 +109,18 @@ bool ThreadsBackTo(size_t count) {
   return ThreadCount() <= count;
 }
 
+// The error of a set-up that must fail.
+std::string Refusal(ConnectionParams params) {
+  try {
+    PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611593u);
+    return e.what();
+  }
+  ADD_FAILURE() << "the tunnel opened";
+  return "";
+}
+
 // Tunnel tests against a private OpenSSH server that admits this user with a key.
 class SSHTunnelServer : public ::testing::Test {
  protected:
@@ -120,18 +133,6 @@ class SSHTunnelServer : public ::testing::Test {
   }
 
   ConnectionParams Params(int remotePort) const { return server.TunnelParams(remotePort); }
-
-  // The error of a set-up that must fail.
-  std::string Refusal(ConnectionParams params) {
-    try {
-      PrepareSSHTunnelIfNeed(nullptr, params, 5432);
-    } catch (const fbl::xReportError& e) {
-      EXPECT_EQ(e.get_ErrorCode(), 611593u);
-      return e.what();
-    }
-    ADD_FAILURE() << "the tunnel opened";
-    return "";
-  }
 
   Watchdog watchdog;
   zrtest::TempDir dir;
@@ -287,6 +288,116 @@ TEST_F(SSHTunnelServer, UnusedTunnelEndsAfterItsTimeout) {
   const int local = std::stoi(LT::ToUtf8String(params[L"port"]));
   EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still waits";
   EXPECT_FALSE(zrtest::AcceptsOnLoopback(local));
+}
+
+// Password logins against a server that offers only passwords and one that offers only
+// keyboard-interactive logins (PAM asks one question, the password).
+TEST(SSHTunnelLogins, PasswordAndKeyboardInteractive) {
+  Watchdog watchdog;
+  ZR_REQUIRE_TOOLS("ssh-keygen", "/usr/sbin/sshd", "useradd", "chpasswd", "usermod");
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the test account a password";
+  const zrtest::SshPasswordUser user;
+  ASSERT_TRUE(user.ok()) << user.failure();
+  const zrtest::SshServer passwords({.password = true});
+  const zrtest::SshServer prompts({.keyboardInteractive = true});
+  ASSERT_TRUE(passwords.ok()) << passwords.failure();
+  ASSERT_TRUE(prompts.ok()) << prompts.failure();
+  struct Case {
+    const char* name;
+    const zrtest::SshServer& server;
+    bool rightPassword;
+    std::string reason;  // empty: the tunnel forwards
+  };
+  const Case cases[] = {
+      {"password", passwords, true, ""},
+      {"wrong password", passwords, false, "Authentication by password failed!"},
+      {"keyboard-interactive", prompts, true, ""},
+      {"wrong keyboard-interactive answer", prompts, false, "Authentication by keyboard-interactive failed!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EchoServer echo;
+    ConnectionParams params = c.server.TunnelParams(echo.port());
+    const std::string password = c.rightPassword ? user.password() : "wrong-" + user.password();
+    params.erase(L"ssh_key_path");
+    params[L"ssh_user"] = LT::FromUtf8(user.name());
+    params[L"ssh_password"] = LT::FromUtf8(password);
+    if (c.reason.empty()) {
+      PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+      const int fd = ConnectLoopback(std::stoi(LT::ToUtf8String(params[L"port"])));
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(RoundTrip(fd, "pass"), "pass!");
+      close(fd);
+    } else {
+      const std::string error = Refusal(params);
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_EQ(error.find(user.password()), std::string::npos) << "the password in the error: " << error;
+    }
+    if (HasFailure()) std::fprintf(stderr, "sshd log:\n%s\n", c.server.Log().c_str());
+  }
+}
+
+// A private ssh-agent whose socket SSH_AUTH_SOCK names in this process while it lives.
+class SshAgent {
+ public:
+  explicit SshAgent(const zrtest::TempDir& dir) : mSocket(dir.file("agent.sock").string()) {
+    if (const char* before = std::getenv("SSH_AUTH_SOCK")) mBefore = before;
+    std::string failure;
+    EXPECT_TRUE(mAgent.Start({"/usr/bin/ssh-agent", "-D", "-a", mSocket}, dir.file("agent.log").string(), std::nullopt,
+                             SIGTERM, failure))
+        << failure;
+    for (int i = 0; i < 500 && !std::filesystem::exists(mSocket); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(std::filesystem::exists(mSocket)) << zrtest::ReadFile(dir.file("agent.log"));
+    setenv("SSH_AUTH_SOCK", mSocket.c_str(), 1);
+  }
+  ~SshAgent() {
+    if (mBefore) {
+      setenv("SSH_AUTH_SOCK", mBefore->c_str(), 1);
+    } else {
+      unsetenv("SSH_AUTH_SOCK");
+    }
+    mAgent.Stop(SIGTERM, 2000ms);
+  }
+  // Gives the agent a key, or with an empty path takes all away.
+  void Hold(const std::string& key) {
+    const std::string command = "SSH_AUTH_SOCK=" + zrtest::ShellQuote(mSocket) + " ssh-add -q " +
+                                (key.empty() ? std::string("-D") : zrtest::ShellQuote(key)) + " 2>&1";
+    int status = -1;
+    const std::string out = zrtest::CommandOutput(command, &status);
+    EXPECT_EQ(status, 0) << command << ": " << out;
+  }
+
+ private:
+  std::string mSocket;
+  std::optional<std::string> mBefore;
+  zrtest::ChildProcess mAgent;
+};
+
+// A key path naming a ".ppk" file logs in with the agent's first identity.
+TEST_F(SSHTunnelServer, AgentLogsInWithItsFirstIdentity) {
+  ZR_REQUIRE_TOOLS("ssh-agent", "ssh-add");
+  SshAgent agent(dir);
+  auto withAgent = [this](int remotePort) {
+    ConnectionParams params = Params(remotePort);
+    params[L"ssh_key_path"] = L"agent.ppk";
+    return params;
+  };
+  EXPECT_NE(Refusal(withAgent(1)).find("Couldn't continue authentication with ssh agent"), std::string::npos);
+  agent.Hold(server.OtherKeyPath());
+  EXPECT_NE(Refusal(withAgent(1)).find("Authentication with username " + zrtest::ThisUserName() +
+                                       " and public key zrtest failed!"),
+            std::string::npos);
+  agent.Hold("");
+  agent.Hold(server.UserKeyPath());
+  EchoServer echo;
+  ConnectionParams params = withAgent(echo.port());
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  const int fd = ConnectLoopback(std::stoi(LT::ToUtf8String(params[L"port"])));
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(RoundTrip(fd, "agent"), "agent!");
+  close(fd);
+  setenv("SSH_AUTH_SOCK", dir.file("nobody.sock").c_str(), 1);
+  EXPECT_NE(Refusal(withAgent(1)).find("Failure connecting to ssh-agent"), std::string::npos);
 }
 
 }  // namespace

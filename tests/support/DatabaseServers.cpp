@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <thread>
 
 #include "LT/text/Utf8.h"
 #include "support/Loopback.h"
+#include "support/RandomPassword.h"
 
 namespace zrtest {
 namespace {
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 // Starting takes about a second; a loaded machine may need much more, a hung server no longer.
 constexpr auto kReadyBound = std::chrono::seconds(60);
-
-std::string RandomPassword() {
-  std::random_device random;
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text = "pw-";
-  for (int i = 0; i < 24; ++i) text.push_back(kDigits[random() % 16]);
-  return text;
-}
 
 // The newest PostgreSQL installed under /usr/lib/postgresql/<version>/bin.
 std::string PostgresBinDir() {

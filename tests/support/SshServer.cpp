@@ -24,11 +24,13 @@ bool MakeKey(const std::filesystem::path& file, std::string& failure) {
   return status == 0;
 }
 
+// Passwords are checked against the shadow file by sshd itself (PAM's failure delay would cost
+// seconds per wrong one); keyboard-interactive logins need PAM, which asks for the password.
 std::string Config(int port, const TempDir& dir, SshLogins logins) {
   auto yesNo = [](bool on) { return on ? std::string("yes") : std::string("no"); };
   return "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + dir.file("host_key").string() +
          "\nAuthorizedKeysFile " + dir.file("authorized_keys").string() +
-         "\nStrictModes no\nUsePAM " + yesNo(logins.password || logins.keyboardInteractive) +
+         "\nStrictModes no\nUsePAM " + yesNo(logins.keyboardInteractive) +
          "\nPasswordAuthentication " + yesNo(logins.password) + "\nKbdInteractiveAuthentication " +
          yesNo(logins.keyboardInteractive) +
          "\nPubkeyAuthentication yes\nPermitRootLogin prohibit-password\nAllowTcpForwarding yes\n"

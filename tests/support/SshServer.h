@@ -16,8 +16,8 @@ struct SshLogins {
 
 // A private OpenSSH server (sshd -D) on a free port of 127.0.0.1, with generated ed25519
 // keys: its host key, a key it admits for the user running the tests, and one it does not
-// admit. Password and keyboard-interactive logins go through PAM, so they check the system's
-// accounts. Destroying it stops the server and removes its folder.
+// admit. Password and keyboard-interactive logins check the system's accounts (see
+// SshPasswordUser). Destroying it stops the server and removes its folder.
 class SshServer {
  public:
   explicit SshServer(SshLogins logins = {});
