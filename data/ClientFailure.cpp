@@ -14,7 +14,7 @@ void RaiseQueryFailure(I_ReportLink* report, const std::wstring& query, smart_pt
     LogQueryInfo(report, LT::LString(query), std::move(binds));
     report->LogError(message);
   }
-  throw xReportError(kClientLibraryFailed, String(message));
+  throw xReportError(kErrorFailed, String(message));
 }
 
 std::wstring ClientMessage(const char* message, const std::wstring& fallback) {

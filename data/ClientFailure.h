@@ -4,12 +4,9 @@
 #include <string>
 
 #include "include/zreport/DataSource.h"
+#include "platform/shared/ErrorCodes.h"
 
 namespace fbl::zsql {
-
-// Error codes of the client-library connectors.
-constexpr uint32_t kMissingDatabaseName = 533764;
-constexpr uint32_t kClientLibraryFailed = 611604;
 
 // A query the server refused: with a parent report, the query as received and its bind
 // values go to the report's log, then the server's message; then xReportError 611604 with

@@ -115,9 +115,9 @@ std::wstring MySQLErrorText(MYSQL* connection) {
 
 ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   mDatabaseName = Param(params, L"dbname");
-  if (mDatabaseName.empty()) throw xException(kMissingDatabaseName);
+  if (mDatabaseName.empty()) throw xException(kErrorConnectionParameters);
   mConnection = mysql_init(nullptr);
-  if (!mConnection) throw xReportError(kClientLibraryFailed, String(L"The MySQL client library has no memory left"));
+  if (!mConnection) throw xReportError(kErrorFailed, String(L"The MySQL client library has no memory left"));
   const Utf8Param host(params, L"host"), user(params, L"user"), password(params, L"password"),
       database(params, L"dbname"), socket(params, L"socket");
   const unsigned int protocol = socket.get() ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
@@ -150,7 +150,7 @@ ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
     const std::wstring message = MySQLErrorText(mConnection);
     mysql_close(mConnection);
     mConnection = nullptr;
-    throw xReportError(kClientLibraryFailed, String(message));
+    throw xReportError(kErrorFailed, String(message));
   }
   if (mysql_get_server_version(mConnection) < 50503 || mysql_set_character_set(mConnection, "utf8mb4") != 0) {
     mysql_set_character_set(mConnection, "utf8");

@@ -141,7 +141,7 @@ std::string PostgreConnectionText(const ConnectionParams& params) {
   std::wstring text;
   for (const auto& [key, value] : params) {
     if (value.find(L'\0') != std::wstring::npos) {
-      throw xReportError(kClientLibraryFailed, String(L"The connection parameter \"" + key + L"\" holds a NUL character"));
+      throw xReportError(kErrorFailed, String(L"The connection parameter \"" + key + L"\" holds a NUL character"));
     }
     text += key + L"='";
     for (wchar_t c : value) {
@@ -156,7 +156,7 @@ std::string PostgreConnectionText(const ConnectionParams& params) {
 ZCON_DataSource_Postgre::ZCON_DataSource_Postgre(const ConnectionParams& params) {
   const ConnectionParams keywords = PostgreKeywords(params);
   if (const auto db = keywords.find(L"dbname"); db != keywords.end()) {
-    if (db->second.empty()) throw xException(kMissingDatabaseName);
+    if (db->second.empty()) throw xException(kErrorConnectionParameters);
     mDatabaseName = db->second;
   }
   const std::string text = PostgreConnectionText(keywords);
@@ -168,7 +168,7 @@ ZCON_DataSource_Postgre::ZCON_DataSource_Postgre(const ConnectionParams& params)
     const std::wstring message = ConnectionMessage(mConnection);
     PQfinish(mConnection);
     mConnection = nullptr;
-    throw xReportError(kClientLibraryFailed, String(message));
+    throw xReportError(kErrorFailed, String(message));
   }
   // The server's notices ("table does not exist, skipping") go to the report's log, not to
   // the host's standard error.

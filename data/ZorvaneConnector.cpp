@@ -11,7 +11,6 @@ namespace fbl::zsql {
 namespace {
 
 constexpr uint32_t kClientCacheSize = 0xA00000;
-constexpr uint32_t kInvalidParameters = 533764;
 constexpr uint32_t kClientError = 533773;
 constexpr uint32_t kMissingFile = 365826;
 
@@ -26,7 +25,7 @@ ZCON_DataSource_Zorvane::ZCON_DataSource_Zorvane(const std::wstring& host, const
                                                  uint16_t port, uint16_t timeout, const char* options, bool useSSL) {
   StGlobalEngineLock lock;
   zclient::ZorvaneInitC(kClientCacheSize);
-  if (database.empty()) throw xException(kInvalidParameters);
+  if (database.empty()) throw xException(kErrorConnectionParameters);
   mConnection = zclient::CreateConnection(host, user, password, "UTF-16", port, timeout, options);
   if (!mConnection) throw xException(kClientError, "Unknown error");
   try {

@@ -67,7 +67,7 @@ ZAreaGenerator::ZAreaGenerator(I_ZDataLayout& layout, ZAreaRecord& band, uint32_
       mStripKind(band.Kind()),
       mFlags(flags & kPlaceClipped ? flags | kPlaceWithoutChecks : flags),
       mSplittable(band.canSplit),
-      mMayMove(mRoot.gen.currentPage && mRoot.gen.currentPage->body.hasContent) {}
+      mMayMove(mRoot.RootGen().currentPage && mRoot.RootGen().currentPage->body.hasContent) {}
 
 ZAreaGenerator::~ZAreaGenerator() {
   if (!mPushed) return;
@@ -76,7 +76,7 @@ ZAreaGenerator::~ZAreaGenerator() {
   if (found != open.rend()) open.erase(std::next(found).base());
 }
 
-ZReportPage& ZAreaGenerator::CurrentPage() const { return *mRoot.gen.currentPage; }
+ZReportPage& ZAreaGenerator::CurrentPage() const { return *mRoot.RootGen().currentPage; }
 
 ZControlInstance& ZAreaGenerator::InstanceOf(const ZAreaPart& part) const { return *mInstance->instances[part.index]; }
 
@@ -86,7 +86,7 @@ std::wstring ZAreaGenerator::StripText() const {
 
 ZAreaInstanceRef ZAreaGenerator::Generate() {
   const ZAreaInstanceRef previous = mBand.lastInstance;
-  if (!mRoot.gen.currentPage) return nullptr;
+  if (!mRoot.RootGen().currentPage) return nullptr;
   mBand.strip->RunPrePlace(nullptr);
   mInstance = mBand.MakeAreaInstance();
   {
@@ -123,7 +123,7 @@ ZAreaInstanceRef ZAreaGenerator::Generate() {
 void ZAreaGenerator::PlaceArea() {
   mBand.lastInstance = mInstance;
   mSnapshot = TakeSnapshot(mReport);
-  ZReportPage* before = mRoot.gen.currentPage.get();
+  ZReportPage* before = mRoot.RootGen().currentPage.get();
   if (!before) throw ZColumnFullException(0, L"internal error");
   if (mStripKind == kKindReportFooter) {
     if (!mReport.settings.pageFooterOnFooterPages) before->RemovePageFooter(mReport);
@@ -153,7 +153,7 @@ void ZAreaGenerator::ResetAttempt(const ZReportPage& page) {
 }
 
 bool ZAreaGenerator::MoveToPage(int32_t pageIndex, int32_t usedHeight) {
-  ZGenerationState& root = mRoot.gen;
+  ZRootGenerationState& root = mRoot.RootGen();
   ZPageRef page;
   if (root.currentPage && root.currentPage->index == pageIndex) {
     page = root.currentPage;
@@ -241,10 +241,10 @@ bool ZAreaGenerator::PlaceNested(ZAreaPart& part, ZControlInstance& instance, co
   ZSnapshotRef trial;
   if (control.get_RemoveEmptyLine() != 0) {
     trial = TakeSnapshot(mReport);
-    mRoot.gen.somethingPlaced = false;
+    mRoot.RootGen().somethingPlaced = false;
   }
   if (!InsertNested(part) && !control.get_PrintIfEmpty()) instance.print = false;
-  if (trial && !mRoot.gen.somethingPlaced) {
+  if (trial && !mRoot.RootGen().somethingPlaced) {
     trial->Restore();
     instance.print = false;
     const int group = control.get_Group();
@@ -272,7 +272,7 @@ ZPagePosition ZAreaGenerator::ComputePartPosition(ZAreaPart& part, const ZPagePo
     aligned.y = fbl::SaturateToInt32(std::max<int64_t>(mAttempt.start.y, y));
     return aligned;
   }
-  if (!mRoot.gen.currentPage) return {};
+  if (!mRoot.RootGen().currentPage) return {};
   const int group = control.get_Group();
   if (type == kGroupMember && group >= 0 && !mAttempt.placedGroups.contains(group)) {
     const auto known = mGroupPositions.find(group);
@@ -420,7 +420,7 @@ void ZAreaGenerator::AddBackground() {
 }
 
 void ZAreaGenerator::CloseArea() {
-  const ZPageRef held = mRoot.gen.currentPage;  // the trial of the column footers may drop it
+  const ZPageRef held = mRoot.RootGen().currentPage;  // the trial of the column footers may drop it
   ZReportPage& page = *held;
   if (!(mFlags & kPlaceWithoutChecks) && !IsGenerating(mReport, kKindColumnFooter) && !mLayout.CheckSpace(page, mBand)) {
     throw ZColumnFullException(page.NextY(), L"column footer(s) after " + mBand.GetAreaName());
@@ -471,7 +471,7 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
   mAttempt.leastSpaceBelow = -1;
   ForgetRolledBackPlacements();
   if (!mSplittable && (mFlags & kStayInPlace)) return Outcome::kGiveUp;
-  ZGenerationState& root = mRoot.gen;
+  ZRootGenerationState& root = mRoot.RootGen();
   if (root.currentPage && mLayout.NextColumn(CurrentPage())) {
     const ZReportPage& page = CurrentPage();
     mInstance->startY = fbl::SaturateToInt32(int64_t{mBand.marginTop} + page.marginTop + page.body.usedHeight);
@@ -515,7 +515,7 @@ void ZAreaGenerator::StartNewPage() {
 }
 
 bool ZAreaGenerator::CheckNewPageFlags() {
-  if (!mRoot.gen.currentPage) return true;
+  if (!mRoot.RootGen().currentPage) return true;
   const bool paginated = !mRoot.settings.ignorePagination;
   if (mBand.newPage && CurrentPage().body.hasContent && paginated) {
     if ((mFlags & kStayInPlace) && mStripKind != kKindGroupHeader) {

@@ -89,7 +89,7 @@ void ZDataLayout::PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& c
   instance.y = fbl::SaturateToInt32(int64_t{page.marginTop} + page.body.usedHeight);
   page.body.usedHeight = std::max(0, fbl::SaturateToInt32(int64_t{page.body.usedHeight} + instance.height));
   page.MarkContent(band);
-  page.root->gen.somethingPlaced = true;
+  page.root->RootGen().somethingPlaced = true;
   page.AddItem(ZInstanceRef(&instance));
 }
 
@@ -108,7 +108,7 @@ bool ZDataLayout::CheckSpace(ZReportPage& page, ZAreaRecord& band) {
 void ZDataLayout::FinishArea(ZAreaInstance& instance) {
   ZAreaRecord& band = *instance.record;
   ZReport& report = *band.report;
-  ZReportPage* page = report.get_Root()->gen.currentPage.get();
+  ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
   if (page && band.Kind() == kKindReportHeader && !page->body.columnStartHeights.empty()) {
     page->body.columnStartHeights.back() = page->body.usedHeight;
   }
@@ -182,7 +182,7 @@ ZFillRef ZDataLayout::AddSpace(ZReportPage& page, int32_t height, const LT::LCol
 
 // The pending headers, last first, all under one roll-back point.
 bool ZDataLayout::ColumnHeadersFit(ZReport& report) {
-  ZReportPage* page = report.get_Root()->gen.currentPage.get();
+  ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
   if (!page) return true;
   const ZSnapshotRef snapshot = TakeSnapshot(report);
   const std::vector<ZReport*> pending = page->body.awaitingColumnHeaders;
@@ -205,7 +205,7 @@ bool ZDataLayout::PlaceColumnHeaders(ZAreaRecord& band, uint32_t flags) {
   ZReport& report = *band.report;
   if (flags & kStayInPlace) return ColumnHeadersFit(report);
   while (!ColumnHeadersFit(report)) {
-    ZReportPage* page = report.get_Root()->gen.currentPage.get();
+    ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
     if (page && NextColumn(*page)) continue;
     report.NewPage(true);
     if (!ColumnHeadersFit(report)) report.LogError(L"Column header(s) too big to fit in page!");
@@ -248,7 +248,7 @@ bool ZDataLayout_Rows::NextColumn(ZReportPage& page) {
 }
 
 void ZDataLayout_Rows::FinishPage(ZAreaInstance& instance) {
-  ZReportPage* page = instance.record->report->get_Root()->gen.currentPage.get();
+  ZReportPage* page = instance.record->report->get_Root()->RootGen().currentPage.get();
   if (!page) return;
   try {
     NextColumn(*page);

@@ -87,12 +87,13 @@ void StartGeneration(ZReport& report) {
   ZGenerationState& gen = report.gen;
   ResetRunState(report);
   if (report.get_Root() == &report) {
-    gen.stackBase = StackBase();
-    gen.date = nullptr;
-    gen.dateTime = nullptr;
-    gen.time = nullptr;
-    gen.pages.clear();
-    gen.currentPage = nullptr;
+    ZRootGenerationState& run = report.RootGen();
+    run.stackBase = StackBase();
+    run.date = nullptr;
+    run.dateTime = nullptr;
+    run.time = nullptr;
+    run.pages.clear();
+    run.currentPage = nullptr;
     if (report.settings.labelReport && report.settings.reportWidth != 0 && report.HasReportBand()) {
       gen.columnCount = CappedColumns(report, LabelColumns(report));
     }
@@ -101,7 +102,7 @@ void StartGeneration(ZReport& report) {
   gen.summariesStarted = false;
   gen.recordCount = 0;
   if (report.query.cursor) report.query.cursor->FirstRecord();
-  ZGenerationState& root = report.get_Root()->gen;
+  ZRootGenerationState& root = report.RootGen();
   if (!root.currentPage) report.NewPage(false);
   ZReportData& data = *report.data;
   const LT::LSceneProperty* before = data.reportHeader ? data.reportHeader->strip->FindProperty(LT::key::before_page_header)
@@ -131,7 +132,7 @@ void GenerateRecords(ZReport& report) {
   gen.recordCount = count;
   gen.keepTogetherValue = kNoKeepTogetherYet;
   gen.pageLastRecord = 0;
-  ZGenerationState& root = report.get_Root()->gen;
+  ZRootGenerationState& root = report.RootGen();
   for (uint32_t record = 1;;) {
     const bool closing = record > count;
     if (closing) {
@@ -161,22 +162,22 @@ void GenerateRecords(ZReport& report) {
 bool StandsInLaterColumn(const ZReportPage& page) { return page.body.columnIndices != 0; }
 
 void PlaceLastPageFooter(ZReport& report) {
-  ZGenerationState& gen = report.gen;
+  ZRootGenerationState& run = report.RootGen();
   ZReportData& data = *report.data;
   if (report.settings.ignorePagination) {
     ZAreaRecord* footer = data.lastPageFooter ? data.lastPageFooter : data.pageFooter;
     if (footer) GenerateArea(report, *footer, kPlaceWithoutChecks);
     return;
   }
-  if (!gen.currentPage || !data.lastPageFooter) return;
+  if (!run.currentPage || !data.lastPageFooter) return;
   ZAreaRecord& footer = *data.lastPageFooter;
   const ZSnapshotRef snapshot = TakeSnapshot(report);
-  gen.currentPage->RemovePageFooter(report);
-  if (!gen.currentPage->PlacePageFooter(footer)) {
+  run.currentPage->RemovePageFooter(report);
+  if (!run.currentPage->PlacePageFooter(footer)) {
     snapshot->Restore();
     report.NewPage(true);
-    gen.currentPage->RemovePageFooter(report);
-    if (gen.currentPage->PlacePageFooter(footer)) gen.currentPage->body.hasContent = true;
+    run.currentPage->RemovePageFooter(report);
+    if (run.currentPage->PlacePageFooter(footer)) run.currentPage->body.hasContent = true;
   }
   if (const ZAreaInstanceRef& placed = footer.lastInstance) {
     for (const ZInstanceRef& instance : placed->instances) {
@@ -186,8 +187,7 @@ void PlaceLastPageFooter(ZReport& report) {
 }
 
 void FinishGeneration(ZReport& report) {
-  ZGenerationState& gen = report.gen;
-  ZGenerationState& root = report.get_Root()->gen;
+  ZRootGenerationState& root = report.RootGen();
   ZReportData& data = *report.data;
   if (root.currentPage) root.currentPage->CloseReport(report);
   if (root.currentPage && data.reportFooter) {
@@ -197,12 +197,12 @@ void FinishGeneration(ZReport& report) {
   }
   const bool top = report.get_Root() == &report;
   if (top) PlaceLastPageFooter(report);
-  if (top && gen.currentPage && report.settings.ignorePagination) {
-    GetDataLayout(report).AddSpace(*gen.currentPage, gen.currentPage->marginBottom, LT::GetTransparentColor());
+  if (top && root.currentPage && report.settings.ignorePagination) {
+    GetDataLayout(report).AddSpace(*root.currentPage, root.currentPage->marginBottom, LT::GetTransparentColor());
   }
-  if (top && gen.currentPage) {
-    const bool listed = std::find(gen.pages.begin(), gen.pages.end(), gen.currentPage) != gen.pages.end();
-    if (!listed && (gen.currentPage->body.hasContent || gen.pages.empty())) gen.pages.push_back(gen.currentPage);
+  if (top && root.currentPage) {
+    const bool listed = std::find(root.pages.begin(), root.pages.end(), root.currentPage) != root.pages.end();
+    if (!listed && (root.currentPage->body.hasContent || root.pages.empty())) root.pages.push_back(root.currentPage);
   }
   RunEventScript(report, kEventPostBuild);
 }
@@ -210,12 +210,12 @@ void FinishGeneration(ZReport& report) {
 // Page reports of a multi-page definition run with the owner's parameter values and
 // generation clock; their pages join the owner's, interleaved for a label report.
 void MergePageReports(ZReport& report, int32_t origin) {
-  ZGenerationState& gen = report.gen;
-  std::vector<ZPageRef>& pages = gen.pages;
+  ZRootGenerationState& run = report.RootGen();
+  std::vector<ZPageRef>& pages = run.pages;
   for (const std::unique_ptr<ZReport>& pageReport : report.data->pageReports) {
-    pageReport->gen.date = gen.date;
-    pageReport->gen.dateTime = gen.dateTime;
-    pageReport->gen.time = gen.time;
+    pageReport->RootGen().date = run.date;
+    pageReport->RootGen().dateTime = run.dateTime;
+    pageReport->RootGen().time = run.time;
     pageReport->showLayout = report.showLayout;
     pageReport->dirty = true;
     std::swap(report.query.parameters, pageReport->query.parameters);
@@ -227,7 +227,7 @@ void MergePageReports(ZReport& report, int32_t origin) {
     }
     std::swap(report.query.parameters, pageReport->query.parameters);
     size_t merged = 0;
-    for (const ZPageRef& page : pageReport->gen.pages) {
+    for (const ZPageRef& page : pageReport->RootGen().pages) {
       if (!page->body.hasContent) continue;
       const size_t at = 1 + 2 * merged++;
       if (report.settings.labelReport && at < pages.size()) {
@@ -242,8 +242,9 @@ void MergePageReports(ZReport& report, int32_t origin) {
 // Values that need the page count are computed once all pages exist, each on its page.
 void EvaluateAfterAllPages(ZReport& report) {
   std::vector<ZReport*> numbered;
-  for (size_t i = 0; i < report.gen.pages.size(); ++i) {
-    for (const ZInstanceRef& item : report.gen.pages[i]->Items()) {
+  const std::vector<ZPageRef>& pages = report.RootGen().pages;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    for (const ZInstanceRef& item : pages[i]->Items()) {
       ZControl& control = item->control();
       auto* owner = static_cast<ZReport*>(control.get_Owner());
       if (std::find(numbered.begin(), numbered.end(), owner) == numbered.end()) numbered.push_back(owner);
@@ -255,11 +256,11 @@ void EvaluateAfterAllPages(ZReport& report) {
 }
 
 void MergeSubReportPages(ZReport& report, int32_t origin) {
-  ZGenerationState& gen = report.gen;
+  ZRootGenerationState& run = report.RootGen();
   const bool top = report.get_Root() == &report;
   if (top) {
-    if (gen.pages.size() > 1 && !gen.pages.back()->body.hasContent) gen.pages.pop_back();
-    gen.currentPage = nullptr;
+    if (run.pages.size() > 1 && !run.pages.back()->body.hasContent) run.pages.pop_back();
+    run.currentPage = nullptr;
   }
   MergePageReports(report, origin);
   if (top && !report.get_MultiPageOwner()) EvaluateAfterAllPages(report);
@@ -283,7 +284,7 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
   // The engine lock goes first and entirely: a host thread waiting here must not hold it
   // while this report's generation needs it.
   StGlobalEngineUnlock unlock;
-  std::lock_guard<std::recursive_mutex> serial(gen.mutex);
+  std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
   if (gen.generating) return;
   GeneratingScope generating(gen.generating);
   if (!dirty && !mParent) return;
@@ -314,18 +315,18 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
     GenerateRecords(*this);
     FinishGeneration(*this);
   } catch (const ZPagesLimitException&) {
-    if (mRoot->gen.currentPage) mRoot->gen.currentPage->CloseReport(*this);
+    if (mRoot->RootGen().currentPage) mRoot->RootGen().currentPage->CloseReport(*this);
     RunEventScript(*this, kEventPostBuild);
     if (mRoot != this) throw;
     const int32_t limit = settings.maxPages;
-    if (limit > 0 && gen.pages.size() > static_cast<size_t>(limit)) gen.pages.resize(static_cast<size_t>(limit));
+    if (limit > 0 && RootGen().pages.size() > static_cast<size_t>(limit)) RootGen().pages.resize(static_cast<size_t>(limit));
     // The run ends well, yet what follows the limit is lost: kept even with logging off.
     AddLogMessage(kLogWarning | kLogAlways | kLogNoPage,
-                  L"Page generation stopped at page " + std::to_wstring(gen.pages.size()) + L", the report's limit of " +
+                  L"Page generation stopped at page " + std::to_wstring(RootGen().pages.size()) + L", the report's limit of " +
                       std::to_wstring(limit) + L" pages (max_pages); the rest is left out");
   } catch (const ZColumnFullException&) {
     RunEventScript(*this, kEventPostBuild);
-    if (mRoot->gen.fitInPageControl) throw;
+    if (mRoot->RootGen().fitInPageControl) throw;
   } catch (const std::exception& e) {
     RunEventScript(*this, kEventPostBuild);
     if (mRoot != this) {

@@ -4,14 +4,13 @@
 #include "engine/ReportPage.h"
 
 ZGenerationState::ZGenerationState() = default;
+ZGenerationState::~ZGenerationState() = default;
 
-// Pages go before the block's roll-back point, which no longer has a page to restore.
-ZGenerationState::~ZGenerationState() {
-  ReleasePages();
-  blockSnapshot = nullptr;
-}
+ZRootGenerationState::ZRootGenerationState() = default;
 
-void ZGenerationState::ReleasePages() {
+ZRootGenerationState::~ZRootGenerationState() { ReleasePages(); }
+
+void ZRootGenerationState::ReleasePages() {
   currentPage = nullptr;
   pages.clear();
 }

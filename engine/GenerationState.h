@@ -24,15 +24,14 @@ struct ZGroupState {
   std::wstring footerValue;
 };
 
-// The page-generation state of one report. The members marked root are used on the root
-// report only; nested reports place onto the root's pages.
+// The page-generation state of one report. Nested reports place onto the top report's
+// pages, so what belongs to the whole run is in ZRootGenerationState, which only the top
+// report has.
 struct ZGenerationState {
   ZGenerationState();
   ~ZGenerationState();
   ZGenerationState(const ZGenerationState&) = delete;
   ZGenerationState& operator=(const ZGenerationState&) = delete;
-
-  void ReleasePages();
 
   bool generating = false;        // a run of this report is in progress
   bool pagesReady = false;
@@ -57,8 +56,18 @@ struct ZGenerationState {
   uint32_t blockFirstRecord = 0;
   std::wstring keepTogetherValue;
   std::wstring savedKeepTogetherValue;
+};
 
-  // Root.
+// What a run of the top report shares with every report nested in it: the pages, the live
+// roll-back points, the clock of the run, and the lock that lets one run go at a time.
+struct ZRootGenerationState {
+  ZRootGenerationState();
+  ~ZRootGenerationState();
+  ZRootGenerationState(const ZRootGenerationState&) = delete;
+  ZRootGenerationState& operator=(const ZRootGenerationState&) = delete;
+
+  void ReleasePages();
+
   std::vector<fbl::smart_ptr<ZReportPage>> pages;
   fbl::smart_ptr<ZReportPage> currentPage;
   std::unordered_set<ZPaginationSnapshot*> liveSnapshots;

@@ -23,9 +23,9 @@ Value MakeValue(int64_t encoding) {
 
 // Taken once per generation, under the engine lock, on the root report.
 template <class Encoded>
-Value Cached(ZReport& report, Value ZGenerationState::*slot, int64_t (*now)(bool fixed)) {
+Value Cached(ZReport& report, Value ZRootGenerationState::*slot, int64_t (*now)(bool fixed)) {
   ZReport& root = *report.get_Root();
-  Value& cached = root.gen.*slot;
+  Value& cached = root.RootGen().*slot;
   if (!cached) {
     StGlobalEngineLock lock;
     cached = MakeValue<Encoded>(now(root.fixedEnvironment));
@@ -47,15 +47,15 @@ int64_t TimeNow(bool fixed) {
 }  // namespace
 
 fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationDate() {
-  return Cached<fbl::Value_date>(*this, &ZGenerationState::date, &DateNow);
+  return Cached<fbl::Value_date>(*this, &ZRootGenerationState::date, &DateNow);
 }
 
 fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationDateTime() {
-  return Cached<fbl::Value_datetime>(*this, &ZGenerationState::dateTime, &DateTimeNow);
+  return Cached<fbl::Value_datetime>(*this, &ZRootGenerationState::dateTime, &DateTimeNow);
 }
 
 fbl::smart_ptr<fbl::I_Value> ZReport::get_GenerationTime() {
-  return Cached<fbl::Value_time>(*this, &ZGenerationState::time, &TimeNow);
+  return Cached<fbl::Value_time>(*this, &ZRootGenerationState::time, &TimeNow);
 }
 
 std::wstring ZReport::RegenerateFixed() {
@@ -63,13 +63,13 @@ std::wstring ZReport::RegenerateFixed() {
   dirty = true;
   ForgetLocaleName();
   fixedEnvironment = true;
-  gen.date = nullptr;
-  gen.dateTime = nullptr;
-  gen.time = nullptr;
-  gen.fixedText.clear();
+  RootGen().date = nullptr;
+  RootGen().dateTime = nullptr;
+  RootGen().time = nullptr;
+  RootGen().fixedText.clear();
   if (query.dataSource) {
-    gen.fixedText = query.dataSource->get_DatabaseName();
-    gen.fixedText += L'\0';
+    RootGen().fixedText = query.dataSource->get_DatabaseName();
+    RootGen().fixedText += L'\0';
     query.cursor = nullptr;
     query.dirty = false;
     try {
@@ -80,5 +80,5 @@ std::wstring ZReport::RegenerateFixed() {
     }
   }
   PreprocessAllPages(0);
-  return std::exchange(gen.fixedText, std::wstring());
+  return std::exchange(RootGen().fixedText, std::wstring());
 }

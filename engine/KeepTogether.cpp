@@ -25,7 +25,7 @@ bool RestartKeepTogether(ZReport& report, uint32_t& nextRecord) {
   block->Restore();
   // Its group value is not kept together a second time.
   gen.keepTogetherValue = gen.savedKeepTogetherValue;
-  ZReportPage* page = report.get_Root()->gen.currentPage.get();
+  ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
   if (!page || !GetDataLayout(report).NextColumn(*page)) report.NewPage(true);
   return true;
 }

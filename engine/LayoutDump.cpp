@@ -47,7 +47,7 @@ void DumpItem(std::wstring& out, int64_t page, ZControlInstance& item) {
 std::wstring DumpLayout(ZReport& report) {
   report.get_PageCount();
   std::wstring out;
-  const std::vector<ZPageRef> pages = report.gen.pages;
+  const std::vector<ZPageRef> pages = report.RootGen().pages;
   for (size_t i = 0; i < pages.size(); ++i) {
     const std::vector<ZInstanceRef> items = pages[i]->Items();
     for (const ZInstanceRef& item : items) {

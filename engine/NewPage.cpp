@@ -14,16 +14,16 @@ constexpr wchar_t kHeaderPending[] = L"@zreport_empty";
 
 void ThrowAtPageLimit(const ZReport& root) {
   const int32_t limit = root.settings.maxPages;
-  if (limit > 0 && root.gen.pages.size() >= static_cast<size_t>(limit)) throw ZPagesLimitException();
+  if (limit > 0 && root.RootGen().pages.size() >= static_cast<size_t>(limit)) throw ZPagesLimitException();
 }
 
 // Enters the report and those around it on the root's current page (outermost first) and
 // makes their headers that print on each page print again.
 void PrepareNewPage(ZReport& report, bool enterReports) {
-  const ZPageRef page = report.get_Root()->gen.currentPage;
+  const ZPageRef page = report.get_Root()->RootGen().currentPage;
   std::vector<ZReport*> chain;
   for (ZReport* r = &report; r; r = r->get_Parent()) chain.insert(chain.begin(), r);
-  const std::vector<ZReport*>& independent = report.get_Root()->gen.independentReports;
+  const std::vector<ZReport*>& independent = report.get_Root()->RootGen().independentReports;
   for (ZReport* r : chain) {
     if (enterReports && page) page->AddReport(*r);
     for (size_t i = 0; i < r->query.groups.size() && i < r->gen.groups.size(); ++i) {
@@ -51,7 +51,7 @@ class FlagScope {
 
 void ZReport::NewPage(bool enterReports) {
   ZReport& root = *mRoot;
-  ZGenerationState& rootGen = root.gen;
+  ZRootGenerationState& rootGen = root.RootGen();
   if (rootGen.newPageInProgress) return;
   ThrowAtPageLimit(root);
   if (gen.blockSnapshot) throw ZKeepTogetherException();

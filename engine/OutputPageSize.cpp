@@ -16,7 +16,7 @@ int32_t ClampSide(int64_t side) {
 }  // namespace
 
 LT::LSize GetPageSize(ZReport& report, int32_t page) {
-  const auto& pages = report.get_Root()->gen.pages;
+  const auto& pages = report.get_Root()->RootGen().pages;
   if (page >= 1 && static_cast<size_t>(page) <= pages.size()) {
     const ZReportPage& own = *pages[static_cast<size_t>(page) - 1];
     if (own.width >= 1 && own.height > 0) return LT::LSize(own.width, own.height);
@@ -29,7 +29,7 @@ LT::LSize GetPageSize(ZReport& report, int32_t page) {
 
 LT::LSize GetOutputPageSize(ZReport& report, int32_t page) {
   LT::LSize size = GetPageSize(report, page);
-  const auto& pages = report.get_Root()->gen.pages;
+  const auto& pages = report.get_Root()->RootGen().pages;
   if (report.settings.ignorePagination && !pages.empty()) size.height = pages.front()->GetHeight();
   return size;
 }

@@ -23,7 +23,7 @@ bool IsAncestorOf(const ZReport& report, const ZReport* descendant) {
 // A report already on the page, or one that must not enter it: an independent sub-report
 // goes on pages of its own, and the reports around it stay off those.
 bool StaysOff(const ZReportPage& page, const ZReport& report) {
-  const std::vector<ZReport*>& independent = report.get_Root()->gen.independentReports;
+  const std::vector<ZReport*>& independent = report.get_Root()->RootGen().independentReports;
   if (report.gen.independent && !page.body.nestedReports.empty()) return true;
   if (!independent.empty() && IsAncestorOf(report, independent.back())) return true;
   return page.InnermostReport() == &report;
@@ -74,7 +74,7 @@ bool ZReportPage::AddReport(ZReport& report) {
   if (data.columnHeader) body.awaitingColumnHeaders.push_back(&report);
 
   const ZReportSettings& settings = report.settings;
-  const bool titlePageHasMore = root->gen.pages.size() >= 2;
+  const bool titlePageHasMore = root->RootGen().pages.size() >= 2;
   const bool footerPending = !report.gen.reportFooterPrinted;
   if (data.pageHeader) {
     const bool footers = settings.pageHeaderOnFooterPages;

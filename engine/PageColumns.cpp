@@ -56,7 +56,7 @@ bool ZReportPage::PlaceColumnHeader(ZReport& report) {
     body.columnHeadersPlaced = true;
     return true;
   }
-  if (!root->gen.liveSnapshots.empty()) throw ZColumnFullException(y, header->GetAreaName());
+  if (!root->RootGen().liveSnapshots.empty()) throw ZColumnFullException(y, header->GetAreaName());
   if (!root->settings.ignorePagination) body.usedHeight = height;
   return false;
 }

@@ -86,7 +86,7 @@ PageDrawer::PageDrawer(ZReport& report, LT::I_LDC& dc, bool toPreviewSize) : mRe
 }
 
 void PageDrawer::DrawPage(int32_t index) {
-  const auto& pages = mReport.get_Root()->gen.pages;
+  const auto& pages = mReport.get_Root()->RootGen().pages;
   if (index < 1 || static_cast<size_t>(index) > pages.size()) return;
   StGlobalEngineUnlock unlock;
   mReport.drawnPage = index;

@@ -21,7 +21,7 @@ ZPaginationSnapshot::ZPaginationSnapshot(ZReport& report)
       mSummariesStarted(report.gen.summariesStarted) {
   mSummaries.reserve(report.summaries.size());
   for (const auto& summary : report.summaries) mSummaries.push_back(*summary);
-  ZGenerationState& root = report.get_Root()->gen;
+  ZRootGenerationState& root = report.RootGen();
   if (root.currentPage) {
     mPage = root.currentPage;
     mBody = mPage->body;
@@ -31,7 +31,7 @@ ZPaginationSnapshot::ZPaginationSnapshot(ZReport& report)
   root.liveSnapshots.insert(this);
 }
 
-ZPaginationSnapshot::~ZPaginationSnapshot() { mReport.get_Root()->gen.liveSnapshots.erase(this); }
+ZPaginationSnapshot::~ZPaginationSnapshot() { mReport.get_Root()->RootGen().liveSnapshots.erase(this); }
 
 void ZPaginationSnapshot::KeepItemsBeyond(const ZReportPage& page, size_t items, size_t fills) {
   if (mRestored || mItemsKept || mPage.get() != &page || (mItemCount <= items && mFillCount <= fills)) return;
@@ -60,5 +60,5 @@ void ZPaginationSnapshot::Restore() {
 }
 
 void KeepSnapshotItems(ZReportPage& page, size_t items, size_t fills) {
-  for (ZPaginationSnapshot* snapshot : page.root->gen.liveSnapshots) snapshot->KeepItemsBeyond(page, items, fills);
+  for (ZPaginationSnapshot* snapshot : page.root->RootGen().liveSnapshots) snapshot->KeepItemsBeyond(page, items, fills);
 }

@@ -78,7 +78,7 @@ void StartKeepTogether(ZReport& report, size_t first) {
 // left for the caller to roll back to.
 void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t clip, ZPageRef& page,
                    ZSnapshotRef& snapshot) {
-  ZGenerationState& root = report.get_Root()->gen;
+  ZRootGenerationState& root = report.RootGen();
   page = root.currentPage;
   snapshot = TakeSnapshot(report);
   const int32_t y0 = page ? page->NextY() : 0;
@@ -116,7 +116,7 @@ void CloseChangedGroups(ZReport& report) {
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = report.query.cursor;
   ZAreaRecord* body = report.data->reportBody;
   const std::vector<ZGroupRecord>& groups = report.query.groups;
-  if (!cursor || !report.get_Root()->gen.currentPage || !body || groups.empty()) return;
+  if (!cursor || !report.get_Root()->RootGen().currentPage || !body || groups.empty()) return;
   SyncGroupStates(report);
   if (cursor->get_Position() != gen.currentRecord) cursor->put_Position(gen.currentRecord);
   const ZAreaInstanceRef scratch = body->MakeAreaInstance();
@@ -146,7 +146,7 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
   if (!body) return;
   SyncGroupStates(report);
   const bool bodyPrints = body->AreaPrints(bodyInstance);
-  ZGenerationState& root = report.get_Root()->gen;
+  ZRootGenerationState& root = report.RootGen();
   bool retry = true;
   uint32_t clip = 0;  // kPlaceClipped once a fresh page did not hold the record either
   for (;;) {

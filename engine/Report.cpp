@@ -84,6 +84,7 @@ ZReport::ZReport(Project* project, Cursor cursor, std::wstring&& definition, ZRe
   Start(project);
   if (parent) {
     mRoot = parent->mRoot;
+    mRootGen.reset();  // it places onto its root's pages
     mParent = parent;
     mLogIndent = NestedIndent(parent->mLogIndent);
   }
@@ -129,7 +130,7 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
 ZReport::~ZReport() {
   if (mScripts) mScripts->Detach();
   mParentLink.Clear();
-  gen.ReleasePages();
+  if (mRootGen) mRootGen->ReleasePages();
   query.computedColumns.clear();
   data.reset();
   FreeHandedOutBlocks();
@@ -138,6 +139,7 @@ ZReport::~ZReport() {
 
 void ZReport::Start(Project* project) {
   data = std::make_shared<ZReportData>();
+  mRootGen = std::make_unique<ZRootGenerationState>();
   mProject = project;
   mProjectInMemory = project && project->get_IsRAM();
 }
@@ -195,8 +197,8 @@ ZReport::DataSource ZReport::get_DataSource() {
 
 int32_t ZReport::get_PageNumber() {
   if (drawnPage != -1) return drawnPage;
-  size_t count = mRoot->gen.pages.size();
-  if (mMultiPageOwner) count += mMultiPageOwner->gen.pages.size();
+  size_t count = mRoot->RootGen().pages.size();
+  if (mMultiPageOwner) count += mMultiPageOwner->RootGen().pages.size();
   return static_cast<int32_t>(count);
 }
 
@@ -211,9 +213,9 @@ fbl::String ZReport::get_DesignPaperFormat() {
 uint32_t ZReport::get_PageCount() {
   const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
-  std::lock_guard<std::recursive_mutex> serial(gen.mutex);
+  std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
   PreprocessAllPages();
-  return static_cast<uint32_t>(gen.pages.size());
+  return static_cast<uint32_t>(RootGen().pages.size());
 }
 
 void ZReport::SetParameterValue(const fbl::String& name, const fbl::String& value) {

@@ -208,7 +208,15 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   bool dirty = true;  // the pages must be generated again
   bool showLayout = false;
   bool fixedEnvironment = false;
-  ZGenerationState gen;    // pages and the state of their generation
+
+ private:
+  // The top report's only; before `gen`, whose roll-back point is registered in it.
+  std::unique_ptr<ZRootGenerationState> mRootGen;
+
+ public:
+  ZGenerationState gen;    // this report's state of page generation
+  // The run's pages and what goes with them: the top report's, for every report in it.
+  ZRootGenerationState& RootGen() const { return *mRoot->mRootGen; }
   int32_t drawnPage = -1;  // the page being drawn, 1-based; -1 until one is drawn
 
  private:

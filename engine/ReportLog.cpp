@@ -52,11 +52,11 @@ ZReport* ZReport::get_LogKeeper() { return mMultiPageOwner ? mMultiPageOwner : m
 // before it joins the list); before any generation it is page 1.
 void ZReport::AppendPagePrefix(std::wstring& entry, const ZReport& keeper) {
   int64_t page = 0;
-  if (mRoot->gen.currentPage) {
-    const auto count = static_cast<int64_t>(keeper.gen.pages.size());
-    const bool listed = !keeper.gen.pages.empty() && keeper.gen.pages.back() == mRoot->gen.currentPage;
+  if (mRoot->RootGen().currentPage) {
+    const auto count = static_cast<int64_t>(keeper.RootGen().pages.size());
+    const bool listed = !keeper.RootGen().pages.empty() && keeper.RootGen().pages.back() == mRoot->RootGen().currentPage;
     page = keeper.drawnPage != -1 ? keeper.drawnPage : (listed ? count : count + 1);
-  } else if (gen.pages.empty()) {
+  } else if (RootGen().pages.empty()) {
     page = 1;
   } else {
     return;

@@ -15,7 +15,7 @@ namespace {
 
 ZReport& LayoutReportOf(ZReport& starter) {
   ZReport& root = *starter.get_Root();
-  const std::vector<ZReport*>& independent = root.gen.independentReports;
+  const std::vector<ZReport*>& independent = root.RootGen().independentReports;
   return independent.empty() ? root : *independent.back();
 }
 
@@ -38,7 +38,7 @@ ZReportPage::ZReportPage(ZReport& starter)
   setup.GetOrientedSize(paperWidth, paperHeight);
   width = fbl::SaturateToInt32(paperWidth);
   height = fbl::SaturateToInt32(paperHeight);
-  index = static_cast<int32_t>(root->gen.pages.size());
+  index = static_cast<int32_t>(root->RootGen().pages.size());
 }
 
 int32_t ZReportPage::GetHeight() const {

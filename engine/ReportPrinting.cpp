@@ -97,7 +97,7 @@ void WriteFile(ZReport& report, const std::wstring& path, const std::vector<uint
 
 void ZReport::PreparePrinting() {
   RunEventScript(*this, kEventPrePrint);
-  std::lock_guard<std::recursive_mutex> serial(gen.mutex);
+  std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
   PreprocessAllPages();
 }
 
@@ -176,7 +176,7 @@ void* ZReport::PrintToBitmap(uint32_t page) {
   const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
   {
-    std::lock_guard<std::recursive_mutex> serial(gen.mutex);
+    std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
     PreprocessAllPages();
   }
   RunEventScript(*this, kEventPrePrint);

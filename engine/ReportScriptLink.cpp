@@ -24,7 +24,7 @@ int32_t ZReport::get_ColumnCount() { return std::max<int32_t>(settings.columnCou
 namespace {
 
 // The page scripts read: the current one, else the first generated.
-const ZReportPage* ScriptPage(const ZGenerationState& root) {
+const ZReportPage* ScriptPage(const ZRootGenerationState& root) {
   if (root.currentPage) return root.currentPage.get();
   return root.pages.empty() ? nullptr : root.pages.front().get();
 }
@@ -39,7 +39,7 @@ int32_t ColumnOnPage(const ZReportPage& page, int32_t level) {
 }  // namespace
 
 int32_t ZReport::get_ColumnNumber() {
-  const ZReportPage* page = get_Root()->gen.currentPage.get();
+  const ZReportPage* page = RootGen().currentPage.get();
   return page ? ColumnOnPage(*page, gen.nestingLevel) : 1;
 }
 
@@ -108,7 +108,7 @@ void ZReport::put_Watermark(const ZScriptWatermark& changed) {
 
 ZScriptPageState ZReport::get_PageState() {
   ZScriptPageState state;
-  const ZReportPage* page = ScriptPage(get_Root()->gen);
+  const ZReportPage* page = ScriptPage(RootGen());
   if (!page) return state;
   state.hasPage = true;
   state.columnEmpty = page->body.usedHeight == 0;
@@ -118,7 +118,7 @@ ZScriptPageState ZReport::get_PageState() {
 }
 
 bool ZReport::NewColumn() {
-  ZReportPage* page = get_Root()->gen.currentPage.get();
+  ZReportPage* page = RootGen().currentPage.get();
   if (!page) return false;
   const std::vector<ZReport*>& open = page->body.nestedReports;
   if (open.empty()) return false;

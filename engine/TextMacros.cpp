@@ -60,7 +60,7 @@ std::wstring ExpandMacro(ZReport& report, const ZPropertyField& item) {
       return found == parameters.end() ? item.value : found->second.value;
     }
     case ZPropertyField::kColumnNumber: {
-      const ZReportPage* page = report.get_Root()->gen.currentPage.get();
+      const ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
       if (!page) return std::wstring();
       return Number(int64_t{page->ColumnIndex(static_cast<size_t>(std::max(0, report.gen.nestingLevel)))} + 1);
     }
@@ -76,7 +76,7 @@ std::wstring ExpandMacro(ZReport& report, const ZPropertyField& item) {
     case ZPropertyField::kPageNumber: return Number(report.get_PageNumber());
     case ZPropertyField::kPageTotal: {
       const ZReport& counted = report.get_MultiPageOwner() ? *report.get_MultiPageOwner() : *report.get_Root();
-      return Number(static_cast<int64_t>(counted.gen.pages.size()));
+      return Number(static_cast<int64_t>(counted.RootGen().pages.size()));
     }
     case ZPropertyField::kPaper: {
       const LT::LSceneProperty* paper = report.BandProperty(LT::key::paper);

@@ -4,8 +4,9 @@
 
 namespace fbl {
 
-// The codes xReportError carries, one name each.
+// The codes xReportError (and, for connection parameters, xException) carries, one name each.
 enum EReportErrorCode : uint32_t {
+  kErrorConnectionParameters = 533764,  // connection parameters without a database name (xException)
   kErrorNoCursor = 610304,             // a report asked for rows without a cursor or query
   kErrorInvalidPage = 611586,          // a page number outside the generated pages
   kErrorZoom = 611587,

@@ -126,7 +126,7 @@ TEST_F(GenerationFeatures, BandBackground) {
   ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C04_GH/Properties/back_color", L"FFEE00"}}));
   EXPECT_EQ(report->get_PageCount(), 2u);
   size_t fills = 0;
-  for (const ZPageRef& page : Engine(report).gen.pages) {
+  for (const ZPageRef& page : Engine(report).RootGen().pages) {
     for (const ZFillRef& fill : page->Fills()) {
       EXPECT_EQ(fill->color, LT::LColor(0xFF, 0xEE, 0x00));
       EXPECT_EQ(fill->x, 40);

@@ -56,7 +56,7 @@ TEST(HostileGeometry, PagesAreMadeAndDrawnWithoutOverflow) {
     ReportPtr report = data.Report(c.query, Fixture(c.fixture, c.changes));
     const uint32_t pages = report->get_PageCount();
     ASSERT_GE(pages, 1u);
-    for (const auto& page : Engine(report).gen.pages) {
+    for (const auto& page : Engine(report).RootGen().pages) {
       FakeDC dc;
       PageDraw(*page, dc);
       // A content rectangle is never wider than its page, as a wrapped difference would be.

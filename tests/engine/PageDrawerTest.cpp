@@ -33,7 +33,7 @@ class PageDrawing : public testing::Test {
   // The first page drawn onto a fake context.
   FakeDC Draw(const ReportPtr& report) {
     FakeDC dc;
-    PageDraw(*Engine(report).gen.pages.front(), dc);
+    PageDraw(*Engine(report).RootGen().pages.front(), dc);
     return dc;
   }
   ReportPtr Watermarked(const Entries& mark) {
@@ -160,7 +160,7 @@ TEST_F(PageDrawing, TiledWatermarkDrawsOnlyTheCopiesThePageShows) {
     const auto whole = texts(Draw(report));
     FakeDC part;
     part.SetPaperSize(shown);
-    PageDraw(*Engine(report).gen.pages.front(), part);
+    PageDraw(*Engine(report).RootGen().pages.front(), part);
     const auto drawn = texts(part);
     EXPECT_LT(drawn.size() * 2, whole.size());
     for (const auto& [x, y] : whole) {

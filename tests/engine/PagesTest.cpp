@@ -100,7 +100,7 @@ TEST_F(Pages, IgnorePagination) {
   const std::vector<Placed> layout = Layout(report);
   EXPECT_EQ(TextsOf(layout, L"Item").size(), 32u);
   EXPECT_EQ(TextsOf(layout, L"PageNo"), (Texts{L"Page 1 of 1"}));
-  EXPECT_EQ(Engine(report).gen.pages.front()->GetHeight(), 40 + 36 * 44 + 40);
+  EXPECT_EQ(Engine(report).RootGen().pages.front()->GetHeight(), 40 + 36 * 44 + 40);
 }
 
 // At the page limit a new page is refused before anything changes.
@@ -108,21 +108,21 @@ TEST_F(Pages, NewPageAtTheLimit) {
   ReportPtr report = Make({{L"/Controls/C01_Bands/Properties/max_pages", L"3"}});
   EXPECT_EQ(report->get_PageCount(), 2u);
   ZReport& engine = Engine(report);
-  engine.gen.ReleasePages();
+  engine.RootGen().ReleasePages();
   for (int i = 0; i < 3; ++i) {
     engine.NewPage(false);
-    engine.gen.currentPage->body.hasContent = true;  // else the next page would replace it
+    engine.RootGen().currentPage->body.hasContent = true;  // else the next page would replace it
   }
-  const ZPageRef third = engine.gen.currentPage;
+  const ZPageRef third = engine.RootGen().currentPage;
   EXPECT_THROW(engine.NewPage(true), ZPagesLimitException);
-  EXPECT_EQ(engine.gen.pages.size(), 3u);
-  EXPECT_EQ(engine.gen.currentPage, third);
+  EXPECT_EQ(engine.RootGen().pages.size(), 3u);
+  EXPECT_EQ(engine.RootGen().currentPage, third);
   // A page without content is replaced, not followed.
-  engine.gen.ReleasePages();
+  engine.RootGen().ReleasePages();
   engine.NewPage(false);
   engine.NewPage(false);
-  EXPECT_EQ(engine.gen.pages.size(), 1u);
-  engine.gen.ReleasePages();
+  EXPECT_EQ(engine.RootGen().pages.size(), 1u);
+  engine.RootGen().ReleasePages();
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ class PaginationSnapshot : public testing::Test {
       : report(data.Report(L"SELECT region, item, amount FROM sales", Fixture("grouped_sales.xml"))),
         engine(Engine(report)) {
     report->get_PageCount();
-    engine.gen.ReleasePages();
+    engine.RootGen().ReleasePages();
   }
-  ~PaginationSnapshot() override { engine.gen.ReleasePages(); }
+  ~PaginationSnapshot() override { engine.RootGen().ReleasePages(); }
 
   GenerationData data;
   ReportPtr report;
@@ -27,7 +27,7 @@ class PaginationSnapshot : public testing::Test {
 
 TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
   engine.NewPage(false);
-  ZReportPage& page = *engine.gen.currentPage;
+  ZReportPage& page = *engine.RootGen().currentPage;
   page.body.usedHeight = 100;
   ZSummaryDescriptor& summary = *engine.summaries.at(0);
   summary.total.Restart();
@@ -36,7 +36,7 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
   engine.gen.groups.at(0).headerValue = L"East";
   {
     const ZSnapshotRef snapshot = TakeSnapshot(engine);
-    EXPECT_EQ(engine.gen.liveSnapshots.size(), 1u);
+    EXPECT_EQ(engine.RootGen().liveSnapshots.size(), 1u);
     ZControl& control = *engine.data->reportBody->controls.at(0);
     page.AddItem(NewControlInstance(control));
     page.body.usedHeight += 44;
@@ -47,7 +47,7 @@ TEST_F(PaginationSnapshot, RestoreTakesBackWhatWasPlaced) {
     snapshot->Restore();
     snapshot->Restore();  // a second restore changes nothing
   }
-  EXPECT_TRUE(engine.gen.liveSnapshots.empty());
+  EXPECT_TRUE(engine.RootGen().liveSnapshots.empty());
   EXPECT_TRUE(page.Items().empty());
   EXPECT_EQ(page.body.usedHeight, 100);
   EXPECT_FALSE(page.body.hasContent);
@@ -63,7 +63,7 @@ class SnapshotItems : public PaginationSnapshot {
  protected:
   SnapshotItems() {
     engine.NewPage(false);
-    page = engine.gen.currentPage.get();
+    page = engine.RootGen().currentPage.get();
     page->CutBack(0, 0);
   }
   ZInstanceRef Place() {
@@ -120,14 +120,14 @@ TEST_F(PaginationSnapshot, WithoutCurrentPage) {
   engine.NewPage(false);
   snapshot->Restore();
   EXPECT_FALSE(engine.gen.summariesStarted);
-  EXPECT_EQ(engine.gen.pages.size(), 1u);
-  EXPECT_TRUE(engine.gen.currentPage);
+  EXPECT_EQ(engine.RootGen().pages.size(), 1u);
+  EXPECT_TRUE(engine.RootGen().currentPage);
 }
 
 // A guard restores on every way out unless it is disarmed.
 TEST_F(PaginationSnapshot, Guard) {
   engine.NewPage(false);
-  ZReportPage& page = *engine.gen.currentPage;
+  ZReportPage& page = *engine.RootGen().currentPage;
   try {
     ZSnapshotGuard trial(engine);
     page.body.usedHeight = 500;
