@@ -20,6 +20,7 @@
 
 #include "LT/net/Sockets.h"
 #include "LT/text/Utf8.h"
+#include "data/SSHKeyPaths.h"
 #include "data/SSHTunnelThreads.h"
 #include "include/zreport/SSHTunnel.h"
 #include "platform/shared/EngineLock.h"
@@ -171,7 +172,7 @@ bool HostKeyTrusted(LIBSSH2_SESSION* session, const SSHTunnelSettings& s, std::w
   const std::wstring seen = LT::FromUtf8(Fingerprint(session));
   std::wstring why;
   if (s.knownHostsPath.empty() && s.hostKeyFingerprint.empty()) {
-    why = L"give its fingerprint as ssh_host_key or a known-hosts file as ssh_known_hosts";
+    why = L"give its fingerprint as ssh_host_key, or a known-hosts file as ssh_known_hosts or in ~/.ssh/known_hosts";
   } else if (!s.hostKeyFingerprint.empty() && s.hostKeyFingerprint != seen &&
              L"SHA256:" + s.hostKeyFingerprint != seen) {
     why = L"ssh_host_key is " + s.hostKeyFingerprint;
@@ -485,7 +486,7 @@ int32_t StartSSHTunnel(const SSHTunnelSettings& settings, std::function<void(std
   return port;
 }
 
-void PrepareSSHTunnelIfNeed(I_ZProjectEx*, ConnectionParams& params, uint16_t defaultPort) {
+void PrepareSSHTunnelIfNeed(I_ZProjectEx* project, ConnectionParams& params, uint16_t defaultPort) {
   StGlobalEngineUnlock unlock;
   const auto ssh = params.find(L"ssh");
   if (ssh == params.end() || ssh->second != L"true") return;
@@ -512,6 +513,7 @@ void PrepareSSHTunnelIfNeed(I_ZProjectEx*, ConnectionParams& params, uint16_t de
   settings.hostKeyFingerprint = text(L"ssh_host_key");
   settings.timeoutSeconds = number(L"ssh_timeout", 30);
   if (params.count(L"host")) settings.remoteHost = params[L"host"];
+  ResolveSSHPaths(project, settings);
   auto reason = std::make_shared<std::wstring>();
   // Written by the thread before it releases a failed caller, so read here without a race.
   const int32_t port = StartSSHTunnel(settings, [reason](std::wstring error) { *reason = std::move(error); });

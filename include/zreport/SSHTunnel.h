@@ -16,6 +16,9 @@ class I_ZProjectEx;
 // "ssh_passphrase") to "host" and "port" (the default port when there is none), and points
 // "host" and "port" at its local end. The server's key must match "ssh_known_hosts" (a
 // known-hosts file) or "ssh_host_key" (its SHA-256 fingerprint as ssh-keygen -l prints it).
+// Left open, they come from the user's folder as an SSH client's do: ~/.ssh/known_hosts, and
+// with neither password nor key path the first of ~/.ssh/id_ed25519, id_ecdsa and id_rsa; a
+// remote project's relative key path names a file in that folder.
 // "ssh_timeout" bounds, in seconds, each SSH step and the wait for the one connection the
 // tunnel serves (30 by default). Throws xReportError 611593 with the reason when the tunnel
 // cannot be opened.

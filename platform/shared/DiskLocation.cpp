@@ -22,6 +22,13 @@ bool Location::get_Exists() const {
   return !mPath.isEmpty() && ::stat(get_PathUTF8().c_str(), &st) == 0;
 }
 
+smart_ptr<I_Disk_Location> Location::get_ChildLocation(const String& name) const {
+  if (get_IsRAM()) return nullptr;
+  std::string path = get_PathUTF8();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return CreateDiskLocation((path + name.getBufferA("UTF-8")).c_str());
+}
+
 smart_ptr<I_Disk_Location> CreateDiskLocation(const char* path) {
   return CreateDiskLocation(String(path ? path : "", -1, "UTF-8"));
 }

@@ -21,6 +21,8 @@ class FBL_API I_Disk_Location : public I_Location {
   static constexpr uint32_t kInterfaceId = 402;
 
   virtual bool get_IsRAM() const = 0;
+  // The place named `name` inside this one (a folder); null for the in-memory place.
+  virtual smart_ptr<I_Disk_Location> get_ChildLocation(const String& name) const = 0;
 
   // Creates a new empty file in the system's temporary folder, atomically and readable
   // only by this user, and returns its location; null when none can be made.
@@ -37,6 +39,7 @@ class FBL_API Location final : public Unknown_imp<I_Disk_Location> {
   const String& get_Path() const override { return mPath; }
   std::string get_PathUTF8() const override { return mPath.getBufferA("UTF-8"); }
   bool get_IsRAM() const override;
+  smart_ptr<I_Disk_Location> get_ChildLocation(const String& name) const override;
 
  private:
   String mPath;

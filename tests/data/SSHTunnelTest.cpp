@@ -22,6 +22,7 @@
 #include "include/zreport/SSHTunnel.h"
 #include "platform/shared/Exceptions.h"
 #include "support/ChildProcess.h"
+#include "support/EnvironmentScope.h"
 #include "support/ExternalTools.h"
 #include "support/Loopback.h"
 #include "support/SshPasswordUser.h"
@@ -137,6 +138,8 @@ class SSHTunnelServer : public ::testing::Test {
   Watchdog watchdog;
   zrtest::TempDir dir;
   zrtest::SshServer server;
+  // The user's folder, empty unless a test fills it.
+  zrtest::EnvironmentScope home{"HOME", dir.path().string()};
 };
 
 // Sends a text through the tunnel's local end and gives what comes back.
@@ -207,6 +210,27 @@ TEST_F(SSHTunnelServer, KeyLoginForwardsBothWaysToOneClient) {
   EXPECT_FALSE(zrtest::AcceptsOnLoopback(local));
   close(fd);
   EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still runs";
+}
+
+// Keys left open come from the user's folder: its known-hosts file and its default key.
+TEST_F(SSHTunnelServer, UserFolderGivesKnownHostsAndDefaultKey) {
+  std::filesystem::create_directories(dir.file(".ssh"));
+  zrtest::WriteFile(dir.file(".ssh/known_hosts"), server.KnownHostsLine());
+  std::filesystem::copy_file(server.UserKeyPath(), dir.file(".ssh/id_ed25519"));
+  EchoServer echo;
+  ConnectionParams params = Params(echo.port());
+  params.erase(L"ssh_key_path");
+  params.erase(L"ssh_host_key");
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  const int fd = ConnectLoopback(std::stoi(LT::ToUtf8String(params[L"port"])));
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(RoundTrip(fd, "home"), "home!");
+  close(fd);
+  // The folder's known-hosts file is trusted no further than it says.
+  zrtest::WriteFile(dir.file(".ssh/known_hosts"), server.KnownHostsLine(zrtest::ReadFile(server.OtherKeyPath() + ".pub")));
+  params = Params(1);
+  params.erase(L"ssh_host_key");
+  EXPECT_NE(Refusal(params).find("not trusted (" + server.fingerprint() + ")"), std::string::npos);
 }
 
 // Exit status 0 when a client running as another user got no byte through the tunnel.
@@ -340,24 +364,16 @@ TEST(SSHTunnelLogins, PasswordAndKeyboardInteractive) {
 // A private ssh-agent whose socket SSH_AUTH_SOCK names in this process while it lives.
 class SshAgent {
  public:
-  explicit SshAgent(const zrtest::TempDir& dir) : mSocket(dir.file("agent.sock").string()) {
-    if (const char* before = std::getenv("SSH_AUTH_SOCK")) mBefore = before;
+  explicit SshAgent(const zrtest::TempDir& dir)
+      : mSocket(dir.file("agent.sock").string()), mAuthSocket("SSH_AUTH_SOCK", mSocket) {
     std::string failure;
     EXPECT_TRUE(mAgent.Start({"/usr/bin/ssh-agent", "-D", "-a", mSocket}, dir.file("agent.log").string(), std::nullopt,
                              SIGTERM, failure))
         << failure;
     for (int i = 0; i < 500 && !std::filesystem::exists(mSocket); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(std::filesystem::exists(mSocket)) << zrtest::ReadFile(dir.file("agent.log"));
-    setenv("SSH_AUTH_SOCK", mSocket.c_str(), 1);
   }
-  ~SshAgent() {
-    if (mBefore) {
-      setenv("SSH_AUTH_SOCK", mBefore->c_str(), 1);
-    } else {
-      unsetenv("SSH_AUTH_SOCK");
-    }
-    mAgent.Stop(SIGTERM, 2000ms);
-  }
+  ~SshAgent() { mAgent.Stop(SIGTERM, 2000ms); }
   // Gives the agent a key, or with an empty path takes all away.
   void Hold(const std::string& key) {
     const std::string command = "SSH_AUTH_SOCK=" + zrtest::ShellQuote(mSocket) + " ssh-add -q " +
@@ -369,7 +385,7 @@ class SshAgent {
 
  private:
   std::string mSocket;
-  std::optional<std::string> mBefore;
+  zrtest::EnvironmentScope mAuthSocket;
   zrtest::ChildProcess mAgent;
 };
 
@@ -396,7 +412,7 @@ TEST_F(SSHTunnelServer, AgentLogsInWithItsFirstIdentity) {
   ASSERT_GE(fd, 0);
   EXPECT_EQ(RoundTrip(fd, "agent"), "agent!");
   close(fd);
-  setenv("SSH_AUTH_SOCK", dir.file("nobody.sock").c_str(), 1);
+  const zrtest::EnvironmentScope noAgent("SSH_AUTH_SOCK", dir.file("nobody.sock").string());
   EXPECT_NE(Refusal(withAgent(1)).find("Failure connecting to ssh-agent"), std::string::npos);
 }
 

@@ -87,12 +87,13 @@ class ItemProject final : public fbl::Unknown_imp<fbl::zsql::I_ZProjectEx> {
   bool get_IsRAM() const override { return mInMemory; }
   fbl::smart_ptr<fbl::zsql::I_SqlDatabase> get_SqlDatabase() override { return nullptr; }
   void put_SqlDatabase(fbl::smart_ptr<fbl::zsql::I_SqlDatabase>) override {}
-  bool get_RemoteFlag() const override { return false; }
-  void put_RemoteFlag(bool) override {}
+  bool get_RemoteFlag() const override { return mRemote; }
+  void put_RemoteFlag(bool remote) override { mRemote = remote; }
 
  private:
   std::map<std::wstring, std::wstring> mItems;
   bool mInMemory;
+  bool mRemote = false;
   int mItemReads = 0;
 };
 
