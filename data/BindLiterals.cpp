@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "LT/text/Utf8.h"
 #include "data/ValueFormat.h"
 #include "platform/shared/EngineLock.h"
 
@@ -63,6 +64,17 @@ class SqlServerStyle final : public I_LiteralStyle {
   // N'...' keeps characters that the database's code page lacks.
   std::wstring QuoteText(const std::wstring& text) const override { return L"N'" + DoubledQuotes(text) + L"'"; }
   std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"0x" + Hex(bytes, count); }
+};
+
+// Text as the hexadecimal of its UTF-8 bytes under a character-set introducer: no quote or
+// backslash ever appears, so the literal means the same with and without backslash escapes.
+class EscapeFreeMySQLStyle final : public I_LiteralStyle {
+ public:
+  std::wstring QuoteText(const std::wstring& text) const override {
+    const std::string utf8 = LT::ToUtf8String(text);
+    return L"_utf8mb4 X'" + Hex(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()) + L"'";
+  }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"X'" + Hex(bytes, count) + L"'"; }
 };
 
 // Shortest text that reads back as the same double, '.' whatever the locale; SQL has no
@@ -124,6 +136,11 @@ const I_LiteralStyle& StandardLiteralStyle() {
 
 const I_LiteralStyle& SqlServerLiteralStyle() {
   static const SqlServerStyle style;
+  return style;
+}
+
+const I_LiteralStyle& EscapeFreeMySQLLiteralStyle() {
+  static const EscapeFreeMySQLStyle style;
   return style;
 }
 

@@ -26,6 +26,10 @@ const I_LiteralStyle& StandardLiteralStyle();
 // N'O''Brien' (Unicode text) and 0x4142, as SQL Server writes them.
 const I_LiteralStyle& SqlServerLiteralStyle();
 
+// _utf8mb4 X'4F27427269656E' and X'4142': sound for MySQL and MariaDB whatever the session's
+// NO_BACKSLASH_ESCAPES mode, for connectors that cannot escape through the client library.
+const I_LiteralStyle& EscapeFreeMySQLLiteralStyle();
+
 // Writes the bind values into the query in place of their markers "$1", "$2", ... in one
 // pass from left to right; text brought in by a value is never scanned again. At a '$' the
 // longest run of digits that numbers an element is taken ("$12" with five values is element

@@ -1,6 +1,7 @@
 #include "include/zreport/DataSourceFactories.h"
 
 #include "data/MySQLConnector.h"
+#include "data/OdbcConnector.h"
 #include "data/PostgreConnector.h"
 #include "data/ZSQLiteConnector.h"
 #include "data/ZorvaneConnector.h"
@@ -48,6 +49,11 @@ smart_ptr<I_DataSource> Create_DataSource_MySQL(const ConnectionParams& params) 
 
 smart_ptr<I_DataSource> Create_DataSource_Postgre(const ConnectionParams& params) {
   return smart_ptr<I_DataSource>(new ZCON_DataSource_Postgre(params));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_ODBC(const std::wstring& dataSourceName, const std::wstring& user,
+                                               const std::wstring& password) {
+  return smart_ptr<I_DataSource>(new ZCON_DataSource_ODBC(dataSourceName, user, password));
 }
 
 }  // namespace fbl::zsql

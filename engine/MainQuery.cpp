@@ -1,9 +1,11 @@
 #include "engine/MainQuery.h"
 
 #include <memory>
+#include <set>
 
 #include "LT/text/Utf8.h"
 #include "data/ExpressionEngineCursor.h"
+#include "data/OdbcConnector.h"
 #include "engine/GroupFields.h"
 #include "engine/ParameterBinds.h"
 #include "engine/QueryText.h"
@@ -30,15 +32,23 @@ void SubstituteParameters(std::wstring& text, const ZParameterMap& parameters, I
   }
 }
 
+bool HasNamedComputedColumn(const ZReport& report) {
+  for (const auto& [name, expression] : report.query.computedColumns) {
+    if (!name.empty() && !expression.empty()) return true;
+  }
+  return false;
+}
+
 // "SELECT * ,e AS InternalReportField0 ... FROM ( q) as foo ORDER BY ...", without the items
 // "SELECT * FROM ( q) as foo ...", or the query itself when the report computes and sorts
-// nothing.
-std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, bool withComputedColumns) {
+// nothing. `columns`, when not empty, stands in for the '*' before the items.
+std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, bool withComputedColumns,
+                       const std::wstring& columns = std::wstring()) {
   const ZQueryState& query = report.query;
   if (!HasComputedColumns(report) && query.orderBy.empty()) return substituted;
   std::wstring text = L"SELECT * FROM ( ";
   if (withComputedColumns) {
-    text = L"SELECT * ";
+    text = columns.empty() ? L"SELECT * " : L"SELECT " + columns;
     for (const auto& [name, expression] : query.computedColumns) {
       if (!name.empty() && !expression.empty()) text += L"," + expression + L" AS " + name;
     }
@@ -47,6 +57,37 @@ std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, b
   text += substituted + L") as foo";
   if (!query.orderBy.empty()) text += L" ORDER BY " + query.orderBy;
   return text;
+}
+
+// ODBC drivers get the query's own columns by name ahead of the computed ones, quoted with
+// the driver's quote: "a","b" in name order, without repeats, empty names and computed
+// columns. The names come from the report's cursor, else the given one, else a run of the
+// query itself; empty when there are none (the list is then '*').
+std::wstring ExplicitColumns(ZReport& report, I_DataSource& source, const smart_ptr<I_DataSourceCursor>& given,
+                             const std::wstring& substituted, const ZBindWriter* writer,
+                             const smart_ptr<fbl::zsql::BindValues>& binds) {
+  if (!dynamic_cast<fbl::zsql::ZCON_DataSource_ODBC*>(&source) || !HasNamedComputedColumn(report)) return L"";
+  smart_ptr<I_DataSourceCursor> names = report.query.cursor ? report.query.cursor : given;
+  if (!names) {
+    std::wstring text = substituted;
+    const ZQueryState& query = report.query;
+    names = source.SqlSelect(text, query.location, query.lockType, query.direction,
+                             writer ? writer->Finish(text) : binds);
+  }
+  std::set<std::wstring> ordered;
+  for (uint32_t c = 0; names && c < names->get_ColumnCount(); ++c) {
+    const std::wstring& name = names->get_ColumnName(c);
+    const bool computed = name.rfind(L"InternalReportField", 0) == 0 || report.query.computedColumns.count(name);
+    if (!name.empty() && !computed) ordered.insert(name);
+  }
+  const wchar_t quote = source.get_QuoteChar();
+  std::wstring list;
+  for (const std::wstring& name : ordered) {
+    list += std::wstring(list.empty() ? L"" : L",") + quote;
+    for (wchar_t c : name) list += c == quote ? std::wstring(2, c) : std::wstring(1, c);
+    list += quote;
+  }
+  return list;
 }
 
 // The computed columns are left to the local engine: the source cannot evaluate them, and the
@@ -66,7 +107,6 @@ void WarnUnsetParameters(ZReport& report, const std::wstring& text) {
 }  // namespace
 
 void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, smart_ptr<I_DataSourceCursor> cursor) {
-  cursor.reset();  // only an explicit column list would read it, which no connector here needs
   const smart_ptr<I_DataSource> source = report.get_DataSource();
   // Without a data source nothing runs; the text is still built for the warnings.
   ZLiteralWriter literals(fbl::zsql::StandardLiteralStyle());
@@ -79,7 +119,10 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   substituted = ApplyBindingParameters(substituted, query.parameterText, writer);
 
   // The computed columns' own references get the report's own parameters.
-  std::wstring full = WrapQuery(report, substituted, true);
+  const std::wstring columns =
+      source ? ExplicitColumns(report, *source, cursor, substituted, bindWriter.get(), binds) : std::wstring();
+  cursor.reset();
+  std::wstring full = WrapQuery(report, substituted, true, columns);
   if (HasComputedColumns(report) || !query.orderBy.empty()) SubstituteParameters(full, query.parameters, writer);
   const bool local = source && EvaluatesLocally(report, *source);
   std::wstring text = local ? WrapQuery(report, substituted, false) : full;

@@ -38,4 +38,8 @@ FBL_API smart_ptr<I_DataSource> Create_DataSource_zSQLite_server(const std::wstr
 FBL_API smart_ptr<I_DataSource> Create_DataSource_MySQL(const ConnectionParams& params);
 FBL_API smart_ptr<I_DataSource> Create_DataSource_Postgre(const ConnectionParams& params);
 
+// Any database with an ODBC driver, by data source name (odbc.ini), user and password.
+FBL_API smart_ptr<I_DataSource> Create_DataSource_ODBC(const std::wstring& dataSourceName, const std::wstring& user,
+                                                       const std::wstring& password);
+
 }  // namespace fbl::zsql

@@ -88,6 +88,17 @@ TEST(BindLiterals, LiteralsByStyle) {
   }
 }
 
+// No quote or backslash of the value reaches the SQL text, whatever the session's mode.
+TEST(BindLiterals, EscapeFreeMySQLLiterals) {
+  const fbl::zsql::I_LiteralStyle& style = fbl::zsql::EscapeFreeMySQLLiteralStyle();
+  EXPECT_EQ(Paste(L"v=$1", Binds({Text(L"O'B\\")}), style), L"v=_utf8mb4 X'4F27425C'");
+  EXPECT_EQ(Paste(L"v=$1", Binds({Text(L"\u00E9")}), style), L"v=_utf8mb4 X'C3A9'");
+  EXPECT_EQ(Paste(L"v=$1", Binds({Text(L"")}), style), L"v=_utf8mb4 X''");
+  EXPECT_EQ(Paste(L"v=$1", Binds({Parsed<fbl::Value_date>(L"2024-01-31")}), style),
+            L"v=_utf8mb4 X'323032342D30312D3331'");
+  EXPECT_EQ(Paste(L"v=$1", Binds({Bytes("AB")}), style), L"v=X'4142'");
+}
+
 TEST(BindLiterals, BooleansAndDoublesIgnoreTheLocale) {
   ZR_WITH_LOCALE(comma, zrtest::kCommaLocale);
   auto yes = fbl::CreateValueBoolean();

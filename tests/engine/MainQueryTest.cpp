@@ -62,6 +62,35 @@ TEST_F(MainQuery, WrapsComputedColumnsAndSorting) {
   }
 }
 
+// ODBC drivers get the query's columns by name, from the report's cursor once it has one, so
+// computed columns never repeat in a second run.
+TEST_F(MainQuery, OdbcSourcesNameTheQueryColumns) {
+  const std::wstring base = L"SELECT item, amount, region AS \"odd\"\"name\" FROM sales WHERE amount > 50";
+  std::unique_ptr<ZReport> report = Make(base, db.OpenOdbc());
+  report->query.computedColumns[L"InternalReportField0"] = L"amount * 2";
+  report->query.computedColumns[L"twice"] = L"amount * 2";
+  report->query.computedColumns[L"unnamed"] = L"";
+  report->query.orderBy = L"\"item\"";
+  const std::wstring expected = L"SELECT \"amount\",\"item\",\"odd\"\"name\",amount * 2 AS InternalReportField0,"
+                                L"amount * 2 AS twice FROM ( " + base + L") as foo ORDER BY \"item\"";
+  smart_ptr<I_DataSourceCursor> cursor = Run(*report);
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(cursor->get_Query(), expected);
+  EXPECT_EQ(zrtest::Column(*cursor, L"twice"),
+            zrtest::Column(*zrtest::Select(*source, L"SELECT amount * 2 AS t FROM sales WHERE amount > 50 ORDER BY item"),
+                           L"t"));
+  report->query.computedColumns[L"InternalReportField0"] = L"amount * 3";
+  cursor = Run(*report);
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(cursor->get_Query().substr(0, 45), L"SELECT \"amount\",\"item\",\"odd\"\"name\",amount * 3");
+  EXPECT_EQ(cursor->get_ColumnCount(), 5u);
+
+  // Without a computed column the text is that of any other source.
+  std::unique_ptr<ZReport> sorted = Make(base, db.OpenOdbc());
+  sorted->query.orderBy = L"\"item\"";
+  EXPECT_EQ(Run(*sorted)->get_Query(), L"SELECT *  FROM ( " + base + L") as foo ORDER BY \"item\"");
+}
+
 TEST_F(MainQuery, ValueParametersTravelAsBindValues) {
   std::unique_ptr<ZReport> report = Make(L"SELECT item FROM sales WHERE region = $P(r) AND amount > $P(min = 0)");
   report->query.parameters[L"r"] = ZParameter{ZParameter::kText, L"West"};

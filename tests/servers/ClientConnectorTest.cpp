@@ -22,19 +22,6 @@ using namespace fbl::zsql;
 using fbl::smart_ptr;
 using Clock = std::chrono::steady_clock;
 
-smart_ptr<fbl::I_Value> Bind(smart_ptr<fbl::I_Value> value, const wchar_t* text) {
-  if (text) value->put_String(fbl::String(text));
-  return value;
-}
-
-smart_ptr<BindValues> Binds(std::initializer_list<smart_ptr<fbl::I_Value>> values) {
-  smart_ptr<BindValues> binds(new BindValues);
-  for (const auto& v : values) binds->AddItem(v);
-  return binds;
-}
-
-smart_ptr<fbl::I_Value> Text(const wchar_t* text) { return Bind(smart_ptr<fbl::I_Value>(new fbl::Value_string), text); }
-
 // A port where the kernel accepts connections that nobody ever answers.
 class SilentListener {
  public:
@@ -77,36 +64,7 @@ TYPED_TEST(ClientConnector, FactoryMakesOneConnectedSourcePerCall) {
 }
 
 TYPED_TEST(ClientConnector, BindValuesArriveUnchanged) {
-  struct Case {
-    smart_ptr<fbl::I_Value> value;
-    const wchar_t* expected;  // null: SQL NULL
-  };
-  const Case cases[] = {
-      {Text(L"O'Brien \\ \"quoted\" \\'"), L"O'Brien \\ \"quoted\" \\'"},
-      {Text(L"two\nlines\r\nand a tab\t"), L"two\nlines\r\nand a tab\t"},
-      {Text(L"x\\'; SELECT 1; -- "), L"x\\'; SELECT 1; -- "},
-      {Text(L"Grüße, 日本, \U0001F600"), L"Grüße, 日本, \U0001F600"},
-      {Text(L"$1 and $2"), L"$1 and $2"},
-      {Text(L""), L""},
-      {Bind(fbl::CreateValueLLong(), L"-9223372036854775807"), L"-9223372036854775807"},
-      {Bind(fbl::CreateValueDouble(), L"2.5"), L"2.5"},
-      {Bind(smart_ptr<fbl::I_Value>(new fbl::Value_date), L"2024-02-29"), L"2024-02-29"},
-      {Bind(smart_ptr<fbl::I_Value>(new fbl::Value_time), L"13:14:15"), L"13:14:15"},
-      {Bind(smart_ptr<fbl::I_Value>(new fbl::Value_datetime), L"2024-02-29 13:14:15"), L"2024-02-29 13:14:15"},
-      {Text(nullptr), nullptr},  // a text value that was never set is NULL
-  };
-  smart_ptr<I_DataSource> source = this->Open();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected ? LT::ToUtf8String(c.expected) : "NULL");
-    smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT $1 AS v", Binds({c.value}));
-    ASSERT_TRUE(cursor);
-    ASSERT_EQ(cursor->get_RecordCount(), 1u);
-    ASSERT_TRUE(cursor->FirstRecord());
-    EXPECT_EQ(cursor->get_ColumnValue(0)->get_IsNull(), c.expected == nullptr);
-    if (c.expected) {
-      EXPECT_EQ(cursor->get_ColumnValueString(0), c.expected);
-    }
-  }
+  ExpectBindsRoundTrip(*this->Open());
 }
 
 TYPED_TEST(ClientConnector, ARefusedQueryIsLoggedThenRaisedWithTheServersMessage) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "include/zreport/DataSourceFactories.h"
+#include "LT/text/Utf8.h"
+#include "platform/shared/DateValue.h"
+#include "support/SalesDatabase.h"
 #include "support/DatabaseServers.h"
 
 namespace zrtest {
@@ -14,6 +19,61 @@ inline std::string Bytes(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column)
   std::string bytes(cursor.get_ColumnDataSize(column), '\0');
   bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
   return bytes;
+}
+
+inline fbl::smart_ptr<fbl::I_Value> Bind(fbl::smart_ptr<fbl::I_Value> value, const wchar_t* text) {
+  if (text) value->put_String(fbl::String(text));
+  return value;
+}
+
+inline fbl::smart_ptr<fbl::zsql::BindValues> Binds(std::initializer_list<fbl::smart_ptr<fbl::I_Value>> values) {
+  fbl::smart_ptr<fbl::zsql::BindValues> binds(new fbl::zsql::BindValues);
+  for (const auto& v : values) binds->AddItem(v);
+  return binds;
+}
+
+inline fbl::smart_ptr<fbl::I_Value> Text(const wchar_t* text) {
+  return Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_string), text);
+}
+
+// Bind values that "SELECT $1" must give back exactly: quotes, backslashes and the injection
+// they would allow, line breaks, characters beyond the BMP, markers, numbers, dates, NULL.
+struct BindCase {
+  fbl::smart_ptr<fbl::I_Value> value;
+  const wchar_t* expected;  // null: SQL NULL
+};
+
+inline std::vector<BindCase> BindRoundTripCases() {
+  return {
+      {Text(L"O'Brien \\ \"quoted\" \\'"), L"O'Brien \\ \"quoted\" \\'"},
+      {Text(L"two\nlines\r\nand a tab\t"), L"two\nlines\r\nand a tab\t"},
+      {Text(L"x\\'; SELECT 1; -- "), L"x\\'; SELECT 1; -- "},
+      {Text(L"ends in \\"), L"ends in \\"},
+      {Text(L"Grüße, 日本, \U0001F600"), L"Grüße, 日本, \U0001F600"},
+      {Text(L"$1 and $2"), L"$1 and $2"},
+      {Text(L""), L""},
+      {Bind(fbl::CreateValueLLong(), L"-9223372036854775807"), L"-9223372036854775807"},
+      {Bind(fbl::CreateValueDouble(), L"2.5"), L"2.5"},
+      {Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_date), L"2024-02-29"), L"2024-02-29"},
+      {Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_time), L"13:14:15"), L"13:14:15"},
+      {Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_datetime), L"2024-02-29 13:14:15"), L"2024-02-29 13:14:15"},
+      {Text(nullptr), nullptr},  // a text value that was never set is NULL
+  };
+}
+
+// Each case through "SELECT $1 AS v" comes back as it went.
+inline void ExpectBindsRoundTrip(fbl::zsql::I_DataSource& source) {
+  for (const BindCase& c : BindRoundTripCases()) {
+    SCOPED_TRACE(c.expected ? LT::ToUtf8String(c.expected) : "NULL");
+    fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = Select(source, L"SELECT $1 AS v", Binds({c.value}));
+    ASSERT_TRUE(cursor);
+    ASSERT_EQ(cursor->get_RecordCount(), 1u);
+    ASSERT_TRUE(cursor->FirstRecord());
+    EXPECT_EQ(cursor->get_ColumnValue(0)->get_IsNull(), c.expected == nullptr);
+    if (c.expected) {
+      EXPECT_EQ(cursor->get_ColumnValueString(0), c.expected);
+    }
+  }
 }
 
 // What the tests over both client-library connectors need to know of each server.

@@ -1,6 +1,7 @@
 #include "support/SalesDatabase.h"
 
 #include "include/zreport/DataSourceFactories.h"
+#include "support/OdbcConfig.h"
 #include "support/SqliteFile.h"
 
 namespace zrtest {
@@ -17,6 +18,11 @@ fbl::smart_ptr<fbl::zsql::I_DataSource> SalesDatabase::OpenSQLite() const {
 
 fbl::smart_ptr<fbl::zsql::I_DataSource> SalesDatabase::OpenNative() const {
   return fbl::zsql::Create_DataSource_Zorvane(mPath);
+}
+
+fbl::smart_ptr<fbl::zsql::I_DataSource> SalesDatabase::OpenOdbc() const {
+  UseOdbcDataSources({{"sales", kSqliteOdbcDriver, {{"Database", std::filesystem::path(mPath).string()}}}});
+  return fbl::zsql::Create_DataSource_ODBC(L"sales", L"", L"");
 }
 
 fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> Select(fbl::zsql::I_DataSource& source, const std::wstring& query,

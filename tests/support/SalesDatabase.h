@@ -18,6 +18,9 @@ class SalesDatabase {
   // engine's (can), both on the file.
   fbl::smart_ptr<fbl::zsql::I_DataSource> OpenSQLite() const;
   fbl::smart_ptr<fbl::zsql::I_DataSource> OpenNative() const;
+  // The SQLite ODBC driver on the file, by the data source name "sales" (the process's ODBC
+  // configuration then names only it).
+  fbl::smart_ptr<fbl::zsql::I_DataSource> OpenOdbc() const;
 
  private:
   TempDir mDir;

@@ -1,0 +1,344 @@
+#include "data/OdbcConnector.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <type_traits>
+#include <utility>
+
+#include "LT/text/TextUtils.h"
+#include "LT/text/Utf16.h"
+#include "LT/text/Utf8.h"
+#include "data/ClientFailure.h"
+#include "data/TextCells.h"
+#include "platform/shared/EngineLock.h"
+#include "platform/shared/Exceptions.h"
+
+namespace fbl::zsql {
+namespace {
+
+using WideText = std::basic_string<SQLWCHAR>;
+
+// Value-type codes only the ODBC table uses.
+constexpr uint32_t kCodeSmallInt = 5, kCodeInt = 9, kCodeBigInt = 11, kCodeDecimal = 14, kCodeGuid = 35;
+
+WideText Wide(const std::wstring& text) { return LT::ToUtf16<SQLWCHAR>(text); }
+
+SQLSMALLINT Length(const WideText& text) { return static_cast<SQLSMALLINT>(std::min<size_t>(text.size(), 32767)); }
+
+// The first diagnostic record of a handle, empty when the driver left none.
+std::wstring Diagnostic(SQLSMALLINT type, SQLHANDLE handle) {
+  SQLWCHAR state[6] = {};
+  SQLWCHAR message[1024] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  const SQLRETURN rc = SQLGetDiagRecW(type, handle, 1, state, &native, message, 1024, &length);
+  if (!SQL_SUCCEEDED(rc)) return std::wstring();
+  return LT::FromUtf16(message, std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)), 1023));
+}
+
+std::wstring FailureText(SQLSMALLINT type, SQLHANDLE handle, const std::wstring& fallback) {
+  std::wstring text = Diagnostic(type, handle);
+  return text.empty() ? fallback : text;
+}
+
+[[noreturn]] void RaiseDriverFailure(SQLSMALLINT type, SQLHANDLE handle, const std::wstring& fallback) {
+  throw xReportError(kErrorFailed, String(FailureText(type, handle, fallback)));
+}
+
+std::wstring InfoText(SQLHDBC connection, SQLUSMALLINT item) {
+  SQLWCHAR text[256] = {};
+  SQLSMALLINT bytes = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfoW(connection, item, text, sizeof text, &bytes))) return std::wstring();
+  return LT::FromUtf16(text);
+}
+
+bool IsMySQLFamily(const std::wstring& dbmsName) {
+  std::wstring upper = dbmsName;
+  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+  return upper.find(L"MYSQL") != std::wstring::npos || upper.find(L"MARIADB") != std::wstring::npos;
+}
+
+bool KeepsBytes(uint32_t code) {
+  return code == kTypeFixedBinary || code == kTypeVarBinary || code == kTypeBLOB;
+}
+
+smart_ptr<I_Value> NumberFor(uint32_t code) {
+  switch (code) {
+    case kTypeByte: return CreateValueByte();
+    case kTypeShort: return CreateValueShort();
+    case kCodeSmallInt: return CreateValueLong();
+    case kCodeInt:  // may be unsigned
+    case kCodeBigInt: return CreateValueLLong();
+    case kTypeDouble:
+    case kCodeDecimal: return CreateValueDouble();
+    default: return nullptr;
+  }
+}
+
+// A typed number, or the text itself when no number holds it: PostgreSQL's money arrives as
+// "$5.00" in a float column, an unsigned 64-bit maximum does not fit a signed integer. A
+// value is never lost to its column's type.
+smart_ptr<I_Value> NumberOrText(uint32_t code, const std::wstring& text) {
+  smart_ptr<I_Value> value = TextCell(NumberFor(code), text);
+  const bool lost = value->get_IsNull() || (value->get_Category() == vcInteger && value->get_String(-1).wstr() != text);
+  return lost && !text.empty() ? TextCell(nullptr, text) : value;
+}
+
+// Reads one cell whole. SQLGetData hands a long value over in pieces, each filling the
+// buffer (less one terminator unit for text) and answering "truncated" while more follows;
+// the indicator then tells how much remains, or SQL_NO_TOTAL when the driver does not know.
+// False for NULL.
+// Bytes (char) come as SQL_C_BINARY, text (SQLWCHAR) as SQL_C_WCHAR with a terminator.
+template <class Unit>
+bool ReadCell(SQLHSTMT statement, SQLUSMALLINT column, std::vector<Unit>& buffer, std::basic_string<Unit>& out) {
+  constexpr bool kBytes = std::is_same_v<Unit, char>;
+  constexpr SQLSMALLINT cType = kBytes ? SQL_C_BINARY : SQL_C_WCHAR;
+  constexpr size_t kTerminator = kBytes ? 0 : 1;
+  out.clear();
+  for (;;) {
+    SQLLEN indicator = 0;
+    const SQLRETURN rc = SQLGetData(statement, column, cType, buffer.data(),
+                                    static_cast<SQLLEN>(buffer.size() * sizeof(Unit)), &indicator);
+    if (rc == SQL_NO_DATA) return true;  // every piece was read
+    if (!SQL_SUCCEEDED(rc)) RaiseDriverFailure(SQL_HANDLE_STMT, statement, L"The ODBC driver could not read a value");
+    if (indicator == SQL_NULL_DATA) return false;
+    const size_t room = buffer.size() - kTerminator;
+    const bool more = rc == SQL_SUCCESS_WITH_INFO &&
+                      (indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > room);
+    if (!more) {
+      out.append(buffer.data(), std::min(room, static_cast<size_t>(indicator) / sizeof(Unit)));
+      return true;
+    }
+    // A text piece ends at its terminator, which a driver may put early to keep a character whole.
+    size_t got = room;
+    if constexpr (!kBytes) got = std::find(buffer.begin(), buffer.begin() + room, Unit(0)) - buffer.begin();
+    out.append(buffer.data(), got);
+    if (indicator != SQL_NO_TOTAL && buffer.size() < kOdbcMaxPieceUnits) {
+      buffer.resize(std::min(kOdbcMaxPieceUnits, static_cast<size_t>(indicator) / sizeof(Unit) + kTerminator));
+    }
+  }
+}
+
+class Statement {
+ public:
+  explicit Statement(SQLHDBC connection) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &mHandle))) {
+      mHandle = SQL_NULL_HSTMT;
+      RaiseDriverFailure(SQL_HANDLE_DBC, connection, L"The ODBC driver could not make a statement");
+    }
+  }
+  ~Statement() {
+    if (mHandle) SQLFreeHandle(SQL_HANDLE_STMT, mHandle);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  SQLHSTMT get() const { return mHandle; }
+  SQLHSTMT release() { return std::exchange(mHandle, SQLHSTMT{}); }
+
+ private:
+  SQLHSTMT mHandle = SQL_NULL_HSTMT;
+};
+
+// Runs the statement and moves to its first result with columns; false when none has any.
+bool ExecuteToRows(SQLHSTMT statement, const std::wstring& text, std::wstring& failure) {
+  WideText wide = Wide(text);
+  SQLRETURN rc;
+  {
+    StGlobalEngineUnlock unlock;
+    rc = SQLExecDirectW(statement, wide.data(), static_cast<SQLINTEGER>(wide.size()));
+  }
+  for (;;) {
+    if (rc == SQL_NO_DATA) return false;
+    if (!SQL_SUCCEEDED(rc)) {
+      failure = FailureText(SQL_HANDLE_STMT, statement, L"The ODBC driver refused the statement without a reason");
+      return false;
+    }
+    SQLSMALLINT columns = 0;
+    if (SQL_SUCCEEDED(SQLNumResultCols(statement, &columns)) && columns > 0) return true;
+    StGlobalEngineUnlock unlock;
+    rc = SQLMoreResults(statement);
+  }
+}
+
+}  // namespace
+
+uint32_t CodeOfOdbcType(int32_t sqlType) {
+  switch (sqlType) {
+    case SQL_GUID: return kCodeGuid;
+    case SQL_BIT: return kTypeByte;
+    case SQL_TINYINT: return kTypeShort;
+    case SQL_BIGINT: return kCodeBigInt;
+    case SQL_LONGVARBINARY: return kTypeBLOB;
+    case SQL_VARBINARY: return kTypeVarBinary;
+    case SQL_BINARY: return kTypeFixedBinary;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return kTypeText;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_REAL:
+    case SQL_DOUBLE: return kCodeDecimal;
+    case SQL_INTEGER: return kCodeInt;
+    case SQL_SMALLINT: return kCodeSmallInt;
+    case SQL_FLOAT: return kTypeDouble;
+    case SQL_VARCHAR:
+    case SQL_WVARCHAR: return kTypeVarChar;
+    case SQL_TYPE_DATE: return kTypeDate;
+    case SQL_TYPE_TIME: return kTypeTime;
+    case SQL_TYPE_TIMESTAMP: return kTypeDateTime;
+    default: return kTypeString;
+  }
+}
+
+size_t OdbcPieceUnits(uint64_t columnSize) {
+  const uint64_t characters = columnSize == 0 ? 32 : columnSize;
+  return static_cast<size_t>(std::clamp<uint64_t>(characters, 10, kOdbcMaxPieceUnits - 1)) + 1;
+}
+
+ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, const std::wstring& user,
+                                           const std::wstring& password)
+    : mDatabaseName(dataSourceName) {
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mEnvironment))) {
+    throw xReportError(kErrorFailed, String(L"The ODBC driver manager could not start"));
+  }
+  SQLSetEnvAttr(mEnvironment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, mEnvironment, &mConnection))) {
+    const std::wstring message = FailureText(SQL_HANDLE_ENV, mEnvironment, L"The ODBC driver manager has no memory left");
+    SQLFreeHandle(SQL_HANDLE_ENV, mEnvironment);
+    throw xReportError(kErrorFailed, String(message));
+  }
+  WideText name = Wide(dataSourceName), login = Wide(user), secret = Wide(password);
+  SQLRETURN rc;
+  {
+    StGlobalEngineUnlock unlock;
+    rc = SQLConnectW(mConnection, name.data(), Length(name), login.data(), Length(login), secret.data(),
+                     Length(secret));
+  }
+  std::fill(secret.begin(), secret.end(), SQLWCHAR(0));
+  if (!SQL_SUCCEEDED(rc)) {
+    // A driver that gives no reason still fails: an unconnected source would only give empty reports.
+    const std::wstring message = FailureText(SQL_HANDLE_DBC, mConnection,
+                                             L"The ODBC data source \"" + dataSourceName + L"\" could not be connected");
+    SQLFreeHandle(SQL_HANDLE_DBC, mConnection);
+    SQLFreeHandle(SQL_HANDLE_ENV, mEnvironment);
+    throw xReportError(kErrorFailed, String(message));
+  }
+  const std::wstring quote = InfoText(mConnection, SQL_IDENTIFIER_QUOTE_CHAR);
+  if (quote.size() == 1 && quote[0] != L' ') mQuoteChar = quote[0];
+  // MySQL drivers read backslashes in quotes as escapes unless the session says otherwise.
+  if (IsMySQLFamily(InfoText(mConnection, SQL_DBMS_NAME))) mLiterals = &EscapeFreeMySQLLiteralStyle();
+}
+
+ZCON_DataSource_ODBC::~ZCON_DataSource_ODBC() {
+  SQLDisconnect(mConnection);
+  SQLFreeHandle(SQL_HANDLE_DBC, mConnection);
+  SQLFreeHandle(SQL_HANDLE_ENV, mEnvironment);
+}
+
+smart_ptr<I_DataSourceCursor> ZCON_DataSource_ODBC::SqlSelect(const std::wstring& query, ECursorLocation, ELockType,
+                                                              ECursorDirection, smart_ptr<BindValues> binds) {
+  std::wstring text = query;
+  LT::Trim(text);
+  PasteBindLiterals(text, binds, *mLiterals);
+  Statement statement(mConnection);
+  // A static scrollable cursor where the driver has one; the cursor falls back to plain fetches.
+  SQLSetStmtAttrW(statement.get(), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+  SQLSetStmtAttrW(statement.get(), SQL_ATTR_CURSOR_SCROLLABLE, reinterpret_cast<SQLPOINTER>(SQL_SCROLLABLE), 0);
+  SQLSetStmtAttrW(statement.get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+  std::wstring failure;
+  const bool rows = ExecuteToRows(statement.get(), text, failure);
+  if (!failure.empty()) RaiseQueryFailure(GetParentReport(), query, std::move(binds), failure);
+  if (!rows) return nullptr;
+  try {
+    return smart_ptr<I_DataSourceCursor>(
+        new ZCON_DataSource_ODBCCursor(smart_ptr<I_DataSource>(this), statement.release(), text));
+  } catch (const xReportError& e) {
+    RaiseQueryFailure(GetParentReport(), query, std::move(binds), e.get_Text(0).wstr());
+  }
+}
+
+ZCON_DataSource_ODBCCursor::ZCON_DataSource_ODBCCursor(smart_ptr<I_DataSource> dataSource, void* statement,
+                                                       const std::wstring& query)
+    : ZCON_DataSource_Cursor(std::move(dataSource), query), mStatement(statement) {
+  // Every row is cached now, so the statement goes at once (also when reading fails) and
+  // holds nothing of the server's while the report runs.
+  struct Done {
+    SQLHSTMT& statement;
+    ~Done() {
+      SQLCloseCursor(statement);
+      SQLFreeHandle(SQL_HANDLE_STMT, statement);
+      statement = SQL_NULL_HSTMT;
+    }
+  } done{mStatement};
+  CacheData();
+}
+
+ZCON_DataSource_ODBCCursor::~ZCON_DataSource_ODBCCursor() = default;
+
+void ZCON_DataSource_ODBCCursor::CacheData() {
+  mRecordCount = 0;
+  SQLSMALLINT columns = 0;
+  if (!SQL_SUCCEEDED(SQLNumResultCols(mStatement, &columns))) return;
+  for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!SQL_SUCCEEDED(SQLDescribeColW(mStatement, c, name, 256, &nameLength, &type, &size, &digits, &nullable))) {
+      continue;
+    }
+    AddColumn(LT::FromUtf16(name, std::clamp<size_t>(nameLength, 0, 255)), CodeOfOdbcType(type));
+    mOdbcColumns.push_back(c);
+    mPieceUnits.push_back(OdbcPieceUnits(size));
+  }
+  CacheRecords();
+}
+
+void ZCON_DataSource_ODBCCursor::CacheRecords() {
+  const smart_ptr<I_Value> empty(new Value_string(16));
+  const DTFormat format = IsoDateFormat();
+  // Drivers without scrollable cursors refuse the first scroll; plain fetches then read the rows.
+  SQLRETURN rc = SQLFetchScroll(mStatement, SQL_FETCH_FIRST, 0);
+  const bool scrolls = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+  if (!scrolls) rc = SQLFetch(mStatement);
+  while (SQL_SUCCEEDED(rc)) {
+    CacheRow(empty, format);
+    rc = scrolls ? SQLFetchScroll(mStatement, SQL_FETCH_NEXT, 0) : SQLFetch(mStatement);
+  }
+  // A row the driver could not deliver is an error, not the end of the result.
+  if (rc != SQL_NO_DATA) RaiseDriverFailure(SQL_HANDLE_STMT, mStatement, L"The ODBC driver could not fetch a row");
+}
+
+void ZCON_DataSource_ODBCCursor::CacheRow(const smart_ptr<I_Value>& empty, const DTFormat& format) {
+  ++mRecordCount;
+  std::vector<SQLWCHAR> textBuffer;
+  std::vector<char> byteBuffer;
+  WideText text;
+  std::string bytes;
+  for (size_t c = 0; c < mColumns.size(); ++c) {
+    Column& column = mColumns[c];
+    const uint32_t code = mTypes[c];
+    const SQLUSMALLINT number = mOdbcColumns[c];
+    if (KeepsBytes(code)) {
+      byteBuffer.resize(mPieceUnits[c]);
+      const bool present = ReadCell(mStatement, number, byteBuffer, bytes);
+      column.mRawRows.emplace_back(bytes.begin(), bytes.end());
+      column.mValues.push_back(present ? empty : NullCell());
+      continue;
+    }
+    textBuffer.resize(mPieceUnits[c]);
+    if (!ReadCell(mStatement, number, textBuffer, text)) {
+      column.mValues.push_back(NullCell());
+      continue;
+    }
+    std::wstring value = LT::FromUtf16(text.data(), text.size());
+    if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
+      column.mValues.push_back(DateCell(code, LT::ToUtf8String(value).c_str(), format));
+    } else {
+      column.mValues.push_back(NumberOrText(code, value));
+    }
+  }
+}
+
+}  // namespace fbl::zsql

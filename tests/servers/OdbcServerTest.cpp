@@ -1,0 +1,220 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ServerSides.h"
+#include "platform/shared/EngineLock.h"
+#include "platform/shared/Exceptions.h"
+#include "support/Loopback.h"
+#include "support/OdbcConfig.h"
+#include "support/RecordingReport.h"
+
+namespace zrtest {
+namespace {
+
+using namespace fbl::zsql;
+using fbl::smart_ptr;
+
+// The data source names of both servers, through psqlODBC and the MariaDB ODBC driver, and
+// of a port nobody listens on; written once, when both servers run.
+void ConfigureDataSources() {
+  static const bool configured = [] {
+    const std::string refused = std::to_string(FreeLoopbackPort());
+    const std::string pg = std::to_string(SharedPostgres().port()), maria = std::to_string(SharedMariaDb().port());
+    UseOdbcDataSources({
+        {"pg", kPostgresOdbcDriver, {{"Servername", "127.0.0.1"}, {"Port", pg}, {"Database", "zreport"}, {"SSLmode", "disable"}}},
+        {"pg_refused", kPostgresOdbcDriver, {{"Servername", "127.0.0.1"}, {"Port", refused}, {"Database", "zreport"}}},
+        {"maria", kMariaDbOdbcDriver, {{"Server", "127.0.0.1"}, {"Port", maria}, {"Database", "zreport"}}},
+        {"maria_refused", kMariaDbOdbcDriver, {{"Server", "127.0.0.1"}, {"Port", refused}, {"Database", "zreport"}}},
+    });
+    return true;
+  }();
+  (void)configured;
+}
+
+struct OdbcPostgresSide : PostgresSide {
+  static constexpr const wchar_t* kDsn = L"pg";
+  static constexpr const wchar_t* kRefusedDsn = L"pg_refused";
+  static constexpr const char* kBadPassword = "password authentication failed";
+};
+
+struct OdbcMariaDbSide : MariaDbSide {
+  static constexpr const wchar_t* kDsn = L"maria";
+  static constexpr const wchar_t* kRefusedDsn = L"maria_refused";
+  static constexpr const char* kBadPassword = "Access denied";
+};
+
+using OdbcSides = ::testing::Types<OdbcPostgresSide, OdbcMariaDbSide>;
+
+class OdbcSideNames {
+ public:
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, OdbcPostgresSide> ? "psqlODBC" : "MariaDbOdbc";
+  }
+};
+
+template <class Side>
+class OdbcServer : public OnServer<Side> {
+ protected:
+  void SetUp() override {
+    OnServer<Side>::SetUp();
+    ConfigureDataSources();
+  }
+  smart_ptr<I_DataSource> OpenOdbc() {
+    return Create_DataSource_ODBC(Side::kDsn, L"zr", LT::FromUtf8(this->server().password()));
+  }
+  std::wstring ConnectError(const wchar_t* dsn, const std::string& password) {
+    try {
+      Create_DataSource_ODBC(dsn, L"zr", LT::FromUtf8(password));
+    } catch (const fbl::xReportError& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611604u);
+      return e.get_Text(0).wstr();
+    }
+    return L"no error";
+  }
+};
+TYPED_TEST_SUITE(OdbcServer, OdbcSides, OdbcSideNames);
+
+TYPED_TEST(OdbcServer, ConnectsAndQuotesAsTheDriverSays) {
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  EXPECT_EQ(source->get_RefsCount(), 1u);
+  EXPECT_EQ(source->get_DatabaseName(), TypeParam::kDsn);
+  EXPECT_EQ(source->get_QuoteChar(), TypeParam::kQuoteChar);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 1 AS one"), L"one"), std::vector<std::wstring>{L"1"});
+}
+
+TYPED_TEST(OdbcServer, ConnectionFailuresCarryTheDriversMessage) {
+  EXPECT_NE(this->ConnectError(TypeParam::kDsn, "wrong").find(LT::FromUtf8(TypeParam::kBadPassword)), std::wstring::npos)
+      << LT::ToUtf8String(this->ConnectError(TypeParam::kDsn, "wrong"));
+  const std::wstring refused = this->ConnectError(TypeParam::kRefusedDsn, this->server().password());
+  EXPECT_NE(refused, L"no error");
+  EXPECT_FALSE(refused.empty());
+}
+
+TYPED_TEST(OdbcServer, BindValuesArriveUnchanged) {
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  ExpectBindsRoundTrip(*source);
+}
+
+// Standard quoting alone would let a backslash end a MySQL literal early; the literals the
+// connector writes for MySQL drivers mean the same in both modes of the session.
+TEST(OdbcMariaDb, LiteralsHoldWithAndWithoutBackslashEscapes) {
+  ASSERT_TRUE(SharedMariaDb().ok()) << SharedMariaDb().failure();
+  ConfigureDataSources();
+  smart_ptr<I_DataSource> source = Create_DataSource_ODBC(L"maria", L"zr", LT::FromUtf8(SharedMariaDb().password()));
+  EXPECT_FALSE(Select(*source, L"SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'"));
+  EXPECT_EQ(Column(*Select(*source, L"SELECT @@SESSION.sql_mode AS m"), L"m"),
+            std::vector<std::wstring>{L"NO_BACKSLASH_ESCAPES"});
+  ExpectBindsRoundTrip(*source);
+}
+
+TYPED_TEST(OdbcServer, ARefusedQueryIsLoggedThenRaisedWithTheServersMessage) {
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  RecordingReport report;
+  source->SetParentReport(&report);
+  try {
+    Select(*source, L"SELECT amount FROM no_such_table WHERE id = $1", Binds({Bind(fbl::CreateValueLong(), L"7")}));
+    FAIL() << "no error";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+    const std::wstring message = e.get_Text(0).wstr();
+    EXPECT_NE(message.find(L"no_such_table"), std::wstring::npos) << e.what();
+    EXPECT_EQ(report.texts(), (std::vector<std::wstring>{L"SELECT amount FROM no_such_table WHERE id = $1",
+                                                         L"Binds: ( 7 )", message}));
+  }
+  source->SetParentReport(nullptr);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 5 AS n"), L"n"), std::vector<std::wstring>{L"5"});
+}
+
+// Long text columns report sizes up to 2^32-1 characters (MariaDB LONGTEXT): values of
+// any length arrive whole, in UTF-16 pieces, and so do long byte strings.
+TYPED_TEST(OdbcServer, LongValuesArriveWhole) {
+  const bool pg = std::is_same_v<TypeParam, OdbcPostgresSide>;
+  this->Exec("DROP TABLE IF EXISTS odbc_long");
+  this->Exec(pg ? "CREATE TABLE odbc_long (t TEXT, b BYTEA)" : "CREATE TABLE odbc_long (t LONGTEXT, b LONGBLOB)");
+  this->Exec(pg ? "INSERT INTO odbc_long SELECT repeat('é', 300000) || '😀', decode(repeat('00ff41', 100000), 'hex')"
+                : "INSERT INTO odbc_long SELECT CONCAT(REPEAT('é', 300000), '😀'), UNHEX(REPEAT('00FF41', 100000))");
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT t, b FROM odbc_long");
+  ASSERT_TRUE(cursor && cursor->FirstRecord());
+  EXPECT_EQ(cursor->get_ColumnValueString(0), std::wstring(300000, L'é') + L"😀");
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += std::string("\0\xFF" "A", 3);
+  EXPECT_EQ(zrtest::Bytes(*cursor, 1), bytes);
+}
+
+TYPED_TEST(OdbcServer, TheEngineLockIsFreeWhileTheServerWorks) {
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  StGlobalEngineLock lock;
+  const uint32_t depth = fbl::GetGlobalEngineLock().get_NestingLevel();
+  std::atomic<bool> done{false}, taken{false};
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    while (!done && !taken) {
+      if (fbl::GetGlobalEngineLock().try_lock()) {
+        taken = !done;
+        fbl::GetGlobalEngineLock().unlock();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  EXPECT_TRUE(Select(*source, TypeParam::kSleep));
+  done = true;
+  other.join();
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(fbl::GetGlobalEngineLock().get_NestingLevel(), depth);
+}
+
+struct TypeCase {
+  const wchar_t* expression;
+  uint32_t code;
+  const wchar_t* text;  // null: a null value (byte strings keep their bytes beside it)
+};
+
+// Each driver's types, as it reports them, give their codes and typed values: integers as
+// numbers, dates as dates, bytes as bytes, and text where a number column holds none
+// (PostgreSQL's money).
+TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
+  const std::vector<TypeCase> postgres = {
+      {L"1::int2", 5, L"1"},           {L"2::int4", 9, L"2"},
+      {L"-9007199254740993::int8", 11, L"-9007199254740993"},
+      {L"1.5::float4", 14, L"1.5"},    {L"2.5::float8", 13, L"2.5"},
+      {L"12.34::numeric(10,2)", 14, L"12.34"},
+      {L"true", 20, L"1"},             {L"'x'::varchar(5)", 20, L"x"},
+      {L"'long'::text", 24, L"long"},  {L"DATE '2024-01-31'", 16, L"2024-01-31"},
+      {L"TIME '10:20:30'", 17, L"10:20:30"},
+      {L"TIMESTAMP '2024-01-31 10:20:30.5'", 18, L"2024-01-31 10:20:30.500"},
+      {L"'\\x00ff41'::bytea", 23, nullptr},
+      {L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'::uuid", 35, L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"},
+      {L"5::money", 13, L"$5.00"},     {L"NULL::int4", 9, nullptr},
+  };
+  const std::vector<TypeCase> mariadb = {
+      {L"CAST(-2 AS SIGNED)", 9, L"-2"},
+      {L"CAST(18446744073709551615 AS UNSIGNED)", 11, L"18446744073709551615"},
+      {L"9007199254740993", 11, L"9007199254740993"},
+      {L"1.5e0", 14, L"1.5"},          {L"12.34", 14, L"12.34"},
+      {L"'x'", 20, L"x"},              {L"DATE '2024-01-31'", 16, L"2024-01-31"},
+      {L"TIME '10:20:30'", 17, L"10:20:30"},
+      {L"TIMESTAMP '2024-01-31 10:20:30'", 18, L"2024-01-31 10:20:30"},
+      {L"X'00FF41'", 22, nullptr},         {L"NULL", 20, nullptr},
+  };
+  const bool pg = std::is_same_v<TypeParam, OdbcPostgresSide>;
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  for (const TypeCase& c : pg ? postgres : mariadb) {
+    SCOPED_TRACE(LT::ToUtf8String(c.expression));
+    smart_ptr<I_DataSourceCursor> cursor = Select(*source, std::wstring(L"SELECT ") + c.expression + L" AS v");
+    ASSERT_TRUE(cursor && cursor->FirstRecord());
+    EXPECT_EQ(cursor->get_ColumnType(0), c.code);
+    EXPECT_EQ(cursor->get_ColumnValue(0)->get_IsNull(), c.text == nullptr);
+    if (c.text) {
+      EXPECT_EQ(cursor->get_ColumnValueString(0), c.text);
+    }
+  }
+  smart_ptr<I_DataSourceCursor> bytes = Select(*source, pg ? L"SELECT '\\x00ff41'::bytea" : L"SELECT X'00FF41'");
+  ASSERT_TRUE(bytes && bytes->FirstRecord());
+  EXPECT_EQ(Bytes(*bytes, 0), std::string("\0\xFF" "A", 3));
+}
+
+}  // namespace
+}  // namespace zrtest
