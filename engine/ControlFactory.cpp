@@ -5,6 +5,7 @@
 #include <map>
 
 #include "controls/BarCode.h"
+#include "controls/Chart.h"
 #include "controls/CheckBox.h"
 #include "controls/Circle.h"
 #include "controls/ControlBase.h"
@@ -38,7 +39,7 @@ const std::map<int32_t, Maker>& Makers() {
   static const std::map<int32_t, Maker> makers = {
       {kKindBarCode, &Make<ZControl_BarCode>},
       {kKindBreak, &Make<ZControl_Base<kKindBreak>>},
-      {kKindChart, &Make<ZControl_Base<kKindChart>>},
+      {kKindChart, &Make<ZControl_Chart>},
       {kKindCircle, &Make<ZControl_Circle>},
       {kKindColumnFooter, &Make<ZControl_Base<kKindColumnFooter>>},
       {kKindColumnHeader, &Make<ZControl_Base<kKindColumnHeader>>},
