@@ -1,5 +1,6 @@
 #include "controls/ChartText.h"
 
+#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -11,15 +12,18 @@ bool IsIdentifierChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
 }  // namespace
 
 std::wstring GnuplotQuoted(const std::wstring& text) {
-  std::wstring out = L"'";
+  static const std::wstring escaped = L"\"\\`@$';";
+  std::wstring out = L"\"";
   for (wchar_t c : text) {
-    if (c == L'\'') {
-      out += L"''";
+    if (escaped.find(c) != std::wstring::npos) {
+      wchar_t octal[8];
+      std::swprintf(octal, 8, L"\\%03o", static_cast<unsigned>(c));
+      out += octal;
     } else {
       out += IsLineBreak(c) ? L' ' : c;
     }
   }
-  return out + L"'";
+  return out + L"\"";
 }
 
 std::wstring DataFileQuoted(const std::wstring& text) {

@@ -4,8 +4,10 @@
 
 // How texts reach a gnuplot script and its data files without becoming gnuplot syntax.
 
-// A gnuplot single-quoted string: quotes doubled (the only escape there), line breaks as
-// blanks, since a line break would end the command.
+// A gnuplot double-quoted string whose quotes, backslashes, backquotes, '@', '$', ';' and
+// single quotes are octal escapes, so the command line holds none of the characters that
+// gnuplot substitutes before it parses (backquotes, macros); line breaks become blanks, since
+// they would end the command. (Single-quoted strings cannot hold two quotes in a row.)
 std::wstring GnuplotQuoted(const std::wstring& text);
 
 // A column of a chart data file: double-quoted text with its own double quotes turned into

@@ -1,5 +1,6 @@
 #include "render/chart/ChartRenderer.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "LT/draw/LCairoDC.h"
@@ -14,7 +15,13 @@ std::mutex& ChartMutex() {
   return mutex;
 }
 
+std::atomic<int64_t> gDefaultTimeoutMs{20000};
+
 }  // namespace
+
+void ChartRenderer::SetDefaultTimeout(std::chrono::milliseconds timeout) { gDefaultTimeoutMs = timeout.count(); }
+
+std::chrono::milliseconds ChartRenderer::GetDefaultTimeout() { return std::chrono::milliseconds(gDefaultTimeoutMs.load()); }
 
 std::vector<std::string> ChartRenderer::PrepareScript(const std::wstring& script) {
   std::vector<std::string> commands{"reset;"};

@@ -26,6 +26,10 @@ class ChartRenderer {
     mY = y;
   }
   void SetTimeout(std::chrono::milliseconds timeout) { mTimeout = timeout; }
+  // The time-out renderers start with (20 s unless changed); a script still running then is
+  // killed.
+  static void SetDefaultTimeout(std::chrono::milliseconds timeout);
+  static std::chrono::milliseconds GetDefaultTimeout();
 
   // gnuplot's own messages and the run's fate are in the result; nothing is thrown.
   GnuplotRunResult Render(const std::wstring& script);
@@ -40,5 +44,5 @@ class ChartRenderer {
   int32_t mHeight;
   int32_t mX = 0;
   int32_t mY = 0;
-  std::chrono::milliseconds mTimeout{std::chrono::seconds(20)};
+  std::chrono::milliseconds mTimeout = GetDefaultTimeout();
 };

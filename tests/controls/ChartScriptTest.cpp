@@ -71,10 +71,11 @@ TEST(ChartScript, GoldenScripts) {
        kHeader + kDefaultKey + L"set view 60,30\nplot x\nplot 2*x"},
       {"script not enabled", Props({{L"data", Text(ChartItems({rawOff}).c_str())}}), kHeader + kDefaultKey + L"\n"},
       {"labels", Props({{L"labels", Text(labels.c_str())}}),
-       kHeader + L"set title 'Sales \"2020\" C:\\' font 'Arial Bold,12' tc rgb \"#FF8000\"\nset zlabel 'it''s z'\n" +
+       kHeader + L"set title \"Sales \\0422020\\042 C:\\134\" font \"Arial Bold,12\" tc rgb \"#FF8000\"\n"
+                     L"set zlabel \"it\\047s z\"\n" +
            kDefaultKey + L"\nplot "},
       {"legend", Props({{L"legend", Text(legend.c_str())}}),
-       kHeader + L"set key on outside left bottom horizontal box reverse title 'Key'\n\nplot "},
+       kHeader + L"set key on outside left bottom horizontal box reverse title \"Key\"\n\nplot "},
       {"legend off", Props({{L"legend", Text(TreeXml({{L"/Show", L"0"}, {L"/Box", L"1"}}).c_str())}}),
        kHeader + L"set key off\n\nplot "},
       {"align outside the table", Props({{L"legend", Text(TreeXml({{L"/Align", L"3"}}).c_str())}}),
@@ -135,8 +136,8 @@ TEST(ChartData, SeriesFilesFromQueries) {
   const std::wstring script = chart.data.BuildScript();
   std::vector<std::wstring> files = chart.data.TakeTempFiles();
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_TRUE(script.ends_with(L"\nplot '" + files[0] + L"'  using 1:xticlabels(2)  with lines title 'T' ,'" +
-                               files[1] + L"'  with points pt 7 title '' "))
+  EXPECT_TRUE(script.ends_with(L"\nplot \"" + files[0] + L"\"  using 1:xticlabels(2)  with lines title \"T\" ,\"" +
+                               files[1] + L"\"  with points pt 7 title \"\" "))
       << LT::ToUtf8String(script);
   EXPECT_EQ(ReadFile(files[0]),
             "10 \"x\" \"y\"\n20 \"a 'quoted' value\" \"two lines\"\nNaN \"\" \"#\"\n");
@@ -205,8 +206,8 @@ TEST(ChartData, TempFilesBelongToWhoeverHoldsThem) {
     TestControl control(&report, Props({{L"data", Text(ChartItems({series}).c_str())}}));
     auto data = std::make_unique<zsChartData>(&report, control, nullptr);
     const std::wstring script = data->BuildScript();
-    const size_t open = script.find(L"plot '") + 6;
-    left.push_back(script.substr(open, script.find(L'\'', open) - open));
+    const size_t open = script.find(L"plot \"") + 6;
+    left.push_back(script.substr(open, script.find(L'"', open) - open));
     EXPECT_TRUE(FileExists(left[0]));
   }
   EXPECT_FALSE(FileExists(left[0]));
@@ -239,7 +240,7 @@ TEST(ChartPie, GoldenText) {
   };
   auto label = [](int k, const std::wstring& text, int m, const wchar_t* align) {
     const std::wstring ms = std::to_wstring(m);
-    return L"set label " + std::to_wstring(k) + L" '" + text + L"' at screen piecenter+(pieradius+0.03)*cos(" + ms +
+    return L"set label " + std::to_wstring(k) + L" \"" + text + L"\" at screen piecenter+(pieradius+0.03)*cos(" + ms +
            L"),piecenter+(pieradius+0.03)*sin(" + ms + L") " + align + L" front\n";
   };
   EXPECT_EQ(script, head + object(2, 0, 87, L"#FFFF54") + label(2, L"a - 24%", 43, L"left") +
@@ -251,7 +252,7 @@ TEST(ChartPie, GoldenText) {
 TEST(ChartPie, SlicesOtherAndEdges) {
   // Exactly 2 % stays a slice of its own (the share is worked out in double).
   const std::wstring two = PieOf({{L"2", L"two"}, {L"98", L"rest"}});
-  EXPECT_NE(two.find(L"'two - 2%'"), std::wstring::npos);
+  EXPECT_NE(two.find(L"\"two - 2%\""), std::wstring::npos);
   EXPECT_EQ(two.find(L"other"), std::wstring::npos);
   // 1.9 % and 0.5 % go to other; a negative value is added to other with its sign.
   const std::wstring small = PieOf({{L"1.9", L"s1"}, {L"0.5", L"s2"}, {L"97.6", L"big"}});
@@ -263,8 +264,8 @@ TEST(ChartPie, SlicesOtherAndEdges) {
   EXPECT_EQ(PieOf({{L"0", L"a"}, {L"0", L"b"}}), L"");
   // A later duplicate label replaces the earlier value; an empty label is the record number.
   const std::wstring dup = PieOf({{L"10", L"a"}, {L"30", L"a"}, {L"10", L""}});
-  EXPECT_NE(dup.find(L"'75% - a'"), std::wstring::npos);
-  EXPECT_NE(dup.find(L"'3 - 25%'"), std::wstring::npos);
+  EXPECT_NE(dup.find(L"\"75% - a\""), std::wstring::npos);
+  EXPECT_NE(dup.find(L"\"3 - 25%\""), std::wstring::npos);
   // 50 slices of 2 %: the palette starts over at slice 48.
   std::vector<std::vector<std::wstring>> many;
   for (int i = 0; i < 50; ++i) many.push_back({L"2", L"s" + std::wstring(i < 10 ? L"0" : L"") + std::to_wstring(i)});
@@ -291,10 +292,11 @@ TEST(ChartPie, QueryFailureIsCaughtAndLogged) {
 }
 
 TEST(ChartText, QuotingAndExpressions) {
-  EXPECT_EQ(GnuplotQuoted(L"it's"), L"'it''s'");
-  EXPECT_EQ(GnuplotQuoted(L"C:\\"), L"'C:\\'");
-  EXPECT_EQ(GnuplotQuoted(L"a\nb\tc"), L"'a b c'");
-  EXPECT_EQ(GnuplotQuoted(L"`id` \"$x\" @m"), L"'`id` \"$x\" @m'");
+  EXPECT_EQ(GnuplotQuoted(L"it's"), L"\"it\\047s\"");
+  EXPECT_EQ(GnuplotQuoted(L"''"), L"\"\\047\\047\"");
+  EXPECT_EQ(GnuplotQuoted(L"C:\\"), L"\"C:\\134\"");
+  EXPECT_EQ(GnuplotQuoted(L"a\nb\tc; d"), L"\"a b c\\073 d\"");
+  EXPECT_EQ(GnuplotQuoted(L"`id` \"$x\" @m €"), L"\"\\140id\\140 \\042\\044x\\042 \\100m €\"");
   for (const wchar_t* ok : {L"sin(x)", L"x**2+3*x-1", L"x>0 ? x : -x", L"besj0(x), cos(x)", L"!x != 1", L"[0:1] x"}) {
     EXPECT_TRUE(IsPlainGnuplotExpression(ok)) << ok;
   }
