@@ -13,6 +13,7 @@
 #include "controls/ExpressionControl.h"
 #include "controls/FieldLabel.h"
 #include "controls/FieldPicture.h"
+#include "controls/HtmlControl.h"
 #include "controls/Label.h"
 #include "controls/Line.h"
 #include "controls/Picture.h"
@@ -49,7 +50,7 @@ const std::map<int32_t, Maker>& Makers() {
       {kKindFieldPicture, &Make<ZRP_Control_FieldPicture>},
       {kKindGroupFooter, &Make<ZControl_Base<kKindGroupFooter>>},
       {kKindGroupHeader, &Make<ZControl_Base<kKindGroupHeader>>},
-      {kKindHtml, &Make<ZControl_Base<kKindHtml>>},
+      {kKindHtml, &Make<ZRP_Control_HTML>},
       {kKindLabel, &Make<ZControl_Label>},
       {kKindLine, &Make<ZControl_Line>},
       {kKindPageFooter, &Make<ZControl_Base<kKindPageFooter>>},

@@ -152,10 +152,12 @@ void LHTML_DC::DrawPolygon(const std::vector<LPoint>& points) { PolygonOffscreen
 
 void LHTML_DC::FillPolygon(const std::vector<LPoint>& points) { PolygonOffscreen(points, true); }
 
+// The embedded HTML often comes from data: the frame runs no scripts (it is sandboxed), and
+// its links open in the page, not inside the small frame.
 void LHTML_DC::DrawHTML(const std::wstring& html, const LRect& rect) {
   std::wstring document = L"<style>html {";
   AppendFontStyle(document, mFont);
-  document += L"}\nbody {margin:0px;}\n</style>\n";
+  document += L"}\nbody {margin:0px;}\n</style>\n<base target=\"_top\">\n";
   document += html;
 
   const int32_t X = Place(rect.x, mScaleX, mOrigin.x), Y = Place(rect.y, mScaleY, mOrigin.y);
@@ -166,7 +168,8 @@ void LHTML_DC::DrawHTML(const std::wstring& html, const LRect& rect) {
   AppendInt(mOutput, TruncToInt(rect.width * mScaleX));
   mOutput += L"px\" height=\"";
   AppendInt(mOutput, TruncToInt(rect.height * mScaleY));
-  mOutput += L"px\"\n srcdoc=\"";
+  mOutput += L"px\"\n sandbox=\"allow-popups allow-popups-to-escape-sandbox allow-top-navigation-by-user-activation\"";
+  mOutput += L" srcdoc=\"";
   mOutput += EscapeHtmlAttribute(document);
   mOutput += L"\"></iframe>\n";
 }

@@ -53,6 +53,10 @@ class LBitmapCache {
   // text after the first ','; anything else is a file path or a web address.
   static LBitmap Load(const std::wstring& source);
 
+  // The cache's reading of files and addresses, for other resources of the same report
+  // (an HTML block's style sheets) under the same policy and fetch budget.
+  ResourceAccess& access() { return mAccess; }
+
   size_t size() const { return mOrder.size(); }
   uint64_t bytes() const { return mBytes; }
 

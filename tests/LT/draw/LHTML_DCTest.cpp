@@ -312,7 +312,9 @@ TEST(LHTML_DC, EmbeddedHtmlIsAnIframe) {
   dc.DrawHTML(L"<p title=\"a\">é</p>", LT::LRect(1, 2, 30, 40));
   EXPECT_EQ(Body(dc),
             L"<iframe frameborder=\"0\" style=\"position: absolute;left:2px;top:4px;\" width=\"60px\" height=\"80px\"\n"
+            L" sandbox=\"allow-popups allow-popups-to-escape-sandbox allow-top-navigation-by-user-activation\""
             L" srcdoc=\"&lt;style&gt;html {font-family:Arial;font-size:10px;}&#10;body {margin:0px;}&#10;&lt;/style&gt;"
+            L"&#10;&lt;base target=&quot;_top&quot;&gt;"
             L"&#10;&lt;p title=&quot;a&quot;&gt;&#233;&lt;/p&gt;\"></iframe>\n");
 }
 

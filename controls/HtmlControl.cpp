@@ -1,0 +1,168 @@
+#include "controls/HtmlControl.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "LT/image/LBitmapCache.h"
+#include "LT/props/PropertyKeys.h"
+#include "LT/text/TextUtils.h"
+#include "LT/text/Utf8.h"
+#include "controls/ControlFrame.h"
+#include "controls/HtmlLink.h"
+
+namespace key = LT::key;
+
+namespace {
+
+constexpr std::wstring_view kFilePrefix = L"%FILE=";
+constexpr std::wstring_view kFieldPrefix = L"%FIELD=";
+constexpr std::wstring_view kUrlFieldPrefix = L"%URL_FIELD=";
+constexpr const wchar_t* kDefaultContent = L"<B>HTML</B>";
+
+bool StartsWith(const std::wstring& text, std::wstring_view prefix) { return LT::HasPrefix(text, prefix.data()); }
+
+}  // namespace
+
+LT::LRect HtmlContentRect(ZControl& control, const LT::LRect& rect) {
+  return InsetByMargins(control, InsetByFrame(control, rect));
+}
+
+ZRP_Control_HTML::ZRP_Control_HTML(I_ControlReport* owner, ZPropertyMap&& properties)
+    : ZControl(owner, std::move(properties)) {
+  ZRP_Control_HTML::Load();
+}
+
+void ZRP_Control_HTML::Load() {
+  const LT::LSceneProperty* data = FindProperty(key::data);
+  const std::wstring source = data ? data->GetString() : std::wstring(kDefaultContent);
+  mMacros.clear();
+  mSourcePath.clear();
+  mLayouts.Clear();
+  if (StartsWith(source, kFilePrefix)) {
+    mMode = kFixedFile;
+    mSourcePath = source.substr(kFilePrefix.size());
+  } else if (StartsWith(source, kFieldPrefix)) {
+    mMode = kText;
+    mMacros = get_Owner()->ParseMacros(L"$F(" + source.substr(kFieldPrefix.size()) + L")");
+  } else if (StartsWith(source, kUrlFieldPrefix)) {
+    mMode = kFileField;
+    mMacros = get_Owner()->ParseMacros(L"$F(" + source.substr(kUrlFieldPrefix.size()) + L")");
+  } else {
+    mMode = kText;
+    mMacros = get_Owner()->ParseMacros(source);
+  }
+}
+
+void ZRP_Control_HTML::SetProperty(const std::wstring& name, const LT::LSceneProperty& value) {
+  ZControl::SetProperty(name, value);
+  if (name != key::data) return;
+  mContentLoaded = false;
+  mFileContent.reset();
+  Load();
+  MarkReportDirty();
+}
+
+// Files and addresses are read as the report's pictures are: under the host's policy, with
+// its time-outs and size cap, through the report's picture cache when there is one.
+std::wstring ZRP_Control_HTML::ReadContent(const std::wstring& source) {
+  if (source.empty()) return std::wstring();
+  LT::LBitmapCache* cache = get_Owner()->get_BitmapCache();
+  LT::ResourceAccess own;
+  const std::vector<uint8_t> bytes = (cache ? cache->access() : own).Read(source);
+  if (bytes.size() > kMaxContentBytes) {
+    get_Owner()->LogError(GetQualifiedName() + L": the HTML \"" + source + L"\" is not shown: it holds more than 16 MB");
+    return std::wstring();
+  }
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  return LT::FromUtf8(text, std::find(text, text + bytes.size(), '\0') - text);
+}
+
+const std::wstring& ZRP_Control_HTML::LoadFileContent() {
+  if (!std::exchange(mContentLoaded, true)) mFileContent = MakeRecordText(ReadContent(mSourcePath));
+  return *mFileContent;
+}
+
+const std::wstring& ZRP_Control_HTML::GetRecordHTML(ZControlInstance* p) {
+  if (mMode == kFixedFile) return LoadFileContent();
+  if (!p) return LT::GetEmptyString();
+  if (!p->displayText) {
+    std::wstring text = get_Owner()->ExpandMacros(mMacros);
+    if (mMode == kFileField) text = ReadContent(text);
+    p->displayText = MakeRecordText(std::move(text));
+    p->wrappedText = p->displayText;
+  }
+  return *p->displayText;
+}
+
+void ZRP_Control_HTML::PrepareInstance(ZControlInstance* p) {
+  ZControl::PrepareInstance(p);
+  get_RecordHeight(p);
+  GetRecordHTML(p);
+}
+
+std::shared_ptr<const std::wstring> ZRP_Control_HTML::DrawnText(ZControlInstance* p) {
+  if (mMode == kFixedFile) {
+    LoadFileContent();
+    return mFileContent;
+  }
+  return p ? p->displayText : nullptr;
+}
+
+ZHTML_Renderer ZRP_Control_HTML::MakeRenderer(const std::wstring& html, ZControlInstance* p) {
+  ZHTML_Renderer renderer(html);
+  renderer.SetURL(mSourcePath);
+  if (LT::LBitmapCache* cache = get_Owner()->get_BitmapCache()) renderer.SetBitmapCache(*cache);
+  renderer.SetDefaultColor(get_ForeColor(p));
+  renderer.SetDefaultFont(get_Font(p));
+  return renderer;
+}
+
+ZHTML_Renderer& ZRP_Control_HTML::RendererFor(const std::shared_ptr<const std::wstring>& text, ZControlInstance* p) {
+  if (ZHTML_Renderer* kept = mLayouts.Find(text)) return *kept;
+  mLayouts.Keep(text, MakeRenderer(*text, p));
+  return *mLayouts.Find(text);
+}
+
+void ZRP_Control_HTML::LogProblem(const ZHTML_Renderer& renderer) {
+  if (renderer.GetProblem().empty() || std::exchange(mProblemLogged, true)) return;
+  get_Owner()->LogError(GetQualifiedName() + L": the HTML is not shown: " + renderer.GetProblem());
+}
+
+int ZRP_Control_HTML::get_RecordHeight(ZControlInstance* p) {
+  if (p && p->height >= 0) return p->height;
+  int32_t height = get_Size().height;
+  if (get_CanGrow() && (p || mMode == kFixedFile)) {
+    GetRecordHTML(p);
+    const std::shared_ptr<const std::wstring> text = DrawnText(p);
+    const LT::LRect designed(0, 0, get_Size().width, 0);
+    const LT::LRect inner = HtmlContentRect(*this, designed);
+    if (text && !text->empty() && inner.width > 0) {
+      ZHTML_Renderer& renderer = RendererFor(text, p);
+      const LT::LSize best = renderer.get_BestSize(inner.width);
+      LogProblem(renderer);
+      const int64_t grown = int64_t{best.height} - inner.height;  // the frame and margins added
+      if (best.height > 0) height = static_cast<int32_t>(std::clamp<int64_t>(grown, height, kMaxDrawingExtent));
+    }
+  }
+  if (p) p->height = height;
+  return height;
+}
+
+std::wstring ZRP_Control_HTML::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
+  DrawControlFrame(*this, dc, rect, p);
+  const std::shared_ptr<const std::wstring> text = DrawnText(p);
+  if (!text || text->empty()) return std::wstring();
+  const LT::LRect inner = HtmlContentRect(*this, rect);
+  if (inner.width <= 0 || inner.height <= 0) return std::wstring();
+  LT::LHTML_DC* html = AsHtmlContext(dc);
+  const LT::LSceneProperty* iframe = FindProperty(key::iframe);
+  if (html && (!iframe || iframe->GetBool())) {
+    dc.SetFont(get_Font(p));
+    html->DrawHTML(*text, inner);
+    return std::wstring();
+  }
+  ZHTML_Renderer& renderer = RendererFor(text, p);
+  renderer.Paint(dc, inner);
+  LogProblem(renderer);
+  return std::wstring();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cairo.h>
+#include <litehtml/litehtml.h>
+
+#include <memory>
+#include <string>
+
+#include "LT/draw/LGeometry.h"
+#include "render/html/HtmlContainer.h"
+#include "render/html/HtmlResources.h"
+
+namespace zhtml {
+
+// One HTML text laid out at one width: the document with the container it keeps, the
+// resources it read, and the small picture its text was measured on. Laying out is the
+// costly part, so a layout made to measure a block is kept to draw it, into any target.
+class HtmlLayout {
+ public:
+  // The text must be within CheckHtmlBounds.
+  HtmlLayout(const std::string& html, const std::string& baseURL, HtmlSettings settings, int width, int clientHeight);
+  ~HtmlLayout();
+  HtmlLayout(const HtmlLayout&) = delete;
+  HtmlLayout& operator=(const HtmlLayout&) = delete;
+
+  int width() const { return mWidth; }
+  // The extent of the texts and pictures, each side +2; -1 for a side below 4 (no content).
+  LT::LSize BestSize() const;
+  // Paints with the document's top-left corner at (x, y) in the context's user space.
+  void Draw(cairo_t* cr, int x, int y);
+
+ private:
+  HtmlResources mResources;
+  cairo_surface_t* mSurface;
+  cairo_t* mMeasuring;
+  HTMLContainer mContainer;
+  litehtml::document::ptr mDocument;  // last: it goes before the container it uses
+  int mWidth;
+};
+
+}  // namespace zhtml
