@@ -3,10 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace fbl {
 namespace {
+
+std::atomic<I_HostServerConnection*> gHostServerConnection{nullptr};
 
 class HomeClient final : public Unknown_imp<I_Client> {
  public:
@@ -24,6 +27,12 @@ class HomeClient final : public Unknown_imp<I_Client> {
 
 }  // namespace
 
-ClientContext GetClientContext() { return ClientContext{smart_ptr<I_Client>(new HomeClient)}; }
+I_HostServerConnection::~I_HostServerConnection() = default;
+
+ClientContext GetClientContext() {
+  return ClientContext{smart_ptr<I_Client>(new HomeClient), gHostServerConnection.load()};
+}
+
+void SetHostServerConnection(I_HostServerConnection* connection) { gHostServerConnection.store(connection); }
 
 }  // namespace fbl

@@ -24,6 +24,12 @@ class FBL_API I_Cursor : public I_Unknown {
   // Moves to any number; true when a record is there (fields read nothing otherwise).
   virtual bool put_Position(uint32_t position) = 0;
   virtual String get_Query() const = 0;
+  // The database the cursor was opened on; its QueryInterface(kIID_SqlDatabase) gives the SQL
+  // database. Null when the cursor does not know it.
+  virtual smart_ptr<I_Unknown> get_Database() const { return nullptr; }
 };
+
+// The id under which a database object answers with its SQL database.
+constexpr uint32_t kIID_SqlDatabase = 1905;
 
 }  // namespace fbl::zsql

@@ -31,6 +31,12 @@ class FBL_API I_Database : public I_Unknown {
   // Opens the database that exists at the location only to read it: a statement that would
   // write is refused before it runs.
   virtual void OpenReadOnly() = 0;
+  // The open database takes no changes: opened only to read, or its file is write-protected.
+  virtual bool get_IsReadOnly() const = 0;
+  // Writes out what the database holds in memory; every change is already committed here.
+  virtual void Flush() = 0;
+  // Closes the database and removes its files; an in-memory database just goes.
+  virtual void Drop() = 0;
 };
 
 }  // namespace fbl

@@ -73,8 +73,9 @@ class ResultField final : public Unknown_imp<I_Field>, public I_FldBlob {
 
 class ResultCursor final : public Unknown_imp<zsql::I_Cursor> {
  public:
-  ResultCursor(std::shared_ptr<ResultRows> rows, std::vector<smart_ptr<I_Field>> fields, String query)
-      : mRows(std::move(rows)), mFields(std::move(fields)), mQuery(std::move(query)) {}
+  ResultCursor(std::shared_ptr<ResultRows> rows, std::vector<smart_ptr<I_Field>> fields, String query,
+               smart_ptr<I_Unknown> database)
+      : mRows(std::move(rows)), mFields(std::move(fields)), mQuery(std::move(query)), mDatabase(std::move(database)) {}
 
   void* QueryInterface(uint32_t) const override { return nullptr; }
   uint16_t get_FieldCount() const override { return static_cast<uint16_t>(mFields.size()); }
@@ -93,16 +94,18 @@ class ResultCursor final : public Unknown_imp<zsql::I_Cursor> {
     return position >= 1 && position <= get_RecordCount();
   }
   String get_Query() const override { return mQuery; }
+  smart_ptr<I_Unknown> get_Database() const override { return mDatabase; }
 
  private:
   std::shared_ptr<ResultRows> mRows;
   std::vector<smart_ptr<I_Field>> mFields;
   String mQuery;
+  smart_ptr<I_Unknown> mDatabase;
 };
 
 }  // namespace
 
-smart_ptr<zsql::I_Cursor> ReadResult(sqlite3_stmt* statement, const String& query) {
+smart_ptr<zsql::I_Cursor> ReadResult(sqlite3_stmt* statement, const String& query, smart_ptr<I_Unknown> database) {
   const int columns = sqlite3_column_count(statement);
   if (columns <= 0) {
     while (StepRow(statement)) {
@@ -122,7 +125,7 @@ smart_ptr<zsql::I_Cursor> ReadResult(sqlite3_stmt* statement, const String& quer
                                         String(sqlite3_column_name(statement, c), -1, "UTF-8"),
                                         CodeOfDeclaredType(sqlite3_column_decltype(statement, c))));
   }
-  return smart_ptr<zsql::I_Cursor>(new ResultCursor(std::move(rows), std::move(fields), query));
+  return smart_ptr<zsql::I_Cursor>(new ResultCursor(std::move(rows), std::move(fields), query, std::move(database)));
 }
 
 }  // namespace fbl::kernel

@@ -1,8 +1,11 @@
 #include "platform/kernel/SqliteSqlDatabase.h"
 
+#include <filesystem>
 #include <string>
 
 #include "platform/kernel/Cell.h"
+#include "platform/kernel/KernelClock.h"
+#include "platform/kernel/KernelDialect.h"
 #include "platform/kernel/ResultCursor.h"
 #include "platform/kernel/SqliteTable.h"
 #include "platform/shared/Exceptions.h"
@@ -17,7 +20,9 @@ constexpr int kBusyMilliseconds = 5000;
 }  // namespace
 
 void* SqliteSqlDatabase::QueryInterface(uint32_t id) const {
-  static const INTERFACE_ITEM table[] = {{I_Database::kInterfaceId, InterfaceOffset<I_Database>(this)}, {0, 0}};
+  static const INTERFACE_ITEM table[] = {{I_Database::kInterfaceId, InterfaceOffset<I_Database>(this)},
+                                         {zsql::kIID_SqlDatabase, InterfaceOffset<zsql::I_SqlDatabase>(this)},
+                                         {0, 0}};
   return InterfaceTableQueryInterface(this, table, id);
 }
 
@@ -33,6 +38,38 @@ void SqliteSqlDatabase::put_Location(smart_ptr<I_Location> location) {
 void SqliteSqlDatabase::OpenAt(SqliteOpenMode mode) {
   if (!mLocation) throw xException(SQLITE_MISUSE, "The database has no location");
   mHandle.Open(mResolve(*mLocation), mode, kBusyMilliseconds);
+  AddKernelFunctions(mHandle.get());
+  // In the kernel's SQL a double-quoted word names a column; SQLite would otherwise take a
+  // misspelt one for a string and answer with the wrong rows instead of an error.
+  sqlite3_db_config(mHandle.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(mHandle.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+bool SqliteSqlDatabase::get_IsReadOnly() const {
+  return mHandle.IsOpen() && sqlite3_db_readonly(mHandle.get(), "main") == 1;
+}
+
+void SqliteSqlDatabase::Flush() {
+  if (mHandle.IsOpen()) sqlite3_db_cacheflush(mHandle.get());
+}
+
+void SqliteSqlDatabase::Drop() {
+  const char* open = mHandle.IsOpen() ? sqlite3_db_filename(mHandle.get(), "main") : nullptr;
+  const std::string path = open ? std::string(open) : mLocation ? mResolve(*mLocation) : std::string();
+  Close();
+  if (path.empty() || path == ":memory:") return;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::error_code ignored;
+    std::filesystem::remove(path + suffix, ignored);
+  }
+}
+
+std::vector<String> SqliteSqlDatabase::InSqlite(const String& statement) {
+  std::vector<String> out;
+  for (const std::string& sql : ToSqliteStatements(statement.getBufferA("UTF-8"))) {
+    out.emplace_back(sql.c_str(), static_cast<int32_t>(sql.size()), "UTF-8");
+  }
+  return out;
 }
 
 StatementPtr SqliteSqlDatabase::PrepareBound(const String& sql, const zsql::BindValues* binds) const {
@@ -50,15 +87,20 @@ StatementPtr SqliteSqlDatabase::PrepareBound(const String& sql, const zsql::Bind
 smart_ptr<zsql::I_Cursor> SqliteSqlDatabase::SqlSelect(const String& query, zsql::ECursorLocation,
                                                        zsql::ELockType, zsql::ECursorDirection,
                                                        smart_ptr<zsql::BindValues> binds) {
-  StatementPtr statement = PrepareBound(query, binds.get());
+  // A kernel statement may take several in SQLite: the last gives the records.
+  std::vector<String> statements = InSqlite(query);
+  for (size_t i = 0; i + 1 < statements.size(); ++i) SqlExecute(statements[i], binds);
+  StatementPtr statement = PrepareBound(statements.back(), binds.get());
   mHandle.RefuseWriting(statement.get());
-  return ReadResult(statement.get(), query);
+  return ReadResult(statement.get(), query, smart_ptr<I_Unknown>(static_cast<I_Database*>(this)));
 }
 
 uint32_t SqliteSqlDatabase::SqlExecute(const String& sql, smart_ptr<zsql::BindValues> binds) {
-  StatementPtr statement = PrepareBound(sql, binds.get());
   const int64_t before = sqlite3_total_changes64(mHandle.get());
-  while (StepRow(statement.get())) {
+  for (const String& each : InSqlite(sql)) {
+    StatementPtr statement = PrepareBound(each, binds.get());
+    while (StepRow(statement.get())) {
+    }
   }
   return static_cast<uint32_t>(sqlite3_total_changes64(mHandle.get()) - before);
 }

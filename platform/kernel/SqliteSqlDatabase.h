@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/kernel/PathResolver.h"
 #include "platform/kernel/SqlDatabase.h"
 #include "platform/kernel/SqliteHandle.h"
@@ -31,6 +33,9 @@ class SqliteSqlDatabase final : public Unknown_imp<zsql::I_SqlDatabase>, public 
   void OpenReadOnly() override { OpenAt(SqliteOpenMode::kReadOnly); }
   void Close() override { mHandle.Close(); }
   bool get_IsOpen() const override { return mHandle.IsOpen(); }
+  bool get_IsReadOnly() const override;
+  void Flush() override;
+  void Drop() override;
   const String& get_Name() const override { return mName; }
   smart_ptr<I_Table> CreateTable(const String& name, int32_t kind, int32_t storage, bool temporary) override;
 
@@ -38,6 +43,8 @@ class SqliteSqlDatabase final : public Unknown_imp<zsql::I_SqlDatabase>, public 
 
  private:
   void OpenAt(SqliteOpenMode mode);
+  // The statement in SQLite (the kernel's own shapes mapped, see KernelDialect.h).
+  static std::vector<String> InSqlite(const String& statement);
   // Prepares a statement and binds ":n" markers by name.
   StatementPtr PrepareBound(const String& sql, const zsql::BindValues* binds) const;
 
