@@ -141,6 +141,7 @@ void ZReport::Start(Project* project) {
   data = std::make_shared<ZReportData>();
   mRootGen = std::make_unique<ZRootGenerationState>();
   mProject = project;
+  mProjectHold = project;
   mProjectInMemory = project && project->get_IsRAM();
 }
 

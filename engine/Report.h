@@ -243,6 +243,9 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   mutable fbl::Thread_Mutex_Win mMutex;  // page set-up, the log and the handed-out blocks
   mutable fbl::Thread_Mutex_Win mCallLock;
   Project* mProject = nullptr;
+  // A report keeps its project alive: it reads the project's items and locale to its end.
+  // A member, so a constructor that throws lets it go too.
+  fbl::smart_ptr<Project> mProjectHold;
   ZReport* mRoot = this;
   ZReport* mParent = nullptr;
   ZReport* mMultiPageOwner = nullptr;

@@ -16,6 +16,10 @@ namespace fbl::zsql {
 
 class I_ZReportEx;
 
+// Interface ids a project answers: the project (either id), and its host-data part (608).
+constexpr uint32_t kIID_ZProjectEx = 2208;
+constexpr uint32_t kIID_ZProject = 1655;
+
 // The shared-types base of projects.
 class FBL_API I_ZProject : public I_Unknown {};
 
@@ -83,5 +87,12 @@ class FBL_API I_ZProjectEx : public I_ZProject {
   virtual bool get_RemoteFlag() const = 0;
   virtual void put_RemoteFlag(bool remote) = 0;
 };
+
+// A new local project on a database file's location, or (without one) a server project whose
+// SQL database the host supplies with put_SqlDatabase. Either is closed until Open or Create;
+// the returned pointer holds the first reference. QueryInterface(kIID_ZProjectEx) gives the
+// I_ZProjectEx.
+FBL_API smart_ptr<I_ZProject> CreateZProject(smart_ptr<I_Disk_Location> location);
+FBL_API smart_ptr<I_ZProject> CreateZProject();
 
 }  // namespace fbl::zsql

@@ -147,9 +147,9 @@ TEST_F(DefinitionLoader, SalesByRegionFixture) {
 }
 
 TEST_F(DefinitionLoader, LabelReportFromAQueryItem) {
-  zrtest::ItemProject project;
-  project.SetItem(L"42", L"<properties><query value=\"SELECT item FROM sales WHERE region = $P(r = East)\"/></properties>");
-  ReportPtr report(CreateZReport(&project, source, LT::FromUtf8(zrtest::ReadFile(Fixture("labels.xml")))));
+  fbl::smart_ptr<zrtest::ItemProject> project(new zrtest::ItemProject);
+  project->SetItem(L"42", L"<properties><query value=\"SELECT item FROM sales WHERE region = $P(r = East)\"/></properties>");
+  ReportPtr report(CreateZReport(project.get(), source, LT::FromUtf8(zrtest::ReadFile(Fixture("labels.xml")))));
   ZReport& engine = Engine(report);
   EXPECT_TRUE(engine.settings.labelReport) << "\"report\", then \"reportlabel\"";
   EXPECT_EQ(engine.get_Name(), L"Labels");

@@ -50,8 +50,8 @@ TEST_F(ReportObject, CountingAndInterfaces) {
 TEST_F(ReportObject, FactoryFailures) {
   zrtest::TempDir dir;
   const std::wstring missing = dir.file("missing.xml").wstring();
-  zrtest::ItemProject project;
-  project.SetItem(L"7", L"<properties><query value=\"\"/></properties>");
+  fbl::smart_ptr<zrtest::ItemProject> project(new zrtest::ItemProject);
+  project->SetItem(L"7", L"<properties><query value=\"\"/></properties>");
   struct Case {
     const char* what;
     std::function<I_ZReportEx*()> make;
@@ -68,10 +68,10 @@ TEST_F(ReportObject, FactoryFailures) {
       {"file factory, missing file", [&] { return CreateZReport(nullptr, Sales(), fbl::CreateDiskLocation(missing)); },
        611590, missing},
       {"query item without query",
-       [&] { return CreateZReport(&project, source, L"<properties><queryID value=\"7\"/></properties>"); }, 611603,
+       [&] { return CreateZReport(project.get(), source, L"<properties><queryID value=\"7\"/></properties>"); }, 611603,
        L""},
       {"query item that is missing",
-       [&] { return CreateZReport(&project, source, L"<properties><queryID value=\"8\"/></properties>"); }, 611603,
+       [&] { return CreateZReport(project.get(), source, L"<properties><queryID value=\"8\"/></properties>"); }, 611603,
        L""},
       {"malformed definition", [&] { return CreateZReport(nullptr, Sales(), L"<properties><api value=\"4\">"); },
        611591, L"The report definition is malformed: "},
@@ -99,13 +99,13 @@ TEST_F(ReportObject, MalformedDefinitionNamesTheFaultAndItsPlace) {
 }
 
 TEST_F(ReportObject, QueryItemGivesTheQueryAndItsParameters) {
-  zrtest::ItemProject project(true);
-  project.SetItem(L"7",
+  fbl::smart_ptr<zrtest::ItemProject> project(new zrtest::ItemProject(true));
+  project->SetItem(L"7",
                   L"<properties><datasource value=\"other\"/>"
                   L"<query value=\"SELECT item FROM sales WHERE region = $P(r) ORDER BY item; -- last\"/>"
                   L"<params value=\"&lt;properties&gt;&lt;p&gt;&lt;Name value=&quot;r&quot;/&gt;"
                   L"&lt;Value value=&quot;West&quot;/&gt;&lt;/p&gt;&lt;/properties&gt;\"/></properties>");
-  ReportPtr report(CreateZReport(&project, source, L"<properties><queryID value=\"7\"/></properties>"));
+  ReportPtr report(CreateZReport(project.get(), source, L"<properties><queryID value=\"7\"/></properties>"));
   EXPECT_TRUE(report->get_IsRAM());
   const ZQueryState& query = Engine(report).query;
   EXPECT_EQ(query.mainQuery, L"SELECT item FROM sales WHERE region = $P(r) ORDER BY item");
@@ -116,9 +116,9 @@ TEST_F(ReportObject, QueryItemGivesTheQueryAndItsParameters) {
   EXPECT_EQ(cursor->get_Query(), L"SELECT item FROM sales WHERE region = ?1 ORDER BY item");
 
   // Without "queryID" the project is not asked.
-  zrtest::ItemProject unused;
-  ReportPtr plain(CreateZReport(&unused, source, std::wstring(kEmptyTree)));
-  EXPECT_EQ(unused.itemReads(), 0);
+  fbl::smart_ptr<zrtest::ItemProject> unused(new zrtest::ItemProject);
+  ReportPtr plain(CreateZReport(unused.get(), source, std::wstring(kEmptyTree)));
+  EXPECT_EQ(unused->itemReads(), 0);
   EXPECT_FALSE(plain->get_IsRAM());
 }
 

@@ -1,0 +1,126 @@
+#include "project/ConnectionRequest.h"
+
+#include <iterator>
+#include <limits>
+
+#include "LT/text/Utf8.h"
+#include "include/zreport/SSHTunnel.h"
+#include "platform/shared/ErrorCodes.h"
+#include "platform/shared/Exceptions.h"
+
+namespace fbl::zsql {
+namespace {
+
+const std::wstring kEmpty;
+
+// A whole decimal number in [low, high]; anything else is the caller's mistake, said plainly
+// (a port of "70000" must not become 4464, nor "abc" 0).
+int64_t ReadNumber(const ConnectionParams& params, const std::wstring& key, int64_t fallback, int64_t low,
+                   int64_t high) {
+  const auto found = params.find(key);
+  if (found == params.end()) return fallback;
+  const std::wstring& text = found->second;
+  int64_t value = 0;
+  bool valid = !text.empty() && text.size() <= 10;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') valid = false;
+    if (valid) value = value * 10 + (c - L'0');
+  }
+  if (!valid || value < low || value > high) {
+    throw xReportError(kErrorFailed, String(L"Invalid connection parameter " + key + L"=" + text +
+                                            L": expected a whole number from " + std::to_wstring(low) + L" to " +
+                                            std::to_wstring(high)));
+  }
+  return value;
+}
+
+uint16_t ReadPort(const ConnectionParams& params, uint16_t fallback) {
+  return static_cast<uint16_t>(ReadNumber(params, L"port", fallback, 1, 65535));
+}
+
+uint16_t ReadTimeout(const ConnectionParams& params, uint16_t fallback) {
+  return static_cast<uint16_t>(ReadNumber(params, L"timeout", fallback, 0, 65535));
+}
+
+void Move(ConnectionParams& params, const std::wstring& from, const std::wstring& to) {
+  const auto found = params.find(from);
+  if (found == params.end()) return;
+  params[to] = found->second;
+  params.erase(from);
+}
+
+void MSSQL(ConnectorRequest& r, I_ZProjectEx* project) {
+  PrepareSSHTunnelIfNeed(project, r.params, 1433);
+  r.timeout = ReadTimeout(r.params, 60);
+  r.dataLimit = static_cast<int32_t>(ReadNumber(r.params, L"datalimit", 65535, 0, std::numeric_limits<int32_t>::max()));
+  if (r.params.count(L"port")) ReadPort(r.params, 1433);  // passed on as text, but checked
+}
+
+void Postgre(ConnectorRequest& r, I_ZProjectEx* project) {
+  PrepareSSHTunnelIfNeed(project, r.params, ReadPort(r.params, 5432));
+  Move(r.params, L"timeout", L"connect_timeout");
+  Move(r.params, L"socket", L"host");
+  // The tunnel's keys are ours, not libpq's.
+  for (auto it = r.params.begin(); it != r.params.end();) {
+    it = it->first.rfind(L"ssh", 0) == 0 ? r.params.erase(it) : std::next(it);
+  }
+}
+
+void Server(ConnectorRequest& r, I_ZProjectEx* project, uint16_t basePort) {
+  r.tls = ParamText(r.params, L"ssl") == L"true";
+  const uint16_t defaultPort = static_cast<uint16_t>(basePort + (r.tls ? 2 : 0));
+  PrepareSSHTunnelIfNeed(project, r.params, defaultPort);
+  r.port = ReadPort(r.params, defaultPort);
+  r.timeout = ReadTimeout(r.params, 300);
+  const std::wstring& options = ParamText(r.params, L"options");
+  if (!options.empty()) r.options = LT::ToUtf8String(options);
+}
+
+struct Scheme {
+  const wchar_t* prefix;
+  ConnectorKind kind;
+};
+
+// In the order they are tried.
+constexpr Scheme kSchemes[] = {
+    {L"mssql://", ConnectorKind::kMSSQL},          {L"mysql://", ConnectorKind::kMySQL},
+    {L"odbc://", ConnectorKind::kODBC},            {L"postgresql://", ConnectorKind::kPostgre},
+    {L"sqlite://", ConnectorKind::kZSQLiteFile},   {L"zorvane://", ConnectorKind::kZorvaneFile},
+    {L"zserver://", ConnectorKind::kZorvaneServer}, {L"zsqlite_local://", ConnectorKind::kZSQLiteFile},
+    {L"zsqlite_server://", ConnectorKind::kZSQLiteServer},
+};
+
+}  // namespace
+
+const std::wstring& ParamText(const ConnectionParams& params, const std::wstring& key) {
+  const auto found = params.find(key);
+  return found == params.end() ? kEmpty : found->second;
+}
+
+ConnectorRequest ResolveConnectionURL(const std::wstring& url, I_ZProjectEx* project) {
+  for (const Scheme& scheme : kSchemes) {
+    const std::wstring prefix = scheme.prefix;
+    if (url.rfind(prefix, 0) != 0) continue;
+    ConnectorRequest r;
+    r.kind = scheme.kind;
+    const std::wstring rest = url.substr(prefix.size());
+    if (r.kind == ConnectorKind::kZSQLiteFile || r.kind == ConnectorKind::kZorvaneFile) {
+      r.path = rest;
+      return r;
+    }
+    r.params = ParseURL(rest);
+    switch (r.kind) {
+      case ConnectorKind::kMSSQL: MSSQL(r, project); break;
+      case ConnectorKind::kMySQL: PrepareSSHTunnelIfNeed(project, r.params, ReadPort(r.params, 3306)); break;
+      case ConnectorKind::kPostgre: Postgre(r, project); break;
+      case ConnectorKind::kZorvaneServer: Server(r, project, 15432); break;
+      case ConnectorKind::kZSQLiteServer: Server(r, project, 15532); break;
+      default: break;  // ODBC: no tunnel
+    }
+    return r;
+  }
+  const size_t separator = url.find(L"://");
+  throw xReportError(kErrorUnknownScheme, String(separator == std::wstring::npos ? std::wstring() : url.substr(0, separator)));
+}
+
+}  // namespace fbl::zsql
