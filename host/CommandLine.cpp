@@ -127,7 +127,11 @@ RenderOptions ParseCommand(const std::vector<std::string>& args, bool print) {
         option.resize(equals);
       }
     }
-    if (option == "--data" || option == "-d") {
+    if (option == "--project") {
+      options.project = reader.Value(option, inlineValue);
+    } else if (option == "--report") {
+      options.report = reader.Value(option, inlineValue);
+    } else if (option == "--data" || option == "-d") {
       options.data = reader.Value(option, inlineValue);
     } else if (option == "--query" || option == "-q" || option == "--query-file") {
       if (queryGiven) throw UsageError("give one query: --query or --query-file, once");
@@ -183,9 +187,15 @@ RenderOptions ParseCommand(const std::vector<std::string>& args, bool print) {
       throw UsageError("one definition file only; \"" + option + "\" is a second one");
     }
   }
-  Require(!options.definition.empty(), options, "a definition file");
+  if (!options.project.empty() || !options.report.empty()) {
+    if (!options.definition.empty()) throw UsageError("give a definition file or --project with --report, not both");
+    Require(!options.project.empty() && !options.report.empty(), options, "both --project and --report");
+  } else {
+    Require(!options.definition.empty(), options, "a definition file (or --project and --report)");
+    Require(queryGiven, options, "--query or --query-file");
+  }
   Require(!options.data.empty(), options, "--data");
-  Require(queryGiven, options, "--query or --query-file");
+  options.queryGiven = queryGiven;
   if (!print) CheckOutput(options, formatName);
   return options;
 }

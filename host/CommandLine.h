@@ -12,8 +12,11 @@ namespace zrhost {
 // What `zreport render` was asked to do.
 struct RenderOptions {
   std::string definition;  // the report definition file
+  std::string project;     // or a project file and the name of a report in it
+  std::string report;
   std::string data;        // a connection URL or a SQLite file
   std::string query;       // the text of --query, or of the file --query-file names
+  bool queryGiven = false;  // without one, a project's report takes its query item's query
   std::string output;
   const OutputFormat* format = nullptr;
   std::vector<std::pair<std::string, std::string>> parameters;  // in command-line order

@@ -6,11 +6,10 @@
 
 namespace zrhost {
 
-// A data source for "sqlite://PATH", "zsqlite_local://PATH", "zorvane://PATH" or a bare path
-// of a SQLite file, opened only to read. The file must exist: a connector would make an
-// empty database instead.
-// "postgresql://" and "mysql://" reach servers (host/ServerSources.h); other schemes raise
-// HostError.
+// The data source of --data: a connection URL through the library's dispatch (every scheme
+// it knows), or a bare path of a SQLite file. It is opened only to read: a render never
+// changes its data, and a file that does not exist is an error. An unknown scheme raises
+// HostError naming it.
 fbl::smart_ptr<fbl::zsql::I_DataSource> OpenDataSource(const std::string& url);
 
 }  // namespace zrhost

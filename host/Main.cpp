@@ -8,6 +8,7 @@
 #include "host/FontRelease.h"
 #include "host/HostError.h"
 #include "host/PrintersCommand.h"
+#include "host/ProjectCommand.h"
 #include "host/RenderCommand.h"
 #include "host/SqlCommand.h"
 #include "host/Usage.h"
@@ -41,6 +42,7 @@ int RunCommand(const std::vector<std::string>& args) {
   if (command == "print") return zrhost::Render(zrhost::ParsePrintCommand(rest));
   if (command == "printers") return zrhost::ListPrinters(rest);
   if (command == "sql") return zrhost::RunSqlCommand(rest);
+  if (command == "project") return zrhost::RunProjectCommand(rest);
   throw zrhost::UsageError("unknown command \"" + command + "\"");
 }
 

@@ -10,6 +10,7 @@
 #include "host/FileText.h"
 #include "host/HostError.h"
 #include "host/PendingOutput.h"
+#include "host/ProjectFile.h"
 #include "host/ResourceOptions.h"
 #include "host/ReportLogText.h"
 #include "host/Text.h"
@@ -45,7 +46,13 @@ class RenderRun {
 
   void Run() {
     const Clock::time_point start = Clock::now();
-    std::wstring definition = ReadDefinition(mOptions.definition);
+    std::wstring definition;
+    if (mOptions.project.empty()) {
+      definition = ReadDefinition(mOptions.definition);
+    } else {
+      mProject = OpenProjectFile(mOptions.project, false);
+      definition = ReportDefinition(*mProject, Widen(mOptions.report));
+    }
     std::optional<PendingOutput> output;
     if (!mOptions.print) output.emplace(mOptions.output);
     fbl::zsql::ZReport_SetScriptOutputFolder(fbl::String(Widen(mOptions.scriptOutput)));
@@ -55,7 +62,10 @@ class RenderRun {
     mSource = OpenDataSource(mOptions.data);
     // The report runs the query itself, once the parameters are set, so every $P(...) is
     // bound as the engine binds it and the page shows the rows of the values it prints.
-    mReport = ReportPtr(fbl::zsql::CreateZReport(nullptr, mSource, Widen(mOptions.query), std::move(definition)));
+    // Without a query, the definition's query item in the project gives it.
+    mReport = ReportPtr(mOptions.queryGiven ? fbl::zsql::CreateZReport(mProject.get(), mSource, Widen(mOptions.query),
+                                                                       std::move(definition))
+                                            : fbl::zsql::CreateZReport(mProject.get(), mSource, std::move(definition)));
     // Warnings reach the log only while it is on; they are printed on every run.
     mReport->put_LogEnabled(true);
     if (mOptions.zoom != 0) mReport->put_PreviewZoom(mOptions.zoom);
@@ -121,6 +131,7 @@ class RenderRun {
 
   const RenderOptions& mOptions;
   EngineSession mEngine;
+  ProjectPtr mProject;
   fbl::smart_ptr<fbl::zsql::I_DataSource> mSource;
   ReportPtr mReport;
   ReportLogText mLog;

@@ -11,7 +11,9 @@ void ApplyResourcePolicy(const RenderOptions& options) {
   fbl::zsql::ZResourcePolicy policy;
   policy.anyFolder = false;
   std::error_code ec;
-  const std::filesystem::path definition = std::filesystem::absolute(options.definition, ec);
+  // A definition stored in a project lives beside the project file.
+  const std::filesystem::path definition =
+      std::filesystem::absolute(options.definition.empty() ? options.project : options.definition, ec);
   // A definition that is not there is reported as such by the run.
   if (!ec && std::filesystem::is_directory(definition.parent_path(), ec)) {
     policy.folders.push_back(definition.parent_path().string());

@@ -7,11 +7,15 @@ namespace zrhost {
 namespace {
 
 const char* const kRenderLine =
-    "  zreport render DEFINITION --data SOURCE (--query SQL | --query-file FILE) -o OUTPUT [options]\n";
+    "  zreport render DEFINITION --data SOURCE (--query SQL | --query-file FILE) -o OUTPUT [options]\n"
+    "  zreport render --project PROJECT --report NAME --data SOURCE [--query SQL] -o OUTPUT [options]\n";
 const char* const kPrintLines =
     "  zreport print DEFINITION --data SOURCE (--query SQL | --query-file FILE) [--printer NAME]\n"
     "               [--pages RANGE] [--copies N] [options]\n"
     "  zreport printers\n";
+const char* const kProjectLines =
+    "  zreport project PROJECT list\n"
+    "  zreport project PROJECT (add NAME DEFINITION | get NAME [-o FILE] | remove NAME) [--type T] [--path P]\n";
 const char* const kExitStatus = "Exit status: 0 when done, 1 when the run failed, 2 for a command line it cannot take.\n";
 
 std::string RenderSection() {
@@ -23,15 +27,21 @@ std::string RenderSection() {
   problems of the report log to standard error, writes no file and exits with 1.
 
   DEFINITION             the report definition file
+      --project PROJECT  instead of DEFINITION: a project file (see project below)...
+      --report NAME      ...and the name of a report or label stored in it; without
+                         --query the report's query item in the project gives the query
   -d, --data SOURCE      where the records come from:
                            sqlite://FILE or zsqlite_local://FILE   a SQLite file (zSQLite)
                            zorvane://FILE                          a local database file
                            FILE                                    a SQLite file
                            postgresql://PAIRS                      a PostgreSQL database
                            mysql://PAIRS                           a MySQL or MariaDB database
+                           mssql://PAIRS, odbc://PAIRS             SQL Server, an ODBC source
+                           zserver://PAIRS, zsqlite_server://PAIRS the engine's own servers
                          a file must exist and is opened only to read (a query
-                         that would change it is refused); on a server the session
-                         is read-only. PAIRS are key=value pairs such as
+                         that would change it is refused); on a PostgreSQL or MySQL
+                         server the session is read-only. Ports and time-outs
+                         (timeout=SECONDS) must be whole numbers in their range. PAIRS are key=value pairs such as
                          "host=127.0.0.1 port=5432 user=me password=secret dbname=shop";
                          ssh=true reaches the server through an SSH tunnel: ssh_host,
                          ssh_port, ssh_user, ssh_password or ssh_key_path (with
@@ -94,8 +104,19 @@ printers
 
 std::string UsageText() {
   return std::string("zreport: renders report definitions with the zreport engine.\n\nUsage:\n") + kRenderLine +
-         kPrintLines + "  zreport sql DATABASE SCRIPT\n  zreport --help | --version\n\n" + RenderSection() + "\n" +
-         PrintSection() + R"(
+         kPrintLines + "  zreport sql DATABASE SCRIPT\n" + kProjectLines + "  zreport --help | --version\n\n" +
+         RenderSection() + "\n" + PrintSection() + R"(
+project
+  Keeps report definitions in a project file (a database file of the engine's own).
+  Items are named by NAME, --type TYPE (default Report; Label for label reports, or any
+  type of your own) and --path PATH (default /).
+    list                 prints ID, type, path and name of every item, one a line
+    add NAME DEFINITION  stores the definition file as a new item; the project file is
+                         made when it is missing; an item of that name, type and path
+                         must not exist yet
+    get NAME [-o FILE]   writes the item's stored text to FILE (default: standard output)
+    remove NAME          removes the item
+
 sql
   Runs the statements of SCRIPT ("-": standard input), separated by ';', on the SQLite file
   DATABASE through the engine's own database layer; the file is made when it is missing.

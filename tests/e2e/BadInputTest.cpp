@@ -43,8 +43,8 @@ TEST_F(BadInput, EachFailsWithItsReasonAndWritesNothing) {
   const std::vector<Case> cases = {
       {"missing definition", "nothing.xml", "sqlite://sales.db", kQuery, "out.pdf", "definition file not found: nothing.xml"},
       {"malformed XML", E2eFixture("malformed.xml").string(), "sqlite://sales.db", kQuery, "out.pdf", "611591"},
-      {"unknown data source", Example("sales.xml"), "mssql://host=localhost", kQuery, "out.pdf",
-       "data source \"mssql://\" is not supported"},
+      {"unknown data source", Example("sales.xml"), "nosuch://host=localhost", kQuery, "out.pdf",
+       "data source \"nosuch://\" is not supported"},
       {"missing database", Example("sales.xml"), "sqlite://none.db", kQuery, "out.pdf", "database file not found: none.db"},
       {"failing query", Example("sales.xml"), "sales.db", "SELECT region FROM nowhere", "out.pdf", "no such table: nowhere"},
       {"no such output folder", Example("sales.xml"), "sales.db", kQuery, "missing/out.pdf",

@@ -18,6 +18,11 @@ class E2eReport {
   // A control of that type ("label", "field", "picture", ...) named `name`.
   E2eReport& Add(const std::wstring& type, const std::wstring& name, int x, int y, int width, int height,
                  const Entries& properties = {});
+  // A value at the top of the definition, beside the controls ("/queryID").
+  E2eReport& TopLevel(const std::wstring& path, const std::wstring& value) {
+    mBuilder.Value(path, value);
+    return *this;
+  }
   // The definition as UTF-8 XML.
   void Write(const std::filesystem::path& file) const;
 

@@ -1,0 +1,78 @@
+#include "host/ProjectFile.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "host/HostError.h"
+#include "host/Text.h"
+#include "platform/shared/DiskLocation.h"
+
+namespace zrhost {
+namespace {
+
+struct ItemRow {
+  fbl::String id, name, path, type, comment;
+};
+
+// Calls visit for each item until it answers true.
+void ForEachItem(fbl::zsql::I_ZProjectEx& project, const std::function<bool(const ItemRow&)>& visit) {
+  const uint32_t count = project.get_ItemCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    ItemRow row;
+    project.GetItem(i, row.id, row.name, row.path, row.type, row.comment);
+    if (visit(row)) return;
+  }
+}
+
+bool IsReport(const fbl::String& type) { return type == fbl::String(L"Report") || type == fbl::String(L"Label"); }
+
+}  // namespace
+
+ProjectPtr OpenProjectFile(const std::string& path, bool create) {
+  std::error_code error;
+  const bool exists = std::filesystem::is_regular_file(path, error);
+  if (!exists && !create) throw HostError("project file not found: " + path);
+  fbl::smart_ptr<fbl::zsql::I_ZProject> made = fbl::zsql::CreateZProject(fbl::CreateDiskLocation(path.c_str()));
+  ProjectPtr project(static_cast<fbl::zsql::I_ZProjectEx*>(made->QueryInterface(fbl::zsql::kIID_ZProjectEx)));
+  if (exists) {
+    project->Open();
+  } else {
+    project->Create();
+  }
+  if (!project->get_IsOpen()) throw HostError("cannot open the project file " + path);
+  return project;
+}
+
+std::wstring FindItem(fbl::zsql::I_ZProjectEx& project, const std::wstring& type, const std::wstring& name,
+                      const std::wstring& path) {
+  std::wstring id;
+  ForEachItem(project, [&](const ItemRow& row) {
+    if (row.type.wstr() != type || row.name.wstr() != name || row.path.wstr() != path) return false;
+    id = row.id.wstr();
+    return true;
+  });
+  return id;
+}
+
+std::wstring ReportDefinition(fbl::zsql::I_ZProjectEx& project, const std::wstring& name) {
+  std::wstring id;
+  std::string names;
+  ForEachItem(project, [&](const ItemRow& row) {
+    if (!IsReport(row.type)) return false;
+    if (row.name.wstr() == name) {
+      id = row.id.wstr();
+      return true;
+    }
+    names += (names.empty() ? "" : ", ") + Narrow(row.name.wstr());
+    return false;
+  });
+  if (id.empty()) {
+    throw HostError("the project holds no report \"" + Narrow(name) + "\"" +
+                    (names.empty() ? std::string(" (it holds none)") : " (it holds " + names + ")"));
+  }
+  std::wstring definition = project.get_ItemData(id).wstr();
+  if (definition.empty()) throw HostError("the report \"" + Narrow(name) + "\" of the project has no definition");
+  return definition;
+}
+
+}  // namespace zrhost
