@@ -31,7 +31,7 @@ void RequireFile(const std::wstring& path) {
 // The host's connection when a server project shares it with this server; null otherwise.
 I_HostServerConnection* SharedConnection(const ConnectorRequest& r, I_ZProjectEx* project, int32_t kind) {
   if (!project || !project->get_RemoteFlag()) return nullptr;
-  I_HostServerConnection* connection = HostServerConnection();
+  I_HostServerConnection* connection = GetClientContext().serverConnection;
   if (!connection || !connection->IsConnectedTo(ParamText(r.params, L"host"), r.port, kind)) return nullptr;
   return connection;
 }
@@ -66,7 +66,9 @@ smart_ptr<I_DataSource> ServerSource(const ConnectorRequest& r, I_ZProjectEx* pr
 smart_ptr<I_DataSource> OpenConnector(ConnectorRequest& r, I_ZProjectEx* project, bool readOnly) {
   switch (r.kind) {
     case ConnectorKind::kMSSQL: NotAvailable(L"SQL Server");
-    case ConnectorKind::kODBC: NotAvailable(L"ODBC");
+    case ConnectorKind::kODBC:
+      return Create_DataSource_ODBC(ParamText(r.params, L"dsn"), ParamText(r.params, L"user"),
+                                    ParamText(r.params, L"password"));
     case ConnectorKind::kMySQL: {
       smart_ptr<I_DataSource> source = Create_DataSource_MySQL(r.params);
       if (readOnly) {

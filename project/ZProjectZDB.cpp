@@ -89,7 +89,7 @@ void ZProjectZDB::Create(bool inMemory) {
     mOpen = true;
   } else if (mRemote) {
     // The check needs the database's own name: the project's is empty until it is open.
-    if (I_HostServerConnection* connection = HostServerConnection()) {
+    if (I_HostServerConnection* connection = GetClientContext().serverConnection) {
       if (!connection->CheckDatabase(mDatabase ? mDatabase->get_Name() : String())) {
         throw xConnectionError(kErrorServerRefused);
       }

@@ -141,7 +141,7 @@ TEST_F(ProjectStore, CloseAndDropRemovesTheFile) {
 
 // The host's connection decides whether a server project may be made in a database; it is
 // asked with the database's real name.
-class CheckingConnection final : public fbl::I_HostServerConnection, public fbl::I_ClientContext {
+class CheckingConnection final : public fbl::I_HostServerConnection {
  public:
   bool CheckDatabase(const String& name) override {
     asked = name.wstr();
@@ -153,7 +153,6 @@ class CheckingConnection final : public fbl::I_HostServerConnection, public fbl:
   bool IsDatabaseReady(const String&) override { return true; }
   void PrepareDatabase(fbl::smart_ptr<fbl::I_Database>, const String&) override {}
   String SqliteDatabasePath(const String&) override { return {}; }
-  fbl::I_HostServerConnection* get_ServerConnection() override { return this; }
 
   bool allow = true;
   std::wstring asked;
@@ -161,7 +160,7 @@ class CheckingConnection final : public fbl::I_HostServerConnection, public fbl:
 
 TEST_F(ProjectStore, ServerProjectsGetLockColumnsAndTheServerCheckSeesTheDatabaseName) {
   CheckingConnection host;
-  fbl::SetClientContext(&host);
+  fbl::SetHostServerConnection(&host);
   ProjectPtr project = Server(L"team");
   project->get_SqlDatabase()->get_Database()->Close();  // the check runs for a database not yet open
   host.allow = false;
@@ -172,7 +171,7 @@ TEST_F(ProjectStore, ServerProjectsGetLockColumnsAndTheServerCheckSeesTheDatabas
     EXPECT_EQ(e.get_ErrorCode(), 533794u);
   }
   EXPECT_EQ(host.asked, L"team");
-  fbl::SetClientContext(nullptr);
+  fbl::SetHostServerConnection(nullptr);
 
   project = Server(L"team");
   project->Create();
