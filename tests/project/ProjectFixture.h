@@ -22,9 +22,10 @@ inline ProjectPtr AsProjectEx(fbl::smart_ptr<fbl::zsql::I_ZProject> project) {
 // A local project on a file of a temporary folder, and server projects on a folder standing in
 // for a server at 127.0.0.1:kPort.
 class ProjectTest : public ::testing::Test {
- protected:
+ public:
   static constexpr uint16_t kPort = 15999;
 
+ protected:
   void SetUp() override { fbl::zclient::MapLocalServer(L"127.0.0.1", kPort, {serverDir.path().string(), false, nullptr}); }
   void TearDown() override { fbl::zclient::UnmapLocalServer(L"127.0.0.1", kPort); }
 
