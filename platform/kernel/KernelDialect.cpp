@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 
@@ -64,7 +65,11 @@ Tokens Tokenize(const std::string& s) {
       t.kind = TokenKind::kNumber;
       while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
     } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      i = std::min(s.find('\n', i), s.size());  // a comment
+      i = std::min(s.find('\n', i), s.size());  // a comment to the line's end
+      continue;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      const size_t close = s.find("*/", i + 2);
+      i = close == std::string::npos ? s.size() : close + 2;
       continue;
     } else {
       t.kind = TokenKind::kSymbol;

@@ -41,7 +41,8 @@ std::vector<std::string> Rows(I_SqlDatabase& db, const std::wstring& query) {
 TEST(KernelDialect, PlainSqlPassesUnchanged) {
   // Kernel words inside quotes, and SQLite's own uses of them, are SQL.
   for (const char* sql : {"SELECT 'SHOW TABLES', \"RAM\" FROM t", "SELECT x FROM t INDEXED BY i",
-                          "CREATE TEMPORARY TABLE t(a)", "SELECT ram, system, string FROM t"}) {
+                          "CREATE TEMPORARY TABLE t(a)", "SELECT ram, system, string FROM t",
+                          "SELECT 1 -- SHOW TABLES\n", "SELECT /* GET PROPERTY */ 1"}) {
     EXPECT_EQ(ToSqliteStatements(sql), std::vector<std::string>{sql});
   }
 }
