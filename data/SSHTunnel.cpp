@@ -478,10 +478,7 @@ int32_t StartSSHTunnel(const SSHTunnelSettings& settings, std::function<void(std
   int32_t port = 0;
   InitialiseLibssh2();
   auto worker = std::make_shared<zsSSHThread>(settings, std::move(onError), &port, &state);
-  std::thread([worker] {
-    TunnelThreadScope running;
-    RunSSHTunnel(*worker);
-  }).detach();
+  StartTunnelThread([worker] { RunSSHTunnel(*worker); });
   worker->WaitForStart();
   return port;
 }

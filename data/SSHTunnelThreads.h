@@ -1,19 +1,16 @@
 #pragma once
 
+#include <functional>
+
 namespace fbl::zsql {
 
-// The tunnel threads that run. They are detached, so the process's end would tear the crypto
-// library down under a thread still saying goodbye to its SSH server; instead the end tells
-// them to stop and waits a short while for them.
+// The tunnel threads. Each runs on its own, but the process's end must not tear the crypto
+// library down under a thread still saying goodbye to its SSH server or still freeing its
+// thread's crypto state: the end tells them to stop and waits a short while until each has
+// ended altogether (joined).
 
-// Counts one running tunnel thread while it lives.
-class TunnelThreadScope {
- public:
-  TunnelThreadScope();
-  ~TunnelThreadScope();
-  TunnelThreadScope(const TunnelThreadScope&) = delete;
-  TunnelThreadScope& operator=(const TunnelThreadScope&) = delete;
-};
+// Runs the body on a thread of its own.
+void StartTunnelThread(std::function<void()> body);
 
 // True once the process ends: a tunnel stops serving and closes at once.
 bool TunnelsStopping();
