@@ -33,13 +33,14 @@ tsan: deps
 	@TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan-suppressions.txt" \
 		build-tsan/tests/test_engine --gtest_filter='SharedReport.*'
 
-# Thousands of seeded fuzz cases through the sanitizer build of the program; FUZZ_SEED picks
-# the first seed, FUZZ_CASES how many.
+# Thousands of seeded fuzz cases through the sanitizer build of the program, and as many HTML
+# blocks through the HTML renderer; FUZZ_SEED picks the first seed, FUZZ_CASES how many.
 FUZZ_SEED  ?= 1
 FUZZ_CASES ?= 4000
 fuzz:
 	@$(MAKE) --no-print-directory build SAN=1
 	@ZR_FUZZ_SEED=$(FUZZ_SEED) ZR_FUZZ_CASES=$(FUZZ_CASES) build-san/tests/e2e/test_e2e --gtest_filter='FuzzHost.*'
+	@ZR_HTML_FUZZ_SEED=$(FUZZ_SEED) ZR_HTML_FUZZ_CASES=$(FUZZ_CASES) build-san/tests/test_render --gtest_filter='HtmlFuzz.*'
 
 demo: build
 	@scripts/demo $(BUILD)

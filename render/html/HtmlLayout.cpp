@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "render/html/HtmlLayoutCost.h"
 #include "render/html/HtmlMasterCss.h"
 
 namespace zhtml {
@@ -34,6 +35,8 @@ HtmlLayout::HtmlLayout(const std::string& html, const std::string& baseURL, Html
       mWidth(width) {
   if (!baseURL.empty()) mContainer.SetBaseURL(baseURL);
   mDocument = litehtml::document::createFromString(html.c_str(), &mContainer, &SharedContext());
+  if (mDocument) mProblem = CheckLayoutWork(mDocument->root());
+  if (!mProblem.empty()) mDocument.reset();
   if (mDocument) mDocument->render(std::max(width, 1), litehtml::render_all);
 }
 

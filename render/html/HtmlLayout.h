@@ -24,6 +24,8 @@ class HtmlLayout {
   HtmlLayout& operator=(const HtmlLayout&) = delete;
 
   int width() const { return mWidth; }
+  // Why the text was not laid out (its layout would take too long); empty when it was.
+  const std::wstring& problem() const { return mProblem; }
   // The extent of the texts and pictures, each side +2; -1 for a side below 4 (no content).
   LT::LSize BestSize() const;
   // Paints with the document's top-left corner at (x, y) in the context's user space.
@@ -36,6 +38,7 @@ class HtmlLayout {
   HTMLContainer mContainer;
   litehtml::document::ptr mDocument;  // last: it goes before the container it uses
   int mWidth;
+  std::wstring mProblem;
 };
 
 }  // namespace zhtml

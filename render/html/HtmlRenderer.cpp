@@ -61,6 +61,7 @@ zhtml::HtmlLayout* ZHTML_Renderer::LayoutAt(int width, int clientHeight) {
   settings.fileFolder = mFileFolder;
   settings.cache = mCache;
   mLayout = std::make_shared<zhtml::HtmlLayout>(mHtml, mBaseURL, std::move(settings), width, clientHeight);
+  mProblem = mLayout->problem();
   return mLayout.get();
 }
 

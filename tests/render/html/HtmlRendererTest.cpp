@@ -196,7 +196,10 @@ TEST(HtmlRenderer, RefusesTextBeyondItsBounds) {
   for (int i = 0; i < 400; ++i) cells += L"<tr>";
   for (int i = 0; i < 300; ++i) cells += L"<td>";
   const std::wstring table = L"<table><tr><td>" + std::wstring(10000, L'x') + L"</td></tr></table>";
-  for (const std::wstring& html : {deep, cells}) {
+  // Forty nested inline blocks would take the layout days: each doubles the work inside it.
+  std::wstring boxes;
+  for (int i = 0; i < 40; ++i) boxes += L"<span style=\"display:inline-block\">x";
+  for (const std::wstring& html : {deep, cells, boxes}) {
     ZHTML_Renderer r = Sans(html + L"text");
     EXPECT_EQ(r.get_BestSize(300), LT::LSize(-1, -1));
     EXPECT_FALSE(r.GetProblem().empty());
