@@ -1,5 +1,6 @@
 #include "include/zreport/DataSourceFactories.h"
 
+#include "data/MSSQLConnector.h"
 #include "data/MySQLConnector.h"
 #include "data/OdbcConnector.h"
 #include "data/PostgreConnector.h"
@@ -54,6 +55,14 @@ smart_ptr<I_DataSource> Create_DataSource_Postgre(const ConnectionParams& params
 smart_ptr<I_DataSource> Create_DataSource_ODBC(const std::wstring& dataSourceName, const std::wstring& user,
                                                const std::wstring& password) {
   return smart_ptr<I_DataSource>(new ZCON_DataSource_ODBC(dataSourceName, user, password));
+}
+
+smart_ptr<I_DataSource> Create_DataSource_MSSQL(const std::wstring& host, const std::wstring& user,
+                                                const std::wstring& password, const std::wstring& database,
+                                                const std::wstring& port, uint16_t timeout, int32_t dataLimit,
+                                                bool requireEncryption) {
+  return smart_ptr<I_DataSource>(
+      new ZCON_DataSource_MSSQL(host, user, password, database, port, timeout, dataLimit, requireEncryption));
 }
 
 }  // namespace fbl::zsql

@@ -42,4 +42,12 @@ FBL_API smart_ptr<I_DataSource> Create_DataSource_Postgre(const ConnectionParams
 FBL_API smart_ptr<I_DataSource> Create_DataSource_ODBC(const std::wstring& dataSourceName, const std::wstring& user,
                                                        const std::wstring& password);
 
+// SQL Server over FreeTDS: "host" or "host\instance", the port as text (empty: 1433), the
+// connect time-out in seconds and the largest text or image value in bytes. Encryption is
+// requested; with `requireEncryption` a server that offers none is refused.
+FBL_API smart_ptr<I_DataSource> Create_DataSource_MSSQL(const std::wstring& host, const std::wstring& user,
+                                                        const std::wstring& password, const std::wstring& database,
+                                                        const std::wstring& port, uint16_t timeout, int32_t dataLimit,
+                                                        bool requireEncryption = false);
+
 }  // namespace fbl::zsql

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LT/text/Utf8.h"
+#include "data/MSSQLConnector.h"
+#include "include/zreport/DataSourceFactories.h"
+#include "platform/shared/Exceptions.h"
+#include "platform/shared/ValueBinary.h"
+#include "support/EnvironmentScope.h"
+#include "support/FakeTdsServer.h"
+#include "support/Loopback.h"
+#include "support/RecordingReport.h"
+#include "support/SalesDatabase.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+using namespace fbl::zsql;
+using fbl::smart_ptr;
+
+std::string Bytes(I_DataSourceCursor& cursor, uint32_t column) {
+  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
+  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return bytes;
+}
+
+// FreeTDS's db-lib against the test's own TDS server; the interfaces files go to a folder
+// of the test's own, so that what is left there can be checked.
+class MSSQL : public ::testing::Test {
+ protected:
+  smart_ptr<I_DataSource> Open(const std::wstring& password = L"pw", int port = -1, bool requireEncryption = false) {
+    return Create_DataSource_MSSQL(L"127.0.0.1", L"zr", password, L"zreport",
+                                   std::to_wstring(port < 0 ? server.port() : port), 5, 65535, requireEncryption);
+  }
+  std::wstring OpenError(const std::wstring& password, int port = -1, bool requireEncryption = false) {
+    try {
+      Open(password, port, requireEncryption);
+    } catch (const fbl::xReportError& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611604u);
+      return e.get_Text(0).wstr();
+    }
+    return L"no error";
+  }
+  std::wstring QueryError(I_DataSource& source, const std::wstring& query) {
+    try {
+      Select(source, query);
+    } catch (const fbl::xReportError& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611604u);
+      return e.get_Text(0).wstr();
+    }
+    return L"no error";
+  }
+
+  TempDir temp;
+  EnvironmentScope tmpdir{"TMPDIR", temp.path().string()};
+  FakeTdsServer server{"zr", "pw"};
+};
+
+TEST_F(MSSQL, LogsInWithEncryptionRequestedAndLeavesNoInterfacesFile) {
+  smart_ptr<I_DataSource> source = Open();
+  EXPECT_EQ(source->get_RefsCount(), 1u);
+  EXPECT_EQ(source->get_DatabaseName(), L"zreport");
+  EXPECT_EQ(source->get_QuoteChar(), L'"');
+  EXPECT_EQ(source->GetBindName(0), L"$1");
+  const TdsLogin login = server.LastLogin();
+  EXPECT_EQ(login.user, "zr");
+  EXPECT_EQ(login.password, "pw");
+  EXPECT_EQ(login.application, "Zorvane Reports Engine");
+  EXPECT_EQ(login.database, "zreport");
+  EXPECT_EQ(login.tdsVersion, 0x74000004u);
+  EXPECT_EQ(login.encryption, 0x00) << "requested";
+  EXPECT_EQ(server.Queries(), std::vector<std::string>{"SET TEXTSIZE 65535"});
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "the interfaces file is removed once open";
+  EXPECT_NE(OpenError(L"wrong").find(L"Login failed for user 'zr'."), std::wstring::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "also when the open fails";
+}
+
+TEST_F(MSSQL, EveryColumnTypeAndNull) {
+  const std::vector<TdsColumn> columns = {
+      {"bit", TdsType::kBit},           {"tiny", TdsType::kTinyInt},
+      {"small", TdsType::kSmallInt},    {"int", TdsType::kInt},
+      {"big", TdsType::kBigInt},        {"real", TdsType::kReal},
+      {"float", TdsType::kFloat},       {"dec", TdsType::kDecimal, 0, 10, 2},
+      {"money", TdsType::kMoney},       {"when", TdsType::kDateTime},
+      {"id", TdsType::kGuid},           {"name", TdsType::kNVarChar},
+      {"code", TdsType::kVarChar},      {"bin", TdsType::kBinary, 3},
+      {"varbin", TdsType::kVarBinary},  {"note", TdsType::kText},
+      {"pic", TdsType::kImage},
+  };
+  std::vector<TdsCell> values = {"1", "200", "-300", "-70000", "-9007199254740993", "0.5", "0.1", "-12.34",
+                                 "-922337203685477.5807", "2024-01-31 10:20:30.500",
+                                 "6F9619FF-8B86-D011-B42D-00C04FC964FF", "größe 😀", "abc", std::string("\0\xFF" "A", 3),
+                                 std::string(70000 / 10, 'v'), std::string(100000, 't'), std::string("\x89PNG\0", 5)};
+  server.Answer("SELECT * FROM types", TdsRows(columns, {values, std::vector<TdsCell>(columns.size())}));
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT * FROM types");
+  ASSERT_TRUE(cursor);
+  struct Expected {
+    uint32_t code;
+    const wchar_t* text;  // null: bytes
+  };
+  const Expected expected[] = {
+      {2, L"1"},      {3, L"200"},   {4, L"-300"}, {8, L"-70000"}, {10, L"-9007199254740993"}, {12, L"0.5"},
+      {13, L"0.1"},   {13, L"-12.34"}, {37, L"-922337203685477.5807"}, {18, L"2024-01-31 10:20:30.500"},
+      {29, L"6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {19, L"größe 😀"}, {19, L"abc"}, {21, nullptr},
+      {21, nullptr},  {24, nullptr},  {25, nullptr},  // db-lib names varbinary binary
+  };
+  ASSERT_EQ(cursor->get_ColumnCount(), columns.size());
+  ASSERT_EQ(cursor->get_RecordCount(), 2u);
+  ASSERT_TRUE(cursor->FirstRecord());
+  for (uint32_t c = 0; c < columns.size(); ++c) {
+    SCOPED_TRACE(columns[c].name);
+    EXPECT_EQ(cursor->get_ColumnName(c), LT::FromUtf8(columns[c].name));
+    EXPECT_EQ(cursor->get_ColumnType(c), expected[c].code);
+    if (expected[c].text) {
+      EXPECT_EQ(cursor->get_ColumnValueString(c), expected[c].text);
+    } else if (expected[c].code != 24) {
+      EXPECT_EQ(Bytes(*cursor, c), *values[c]);
+    }
+  }
+  EXPECT_TRUE(cursor->get_ColumnValueString(15) == std::wstring(100000, L't'));
+  EXPECT_EQ(cursor->get_ColumnValue(4)->get_LLong(), -9007199254740993LL);
+  EXPECT_DOUBLE_EQ(cursor->get_ColumnValueDouble(6), 0.1);
+  ASSERT_TRUE(cursor->NextRecord());
+  for (uint32_t c = 0; c < columns.size(); ++c) {
+    SCOPED_TRACE(columns[c].name);
+    EXPECT_TRUE(cursor->get_ColumnValue(c)->get_IsNull());
+    EXPECT_EQ(Bytes(*cursor, c), "");
+  }
+}
+
+// "SET NOCOUNT ON; SELECT ..." answers with a statement's DONE first; later sets are read
+// and dropped, so the connection takes the next query.
+TEST_F(MSSQL, TheFirstResultWithColumnsIsTheCursor) {
+  TdsAnswer batch;
+  batch.results = {{}, {{{"n", TdsType::kInt}}, {{"1"}, {"2"}}}, {{{"other", TdsType::kInt}}, {{"9"}}}};
+  server.Answer("SET NOCOUNT ON; SELECT n FROM t; SELECT other FROM u", batch);
+  server.Answer("SELECT 5 AS five", TdsRows({{"five", TdsType::kInt}}, {{"5"}}));
+  server.Answer("SELECT n FROM empty", TdsRows({{"n", TdsType::kInt}}, {}));
+  smart_ptr<I_DataSource> source = Open();
+  EXPECT_EQ(Column(*Select(*source, L"SET NOCOUNT ON; SELECT n FROM t; SELECT other FROM u"), L"n"),
+            (std::vector<std::wstring>{L"1", L"2"}));
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 5 AS five"), L"five"), std::vector<std::wstring>{L"5"});
+  smart_ptr<I_DataSourceCursor> empty = Select(*source, L"SELECT n FROM empty");
+  EXPECT_EQ(empty->get_ColumnCount(), 1u);
+  EXPECT_EQ(empty->get_RecordCount(), 0u);
+  smart_ptr<I_DataSourceCursor> none = Select(*source, L"SET DATEFORMAT ymd");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->get_ColumnCount(), 0u);
+}
+
+TEST_F(MSSQL, BindValuesArePastedAsSqlServerLiterals) {
+  server.Answer("SELECT N'O''Brien 😀', 0x4142, NULL, 7", TdsRows({{"v", TdsType::kInt}}, {{"1"}}));
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<BindValues> binds(new BindValues);
+  smart_ptr<fbl::I_Value> text(new fbl::Value_string);
+  text->put_String(fbl::String(L"O'Brien 😀"));
+  binds->AddItem(text);
+  binds->AddItem(smart_ptr<fbl::I_Value>(new fbl::Value_binary("AB", 2)));
+  binds->AddItem(smart_ptr<fbl::I_Value>(new fbl::Value_string));
+  smart_ptr<fbl::I_Value> number = fbl::CreateValueLong();
+  number->put_Long(7);
+  binds->AddItem(number);
+  EXPECT_TRUE(Select(*source, L"SELECT $1, $2, $3, $4", binds));
+  EXPECT_EQ(server.Queries().back(), "SELECT N'O''Brien 😀', 0x4142, NULL, 7");
+}
+
+TEST_F(MSSQL, AServerErrorIsLoggedThenRaisedWithItsText) {
+  TdsAnswer failure = TdsFailure(102, "Incorrect syntax near 'FROM'.");
+  failure.errorLine = 3;
+  server.Answer("SELECT FROM", failure);
+  server.Answer("SELECT 5 AS five", TdsRows({{"five", TdsType::kInt}}, {{"5"}}));
+  smart_ptr<I_DataSource> source = Open();
+  RecordingReport report;
+  source->SetParentReport(&report);
+  const std::wstring message = QueryError(*source, L"SELECT FROM");
+  EXPECT_EQ(message, L"[FreeTDS][MSSQL Server] , Server zrtds, Line 3\nIncorrect syntax near 'FROM'.");
+  EXPECT_EQ(report.texts(), (std::vector<std::wstring>{L"SELECT FROM", message}));
+  source->SetParentReport(nullptr);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 5 AS five"), L"five"), std::vector<std::wstring>{L"5"});
+}
+
+// The handlers stay for every live source, and one connection's error never becomes the next's.
+TEST_F(MSSQL, SourcesKeepTheirOwnErrors) {
+  server.Answer("SELECT FROM", TdsFailure(102, "Incorrect syntax near 'FROM'."));
+  smart_ptr<I_DataSource> first = Open();
+  smart_ptr<I_DataSource> second = Open();
+  first.reset();
+  EXPECT_NE(QueryError(*second, L"SELECT FROM").find(L"Incorrect syntax"), std::wstring::npos);
+  EXPECT_NE(OpenError(L"wrong").find(L"Login failed"), std::wstring::npos);
+  const int refused = FreeLoopbackPort();
+  EXPECT_EQ(OpenError(L"pw", refused), L"[FreeTDS] Unable to connect: 127.0.0.1 :: zreport");
+  EXPECT_TRUE(Open());
+}
+
+// The test server offers no encryption, so a source that requires it is refused.
+TEST_F(MSSQL, RequiredEncryptionRefusesAServerWithout) {
+  const std::wstring message = OpenError(L"pw", -1, true);
+  EXPECT_NE(message.find(L"[FreeTDS] Unable to connect: 127.0.0.1 :: zreport"), std::wstring::npos) << LT::ToUtf8String(message);
+  EXPECT_NE(message.find(L"encrypted connection is required"), std::wstring::npos);
+  EXPECT_EQ(server.LastLogin().encryption, 0x01);
+  EXPECT_TRUE(server.LastLogin().user.empty()) << "no login, no password on the wire";
+}
+
+TEST(MSSQLTexts, InterfacesTextAndHandlerMessages) {
+  EXPECT_EQ(MSSQLInterfacesText(L"db.example", L"", L"sales", 60, false),
+            "\n# The connection options used by ZReport to connect to the SQL SERVER\n[ZReport_Connection]"
+            "\n\thost = db.example\n\tport = 1433\n\tdatabase = sales\n\tconnect timeout = 60\n\ttds version = 7.4\n"
+            "\n\tuse ntlmv2 = yes\n\tencryption = request\n\tuse utf-16 = yes\n\tclient charset = UTF-8\n");
+  const std::string instance = MSSQLInterfacesText(L"srv\\inst", L"1500", L"", 5, true);
+  EXPECT_NE(instance.find("\n\thost = srv\n\tinstance = inst\n\tconnect timeout = 5\n"), std::string::npos) << instance;
+  EXPECT_EQ(instance.find("\tport"), std::string::npos);
+  EXPECT_EQ(instance.find("\tdatabase"), std::string::npos);
+  EXPECT_NE(instance.find("encryption = require\n"), std::string::npos);
+  EXPECT_THROW(MSSQLInterfacesText(L"host\n\tport = 1", L"", L"", 5, false), fbl::xReportError);
+  EXPECT_THROW(MSSQLInterfacesText(L"host", L"", L"db\r", 5, false), fbl::xReportError);
+
+  EXPECT_EQ(DbLibErrorText(2, 20047, -1, "dbcolname column out of range", nullptr),
+            L"DB-Library error: dbcolname column out of range\n");
+  EXPECT_EQ(DbLibErrorText(9, 20004, 104, "Read from the server failed", "Connection reset by peer"),
+            L"DB-Library error: Read from the server failed\nOperating-system error: Connection reset by peer\n");
+  EXPECT_EQ(DbLibErrorText(10, 20047, -1, "fatal", nullptr), L"");
+  EXPECT_EQ(DbLibErrorText(9, 20009, -1, "unavailable", nullptr), L"");
+  EXPECT_EQ(DbLibServerText(10, "Changed database context", "srv", "", 1), L"");
+  EXPECT_EQ(DbLibServerText(16, "Bad", "srv", "proc", 7), L"[FreeTDS][MSSQL Server] , Server srv, Procedure proc, Line 7\nBad");
+  EXPECT_EQ(DbLibServerText(11, "Bad", "", nullptr, 0), L"[FreeTDS][MSSQL Server] \nBad");
+}
+
+}  // namespace
+}  // namespace zrtest
