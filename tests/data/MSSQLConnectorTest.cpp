@@ -22,12 +22,6 @@ namespace {
 using namespace fbl::zsql;
 using fbl::smart_ptr;
 
-std::string Bytes(I_DataSourceCursor& cursor, uint32_t column) {
-  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
-  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
-  return bytes;
-}
-
 // FreeTDS's db-lib against the test's own TDS server; the interfaces files go to a folder
 // of the test's own, so that what is left there can be checked.
 class MSSQL : public ::testing::Test {

@@ -22,13 +22,8 @@ namespace {
 using namespace fbl::zsql;
 using fbl::smart_ptr;
 
+using zrtest::Bytes;
 using zrtest::Select;
-
-std::string Bytes(I_DataSourceCursor& cursor, uint32_t column) {
-  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
-  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
-  return bytes;
-}
 
 smart_ptr<fbl::I_Value> Value(smart_ptr<fbl::I_Value> value, const wchar_t* text) {
   if (text) value->put_String(fbl::String(text));

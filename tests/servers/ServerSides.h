@@ -14,13 +14,6 @@
 
 namespace zrtest {
 
-// The bytes of a cell, read the way the engine reads them.
-inline std::string Bytes(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column) {
-  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
-  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
-  return bytes;
-}
-
 inline fbl::smart_ptr<fbl::I_Value> Bind(fbl::smart_ptr<fbl::I_Value> value, const wchar_t* text) {
   if (text) value->put_String(fbl::String(text));
   return value;

@@ -31,6 +31,12 @@ fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> Select(fbl::zsql::I_DataSource& so
                           std::move(binds));
 }
 
+std::string Bytes(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column) {
+  std::string bytes(cursor.get_ColumnDataSize(column), '\0');
+  bytes.resize(cursor.ReadColumnData(column, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return bytes;
+}
+
 std::vector<std::wstring> Column(fbl::zsql::I_DataSourceCursor& cursor, const std::wstring& name) {
   std::vector<std::wstring> values;
   const int32_t column = cursor.get_ColumnIndex(name);

@@ -30,6 +30,8 @@ class SalesDatabase {
 // Runs a query the way the engine does (client cursor, read-only, random access).
 fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> Select(fbl::zsql::I_DataSource& source, const std::wstring& query,
                                                      fbl::smart_ptr<fbl::zsql::BindValues> binds = nullptr);
+// The bytes of a cell in the current record, read the way the engine reads them.
+std::string Bytes(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column);
 // The text of a column in every record, from the first.
 std::vector<std::wstring> Column(fbl::zsql::I_DataSourceCursor& cursor, const std::wstring& name);
 
