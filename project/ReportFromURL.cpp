@@ -15,10 +15,6 @@
 namespace fbl::zsql {
 namespace {
 
-[[noreturn]] void NotAvailable(const wchar_t* connector) {
-  throw xReportError(kErrorFailed, String(std::wstring(L"The ") + connector + L" connector is not available in this build"));
-}
-
 // A file opened only to read must exist: opening would otherwise fail with SQLite's terse text.
 void RequireFile(const std::wstring& path) {
   std::error_code error;
@@ -65,7 +61,12 @@ smart_ptr<I_DataSource> ServerSource(const ConnectorRequest& r, I_ZProjectEx* pr
 
 smart_ptr<I_DataSource> OpenConnector(ConnectorRequest& r, I_ZProjectEx* project, bool readOnly) {
   switch (r.kind) {
-    case ConnectorKind::kMSSQL: NotAvailable(L"SQL Server");
+    case ConnectorKind::kMSSQL: {
+      const auto& text = [&r](const wchar_t* key) { return ParamText(r.params, key); };
+      // "ssl=true" requires encryption: a server that offers none is refused.
+      return Create_DataSource_MSSQL(text(L"host"), text(L"user"), text(L"password"), text(L"dbname"),
+                                     text(L"port"), r.timeout, r.dataLimit, text(L"ssl") == L"true");
+    }
     case ConnectorKind::kODBC:
       return Create_DataSource_ODBC(ParamText(r.params, L"dsn"), ParamText(r.params, L"user"),
                                     ParamText(r.params, L"password"));

@@ -417,6 +417,11 @@ void FakeTdsServer::Answer(const std::string& query, TdsAnswer answer) {
   mAnswers[query] = std::move(answer);
 }
 
+void FakeTdsServer::AnswerOthers(Answerer answerer) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mOthers = std::move(answerer);
+}
+
 std::vector<std::string> FakeTdsServer::Queries() const {
   std::lock_guard<std::mutex> lock(mMutex);
   return mQueries;
@@ -491,16 +496,18 @@ std::string FakeTdsServer::Respond(const std::string& received) {
   const size_t end = received.find_last_not_of(" \t\r\n");
   const std::string query = received.substr(0, end == std::string::npos ? 0 : end + 1);
   TdsAnswer answer;
+  Answerer others;
   {
     std::lock_guard<std::mutex> lock(mMutex);
     mQueries.push_back(query);
     const auto found = mAnswers.find(query);
-    if (found != mAnswers.end()) {
-      answer = found->second;
-    } else if (!IsPlainStatement(query)) {
-      answer.errorNumber = 208;
-      answer.errorText = "Invalid object name in '" + query + "'.";
-    }
+    if (found != mAnswers.end()) return ResultStream(found->second);
+    others = mOthers;
+  }
+  if (others) {
+    answer = others(query);
+  } else if (!IsPlainStatement(query)) {
+    answer = TdsFailure(208, "Invalid object name in '" + query + "'.");
   }
   return ResultStream(answer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -87,6 +88,9 @@ class FakeTdsServer {
 
   int port() const { return mPort; }
   void Answer(const std::string& query, TdsAnswer answer);
+  // Answers the batches nothing is scripted for (SET and USE included), on the serving thread.
+  using Answerer = std::function<TdsAnswer(const std::string& query)>;
+  void AnswerOthers(Answerer answerer);
   // The batches received, in order, and the last login.
   std::vector<std::string> Queries() const;
   TdsLogin LastLogin() const;
@@ -102,6 +106,7 @@ class FakeTdsServer {
   std::thread mAcceptor;
   mutable std::mutex mMutex;
   std::map<std::string, TdsAnswer> mAnswers;
+  Answerer mOthers;
   std::vector<std::string> mQueries;
   TdsLogin mLastLogin;
   std::vector<int> mConnections;
