@@ -1,6 +1,6 @@
 // 100 charts drawn into a PDF, four to a page, as a report with a chart per group draws them:
-// time per chart, and the share of it spent starting and ending the gnuplot process (an empty
-// script: the program starts, runs "reset" and ends, drawing nothing).
+// time per chart with the kept gnuplot process, and with a new process for every chart (the
+// figure that decided to keep one), and an empty chart in the kept process.
 // Usage: bench_ChartReport [OUT.pdf]
 #include <chrono>
 #include <cstdio>
@@ -35,24 +35,31 @@ int main(int argc, char** argv) {
   const std::string dataFile = "/tmp/zreport-bench-chart.dat";
   constexpr int kCharts = 100;
   LT::LPDF_DC pdf(595, 842);
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kCharts; ++i) {
-    if (i > 0 && i % 4 == 0) pdf.NewPage();
-    ChartRenderer renderer(pdf, 260, 180);
-    renderer.SetPosition(20 + (i % 2) * 290, 40 + (i % 4 / 2) * 400);
-    const GnuplotRunResult r = renderer.Render(ChartScript(i, dataFile));
-    if (!r.errors.empty()) std::fprintf(stderr, "chart %d: %s", i, r.errors.c_str());
-  }
-  const double charts = Seconds(start);
+  int drawn = 0;
+  auto draw = [&](bool newProcess) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCharts; ++i) {
+      if (drawn++ % 4 == 0 && drawn > 1) pdf.NewPage();
+      ChartRenderer renderer(pdf, 260, 180);
+      renderer.SetPosition(20 + (i % 2) * 290, 40 + (i % 4 / 2) * 400);
+      const GnuplotRunResult r = renderer.Render(ChartScript(i, dataFile));
+      if (!r.errors.empty()) std::fprintf(stderr, "chart %d: %s", i, r.errors.c_str());
+      if (newProcess) StopGnuplot();
+    }
+    return Seconds(start) * 1000 / kCharts;
+  };
+  const double perProcess = draw(true);
+  const double kept = draw(false);
   LT::LCairoDC scratch(10, 10);
-  start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kCharts; ++i) ChartRenderer(scratch, 10, 10).Render(L"");
-  const double empty = Seconds(start);
+  const double empty = Seconds(start) * 1000 / kCharts;
   pdf.Finish();
   std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(pdf.Output().data()),
                                              static_cast<std::streamsize>(pdf.Output().size()));
   std::remove(dataFile.c_str());
-  std::printf("%d charts: %.1f ms per chart; an empty run (process start and end): %.1f ms, %.0f %% of a chart\n",
-              kCharts, charts * 1000 / kCharts, empty * 1000 / kCharts, 100 * empty / charts);
+  std::printf("%d charts: %.1f ms per chart with a new gnuplot for each, %.1f ms with the kept one; "
+              "an empty chart in the kept one %.1f ms\n",
+              kCharts, perProcess, kept, empty);
   return 0;
 }

@@ -13,6 +13,11 @@ local function w(line) out:write(line, "\n") end
 local function n(v) return fmt("%.17g", v) end
 
 term.options = function(opt)
+  if string.match(opt, "^%s*SYNC") then
+    w("K")
+    out:flush()
+    return 1
+  end
   local W, H, v, h = string.match(opt, "(%d+)%s+(%d+)%s+(%d+)%s+(%d+)")
   W, H, v, h = tonumber(W or 100), tonumber(H or 100), tonumber(v or 240), tonumber(h or 120)
   term.xmax = 20 * W

@@ -1,8 +1,9 @@
-// The child process of a chart. Design: three pipes (terminal records from the child on its
-// descriptor 3, font replies to its descriptor 4, its error stream), all close-on-exec on our
-// side so that children other threads start never hold them; one poll loop reads the records
-// and the error stream until both end or the deadline passes, decoding records as they come
-// so that font questions are answered while the child waits.
+// The gnuplot process that draws charts. Design: four pipes (commands to its stdin, terminal
+// records from its descriptor 3, font replies to its descriptor 4, its error stream), all
+// close-on-exec on our side so that children other threads start never hold them; per chart
+// one poll loop reads the records and the error stream until the chart's sync record or the
+// deadline, decoding records as they come so that font questions are answered while gnuplot
+// waits.
 #include "platform/gnuplot/GnuplotRun.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/gnuplot/ChildPipe.h"
 #include "platform/gnuplot/GnuplotForwarder.h"
@@ -102,25 +104,16 @@ std::vector<std::string> ChildEnvironment(const std::string& home) {
   return env;
 }
 
-std::string ScriptText(const GnuplotRunRequest& request, const std::string& forwarder) {
-  // The forwarder's path is ours (a mkdtemp folder), so it holds no quote.
-  std::string text = "set terminal lua '" + forwarder + "' " + std::to_string(request.width) + " " +
-                     std::to_string(request.height) + " " + std::to_string(request.vChar) + " " +
-                     std::to_string(request.hChar) + "\n";
-  for (const std::string& line : request.commands) text += line + "\n";
-  return text;
-}
-
 struct Spawned {
   pid_t pid = -1;
   std::string error;
 };
 
-Spawned Spawn(const RunFolder& folder, int stream, int reply, int errors) {
+Spawned Spawn(const RunFolder& folder, int commands, int stream, int reply, int errors) {
   Spawned out;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, commands, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, errors, 2);
   posix_spawn_file_actions_adddup2(&actions, stream, 3);
@@ -142,9 +135,7 @@ Spawned Spawn(const RunFolder& folder, int stream, int reply, int errors) {
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  const std::string script = folder.Path() + "/chart.gp";
-  char* argv[] = {const_cast<char*>(GnuplotProgram()), const_cast<char*>("-d"), const_cast<char*>(script.c_str()),
-                  nullptr};
+  char* argv[] = {const_cast<char*>(GnuplotProgram()), const_cast<char*>("-d"), nullptr};
   const int rc = posix_spawnp(&out.pid, GnuplotProgram(), &actions, &attr, argv, envp.data());
   if (rc != 0) {
     out.pid = -1;
@@ -161,31 +152,6 @@ int64_t NowMs() {
   return int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Reads both streams until they end or the deadline passes; false at the deadline.
-bool Pump(Fd& stream, Fd& errors, GnuplotStreamDecoder& decoder, GnuplotRunResult& result, int64_t deadline) {
-  char buffer[65536];
-  while (stream.fd >= 0 || errors.fd >= 0) {
-    pollfd fds[2] = {{stream.fd, POLLIN, 0}, {errors.fd, POLLIN, 0}};
-    const int64_t left = deadline - NowMs();
-    if (left <= 0) return false;
-    const int n = ::poll(fds, 2, static_cast<int>(std::min<int64_t>(left, 1000)));
-    if (n < 0 && errno != EINTR) return true;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        (i == 0 ? stream : errors).Close();
-      } else if (i == 0) {
-        if (!decoder.Feed(buffer, static_cast<size_t>(got))) result.streamBroken = true;
-      } else if (result.errors.size() < kMaxErrorText) {
-        result.errors.append(buffer, std::min(static_cast<size_t>(got), kMaxErrorText - result.errors.size()));
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 const char* GnuplotProgram() {
@@ -193,38 +159,135 @@ const char* GnuplotProgram() {
   return program;
 }
 
-GnuplotRunResult RunGnuplot(const GnuplotRunRequest& request, I_GnuplotTerminal& terminal) {
-  GnuplotRunResult result;
-  RunFolder folder;
-  if (!folder.Ok() || !folder.Write("forwarder.lua", GnuplotForwarderScript()) ||
-      !folder.Write("chart.gp", ScriptText(request, folder.Path() + "/forwarder.lua"))) {
-    result.errors = "cannot make the chart's working folder";
+namespace {
+
+// The one gnuplot process of this program, kept between charts. Commands come on its stdin:
+// for each chart the terminal with the chart's size, a load of the chart's script file (a
+// loaded file stops at its first error, gnuplot then reads on), and a sync request that the
+// forwarder answers with a record of its own, after every record of the chart. A chart that
+// runs past its time-out, a broken stream or a process that ended gets a new process for
+// the next chart.
+class GnuplotWorker {
+ public:
+  ~GnuplotWorker() { Stop(); }
+
+  GnuplotRunResult Run(const GnuplotRunRequest& request, I_GnuplotTerminal& terminal) {
+    GnuplotRunResult result;
+    if (mPid < 0 && !Start(result.errors)) return result;
+    result.started = true;
+    std::string script;
+    for (const std::string& line : request.commands) script += line + "\n";
+    const std::string scriptFile = mFolder->Path() + "/chart.gp";
+    // The script's path and the forwarder's are ours (a mkdtemp folder): no quote in them.
+    const std::string terminalLine = "set terminal lua '" + mFolder->Path() + "/forwarder.lua' ";
+    const std::string commands = terminalLine + std::to_string(request.width) + " " + std::to_string(request.height) +
+                                 " " + std::to_string(request.vChar) + " " + std::to_string(request.hChar) +
+                                 "\nload '" + scriptFile + "'\n" + terminalLine + "SYNC\n";
+    if (!mFolder->Write("chart.gp", script) || !WriteWithoutSigpipe(mCommands.fd, commands)) {
+      result.errors = "cannot hand the chart to gnuplot";
+      Stop();
+      return result;
+    }
+    GnuplotStreamDecoder decoder(terminal, [&](const std::string& answer) { return WriteWithoutSigpipe(mReply.fd, answer); });
+    const Outcome outcome = Pump(decoder, result, NowMs() + request.timeout.count());
+    result.timedOut = outcome == kTimedOut;
+    result.streamBroken = decoder.Broken();
+    if (outcome != kSynced || decoder.Broken()) Stop();
     return result;
   }
-  Fd streamRead, streamWrite, replyRead, replyWrite, errorRead, errorWrite;
-  if (!MakePipe(streamRead, streamWrite) || !MakePipe(replyRead, replyWrite) || !MakePipe(errorRead, errorWrite)) {
-    result.errors = "cannot make pipes for gnuplot";
-    return result;
+
+  void Stop() {
+    if (mPid > 0) {
+      ::kill(mPid, SIGKILL);
+      while (::waitpid(mPid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    mPid = -1;
+    for (Fd* fd : {&mCommands, &mStream, &mReply, &mErrors}) fd->Close();
+    mFolder.reset();
   }
-  const Spawned child = Spawn(folder, streamWrite.fd, replyRead.fd, errorWrite.fd);
-  streamWrite.Close();
-  replyRead.Close();
-  errorWrite.Close();
-  if (child.pid < 0) {
-    result.errors = child.error;
-    return result;
+
+ private:
+  enum Outcome { kSynced, kTimedOut, kEnded };
+
+  bool Start(std::string& error) {
+    mFolder = std::make_unique<RunFolder>();
+    Fd commandsRead, streamWrite, replyRead, errorWrite;
+    if (!mFolder->Ok() || !mFolder->Write("forwarder.lua", GnuplotForwarderScript()) ||
+        !MakePipe(commandsRead, mCommands) || !MakePipe(mStream, streamWrite) || !MakePipe(replyRead, mReply) ||
+        !MakePipe(mErrors, errorWrite)) {
+      error = "cannot make the chart's working folder and pipes";
+      Stop();
+      return false;
+    }
+    const Spawned child = Spawn(*mFolder, commandsRead.fd, streamWrite.fd, replyRead.fd, errorWrite.fd);
+    if (child.pid < 0) {
+      error = child.error;
+      Stop();
+      return false;
+    }
+    mPid = child.pid;
+    return true;
   }
-  result.started = true;
-  GnuplotStreamDecoder decoder(terminal, [&](const std::string& answer) { return WriteWithoutSigpipe(replyWrite.fd, answer); });
-  if (!Pump(streamRead, errorRead, decoder, result, NowMs() + request.timeout.count())) {
-    result.timedOut = true;
-    ::kill(child.pid, SIGKILL);
+
+  // Reads the records and the error stream until the sync record, the deadline or the end of
+  // the process; then whatever the error stream still holds.
+  Outcome Pump(GnuplotStreamDecoder& decoder, GnuplotRunResult& result, int64_t deadline) {
+    char buffer[65536];
+    Outcome outcome = kEnded;
+    while (!decoder.Synced() && mStream.fd >= 0) {
+      const int64_t left = deadline - NowMs();
+      if (left <= 0) return kTimedOut;
+      if (!ReadSome(decoder, result, buffer, sizeof buffer, static_cast<int>(std::min<int64_t>(left, 1000)))) break;
+    }
+    if (decoder.Synced()) outcome = kSynced;
+    while (mErrors.fd >= 0 && ReadErrors(result, buffer, sizeof buffer)) {
+    }
+    return outcome;
   }
-  replyWrite.Close();
-  int status = 0;
-  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+
+  // False when the record stream has ended.
+  bool ReadSome(GnuplotStreamDecoder& decoder, GnuplotRunResult& result, char* buffer, size_t size, int waitMs) {
+    pollfd fds[2] = {{mStream.fd, POLLIN, 0}, {mErrors.fd, POLLIN, 0}};
+    const int n = ::poll(fds, 2, waitMs);
+    if (n < 0) return errno == EINTR;
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) ReadErrors(result, buffer, size);
+    if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return true;
+    const ssize_t got = ::read(mStream.fd, buffer, size);
+    if (got < 0) return errno == EINTR;
+    if (got == 0) return false;
+    decoder.Feed(buffer, static_cast<size_t>(got));
+    return !decoder.Broken();
   }
-  if (!result.timedOut && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  if (decoder.Broken()) result.streamBroken = true;
-  return result;
+
+  // Takes what the error stream holds now; false when it holds nothing (or has ended).
+  bool ReadErrors(GnuplotRunResult& result, char* buffer, size_t size) {
+    pollfd fd{mErrors.fd, POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) return false;
+    const ssize_t got = ::read(mErrors.fd, buffer, size);
+    if (got <= 0) {
+      if (got == 0) mErrors.Close();
+      return false;
+    }
+    if (result.errors.size() < kMaxErrorText)
+      result.errors.append(buffer, std::min(static_cast<size_t>(got), kMaxErrorText - result.errors.size()));
+    return true;
+  }
+
+  std::unique_ptr<RunFolder> mFolder;
+  pid_t mPid = -1;
+  Fd mCommands, mStream, mReply, mErrors;
+};
+
+GnuplotWorker& Worker() {
+  static GnuplotWorker worker;
+  return worker;
 }
+
+}  // namespace
+
+GnuplotRunResult RunGnuplot(const GnuplotRunRequest& request, I_GnuplotTerminal& terminal) {
+  return Worker().Run(request, terminal);
+}
+
+void StopGnuplot() { Worker().Stop(); }

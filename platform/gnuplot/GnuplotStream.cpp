@@ -104,8 +104,9 @@ constexpr int32_t kMaxImagePixels = 1 << 24;
 
 bool GnuplotStreamDecoder::Feed(const char* bytes, size_t count) {
   if (mBroken) return false;
+  if (mSynced) return true;
   mBuffer.append(bytes, count);
-  for (;;) {
+  while (!mSynced) {
     const int result = DecodeOne();
     if (result < 0) {
       mBroken = true;
@@ -128,6 +129,7 @@ int GnuplotStreamDecoder::DecodeOne() {
   // Each case reads its fields, checks the record's end, then calls the terminal.
   auto done = [&]() { return r.End(); };
   switch (op) {
+    case 'K': if (done()) mSynced = true; break;
     case 'G': if (done()) t.Graphics(); break;
     case 'T': if (done()) t.Text(); break;
     case 'M': { const int32_t x = r.Int(), y = r.Int(); if (done()) t.Move(x, y); break; }

@@ -18,6 +18,8 @@ class GnuplotStreamDecoder {
   // ignored, since it cannot be read in step.
   bool Feed(const char* bytes, size_t count);
   bool Broken() const { return mBroken; }
+  // The sync record came: the chart is complete; nothing after it is decoded.
+  bool Synced() const { return mSynced; }
   // Bytes of a record not yet complete.
   size_t Pending() const { return mBuffer.size() - mStart; }
 
@@ -30,4 +32,5 @@ class GnuplotStreamDecoder {
   std::string mBuffer;
   size_t mStart = 0;
   bool mBroken = false;
+  bool mSynced = false;
 };

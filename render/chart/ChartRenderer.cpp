@@ -24,7 +24,7 @@ void ChartRenderer::SetDefaultTimeout(std::chrono::milliseconds timeout) { gDefa
 std::chrono::milliseconds ChartRenderer::GetDefaultTimeout() { return std::chrono::milliseconds(gDefaultTimeoutMs.load()); }
 
 std::vector<std::string> ChartRenderer::PrepareScript(const std::wstring& script) {
-  std::vector<std::string> commands{"reset;"};
+  std::vector<std::string> commands{"reset session;"};
   for (const std::wstring& line : LT::Split(script, L'\n')) commands.push_back(LT::ToUtf8String(line) + ";");
   return commands;
 }

@@ -34,7 +34,8 @@ class ChartRenderer {
   // gnuplot's own messages and the run's fate are in the result; nothing is thrown.
   GnuplotRunResult Render(const std::wstring& script);
 
-  // The commands of a script: "reset" first, then each line (empty lines kept, none after a
+  // The commands of a script: "reset session" first (no setting, variable or function of an
+  // earlier chart carries over), then each line (empty lines kept, none after a
   // final line feed) with ";" appended, in UTF-8.
   static std::vector<std::string> PrepareScript(const std::wstring& script);
 

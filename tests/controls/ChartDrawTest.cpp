@@ -48,10 +48,10 @@ GnuplotRunResult RenderInto(LT::LBitmap& picture, const std::wstring& script) {
 }
 
 TEST(ChartRun, ScriptPreparation) {
-  EXPECT_EQ(ChartRenderer::PrepareScript(L""), std::vector<std::string>{"reset;"});
+  EXPECT_EQ(ChartRenderer::PrepareScript(L""), std::vector<std::string>{"reset session;"});
   EXPECT_EQ(ChartRenderer::PrepareScript(L"set samples 40,40\nplot x\n"),
-            (std::vector<std::string>{"reset;", "set samples 40,40;", "plot x;"}));
-  EXPECT_EQ(ChartRenderer::PrepareScript(L"a\n\nb"), (std::vector<std::string>{"reset;", "a;", ";", "b;"}));
+            (std::vector<std::string>{"reset session;", "set samples 40,40;", "plot x;"}));
+  EXPECT_EQ(ChartRenderer::PrepareScript(L"a\n\nb"), (std::vector<std::string>{"reset session;", "a;", ";", "b;"}));
 }
 
 TEST(ChartRun, LeavesTheContextAsItWasAndThePageOpen) {

@@ -68,7 +68,6 @@ TEST(GnuplotRun, DrawsThroughTheTerminal) {
                                  t);
   EXPECT_TRUE(r.started);
   EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_FALSE(r.streamBroken);
   EXPECT_EQ(t.pictures, 2);
@@ -99,8 +98,10 @@ TEST(GnuplotRun, RunawayScriptIsKilledAtTheTimeOut) {
   const auto start = std::chrono::steady_clock::now();
   const GnuplotRunResult r = RunScript({"reset;", "while (1) { };"}, t, std::chrono::milliseconds(700));
   EXPECT_TRUE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, -1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  RecordingTerminal next;  // a new process draws the next chart
+  EXPECT_EQ(RunScript({"reset session;", "plot x;"}, next).errors, "");
+  EXPECT_EQ(next.pictures, 1);
 }
 
 TEST(GnuplotRun, ChildHasItsOwnHomeFolderAndCNumbers) {
@@ -117,8 +118,22 @@ TEST(GnuplotRun, ChildHasItsOwnHomeFolderAndCNumbers) {
   const std::string home = r.errors.substr(0, colon);
   EXPECT_NE(home.find("zreport-gnuplot-"), std::string::npos);
   EXPECT_NE(r.errors.find(home + ":" + home + ":C:none\n1.5\n"), std::string::npos) << r.errors;
-  EXPECT_FALSE(std::filesystem::exists(home));  // the private folder is gone with what was made in it
+  StopGnuplot();
+  EXPECT_FALSE(std::filesystem::exists(home));  // the private folder goes with the process
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+}
+
+TEST(GnuplotRun, NothingCarriesOverToTheNextChart) {
+  RecordingTerminal first;
+  RunScript({"reset session;", "secret = 5; f(x) = x;", "set title 'kept?';", "exit;"}, first);
+  RecordingTerminal second;  // "exit" ended the process: a new one
+  const GnuplotRunResult r = RunScript({"reset session;", "print exists('secret'), exists('f');"}, second);
+  EXPECT_EQ(r.errors, "0 0\n");
+  RecordingTerminal third;
+  RunScript({"reset session;", "secret = 5;", "plot x;"}, third);
+  RecordingTerminal fourth;  // the same process, reset
+  EXPECT_EQ(RunScript({"reset session;", "print exists('secret');", "plot x;"}, fourth).errors, "0\n");
+  EXPECT_EQ(std::find(fourth.texts.begin(), fourth.texts.end(), "kept?"), fourth.texts.end());
 }
 
 TEST(GnuplotStream, MalformedRecordsStopTheDecoding) {
