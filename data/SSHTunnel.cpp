@@ -378,12 +378,31 @@ bool AcceptTunnelClient(zsSSHThread& worker, Tunnel& t, uint16_t port, std::wstr
 }
 
 // False when the channel refused the bytes.
-bool WriteToChannel(Tunnel& t, const char* bytes, ssize_t size) {
+// Waits up to 10 ms for the SSH socket to be ready the way libssh2 is waiting for it.
+void WaitForSSHSocket(Tunnel& t) {
+  const int directions = libssh2_session_block_directions(t.session);
+  pollfd wait{t.ssh, 0, 0};
+  if (directions & LIBSSH2_SESSION_BLOCK_INBOUND) wait.events |= POLLIN;
+  if (directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) wait.events |= POLLOUT;
+  poll(&wait, 1, 10);
+}
+
+// False when the channel refused the bytes or the process ends; a server that took none of
+// them for the whole time-out (it stopped reading) is a thrown text.
+bool WriteToChannel(Tunnel& t, const char* bytes, ssize_t size, int timeoutMs) {
+  auto stalled = std::chrono::steady_clock::now();
   for (ssize_t done = 0; done < size;) {
     const ssize_t wrote = libssh2_channel_write_ex(t.channel, 0, bytes + done, size - done);
-    if (wrote == LIBSSH2_ERROR_EAGAIN) continue;
+    if (wrote == LIBSSH2_ERROR_EAGAIN) {
+      if (TunnelsStopping()) return false;
+      if (std::chrono::steady_clock::now() - stalled > std::chrono::milliseconds(timeoutMs))
+        throw std::wstring(L"The SSH server took no data in time.");
+      WaitForSSHSocket(t);
+      continue;
+    }
     if (wrote < 0) return false;
     done += wrote;
+    stalled = std::chrono::steady_clock::now();
   }
   return true;
 }
@@ -403,7 +422,7 @@ bool ChannelToClient(Tunnel& t, char* buffer) {
   }
 }
 
-void ForwardTunnelData(Tunnel& t) {
+void ForwardTunnelData(Tunnel& t, int timeoutMs) {
   std::vector<char> buffer(kBufferSize);
   while (!TunnelsStopping()) {
     pollfd wait{t.client, POLLIN, 0};
@@ -412,7 +431,7 @@ void ForwardTunnelData(Tunnel& t) {
     if (ready > 0) {
       const ssize_t got = recv(t.client, buffer.data(), kBufferSize, 0);
       if (got < 0) throw std::wstring(L"Can't read data from the socket!");
-      if (got == 0 || !WriteToChannel(t, buffer.data(), got)) return;
+      if (got == 0 || !WriteToChannel(t, buffer.data(), got, timeoutMs)) return;
     }
     if (!ChannelToClient(t, buffer.data())) return;
   }
@@ -431,7 +450,7 @@ void RunSSHTunnel(zsSSHThread& worker) {
   worker.Finish(2, port);
   if (AcceptTunnelClient(worker, t, port, error)) {
     try {
-      ForwardTunnelData(t);
+      ForwardTunnelData(t, worker.TimeoutMs());
     } catch (const std::wstring& text) {
       error += text + L"\n";
     }

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -210,6 +212,35 @@ TEST_F(SSHTunnelServer, KeyLoginForwardsBothWaysToOneClient) {
   EXPECT_FALSE(zrtest::AcceptsOnLoopback(local));
   close(fd);
   EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still runs";
+}
+
+// A database that stops reading: once the SSH server's window is full, the tunnel waits for
+// it no longer than its time-out, then ends and closes the client.
+TEST_F(SSHTunnelServer, TargetThatStopsReadingEndsTheTunnelAfterItsTimeout) {
+  int sinkPort = 0;
+  const int sink = zrtest::ListenOnLoopback(1, sinkPort);  // never accepts: the kernel only buffers
+  ASSERT_GE(sink, 0);
+  const size_t threads = ThreadCount();
+  ConnectionParams params = Params(sinkPort);
+  params[L"ssh_timeout"] = L"1";
+  PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+  const int fd = ConnectLoopback(std::stoi(LT::ToUtf8String(params[L"port"])));
+  ASSERT_GE(fd, 0);
+  const timeval limit{0, 200000};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  const std::string chunk(65536, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  int error = 0;
+  while (std::chrono::steady_clock::now() - start < 30s) {
+    if (send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      error = errno;
+      break;
+    }
+  }
+  EXPECT_TRUE(error == EPIPE || error == ECONNRESET) << "the tunnel still takes data: " << std::strerror(error);
+  EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still runs";
+  close(fd);
+  close(sink);
 }
 
 // Keys left open come from the user's folder: its known-hosts file and its default key.
