@@ -26,6 +26,7 @@
 #include "controls/ExpressionControl.h"
 #include "controls/GapMeasures.h"
 #include "engine/AreaRecord.h"
+#include "engine/NestedControl.h"
 #include "engine/DataLayout.h"
 #include "engine/GenerateArea.h"
 #include "engine/RecordGeneration.h"
@@ -53,9 +54,23 @@ bool IsGenerating(const ZReport& report, int32_t kind) {
   return false;
 }
 
-// Nested reports come with the sub-report and table controls; until a control can make one
-// the part generates nothing.
-bool InsertNested(ZAreaPart&) { return false; }
+// The root's fit-in-page control for the time of one nested generation, when it has none.
+class FitInPageScope {
+ public:
+  FitInPageScope(ZGenerationState& root, ZControl& control) : mRoot(root), mControl(&control) {
+    const LT::LSceneProperty* fit = control.FindProperty(LT::key::fit_in_page);
+    if (fit && fit->GetBool() && !root.fitInPageControl) root.fitInPageControl = mControl;
+  }
+  ~FitInPageScope() {
+    if (mRoot.fitInPageControl == mControl) mRoot.fitInPageControl = nullptr;
+  }
+  FitInPageScope(const FitInPageScope&) = delete;
+  FitInPageScope& operator=(const FitInPageScope&) = delete;
+
+ private:
+  ZGenerationState& mRoot;
+  ZControl* mControl;
+};
 
 }  // namespace
 
@@ -260,6 +275,34 @@ bool ZAreaGenerator::PlaceNested(ZAreaPart& part, ZControlInstance& instance, co
     body.usedHeight = std::max({0, body.usedHeight, fbl::SaturateToInt32(int64_t{position.y} + control.get_Size().height)});
   }
   return true;
+}
+
+// A sub-report or table generates its child for the current record onto the root's pages.
+// A table that went on to another page or column makes the band go on from there, so the
+// parts below it stand below its end.
+bool ZAreaGenerator::InsertNested(ZAreaPart& part) {
+  auto* nested = dynamic_cast<ZControl_Nested*>(part.control);
+  if (!nested) return false;
+  const ZPagePosition start = CurrentPage().GetPagePosition();
+  bool generated = false;
+  {
+    const FitInPageScope fit(mRoot.gen, *nested);
+    generated = nested->Generate(mReport.gen.currentRecord);
+  }
+  ZReportPage& page = CurrentPage();
+  const ZPagePosition end = page.GetPagePosition();
+  if (part.kind == ZAreaPart::kTable && (end.pageIndex != start.pageIndex || end.columns != start.columns)) {
+    mInstance->firstItem = page.body.items.size();
+    mAttempt.start = end;
+    mAttempt.pageIndex = page.index;
+    mAttempt.baseOffset = -1;
+    const int64_t tableBottom = int64_t{nested->get_Position().y} + nested->get_Size().height;
+    mAttempt.start.y = fbl::SaturateToInt32(int64_t{end.y} - tableBottom + mBand.strip->get_Position().y + 16);
+  }
+  if (page.body.bottomColumnFootersPlaced) {
+    throw ZColumnFullException(page.NextY(), L"mBottomSpace aligned column footer(s) after " + nested->GetQualifiedName());
+  }
+  return generated;
 }
 
 ZPagePosition ZAreaGenerator::ComputePartPosition(ZAreaPart& part, const ZPagePosition& before) {

@@ -39,6 +39,7 @@ class ZAreaGenerator {
   void PlacePart(ZAreaPart& part);
   bool PlaceNested(ZAreaPart& part, ZControlInstance& instance, const ZPagePosition& position,
                    const ZPagePosition& before);
+  bool InsertNested(ZAreaPart& part);
   ZPagePosition ComputePartPosition(ZAreaPart& part, const ZPagePosition& before);
   ZPagePosition PositionFromAnchors(const ZAreaPart& part, int group);
   void InsertPageBreak();

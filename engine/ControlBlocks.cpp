@@ -5,6 +5,7 @@
 #include "LT/text/TextUtils.h"
 #include "controls/ExpressionControl.h"
 #include "controls/SummaryControl.h"
+#include "engine/NestedControl.h"
 #include "engine/PropertyTree.h"
 #include "engine/Report.h"
 
@@ -98,4 +99,13 @@ void RegisterSummary(ZReport& report, ZControl& control, const ZColumnNames& col
   }
   control.SetSummaryIndex(static_cast<int32_t>(report.summaries.size()));
   report.summaries.push_back(std::move(summary));
+}
+
+void RegisterSubReportMappings(ZReport& report, ZControl_Nested& control, const ZColumnNames& columns) {
+  control.BuildLinks();
+  ZNestedLinks& links = control.Links();
+  for (size_t i = 0; i < links.get_MappedCount(); ++i) {
+    const std::wstring& source = links.get_MappedSource(i);
+    if (!source.empty()) links.SetMappedValue(i, AddComputedColumn(report, source, columns));
+  }
 }

@@ -7,6 +7,7 @@
 
 class ZControl;
 class ZControl_Expression;
+class ZControl_Nested;
 class ZReport;
 
 // The property blocks of a control that the report interprets itself while it loads.
@@ -23,3 +24,5 @@ void ReadPrintCondition(ZReport& report, ZControl& control, const ZColumnNames& 
 void ReadConditionalFormats(ZReport& report, ZControl& control, const ZColumnNames& columns);
 // A summary control's entry in the report's summary table, with the column of its expression.
 void RegisterSummary(ZReport& report, ZControl& control, const ZColumnNames& columns);
+// A sub-report's or table's links: each master-side text becomes a column of the main query.
+void RegisterSubReportMappings(ZReport& report, ZControl_Nested& control, const ZColumnNames& columns);

@@ -23,6 +23,7 @@
 #include "engine/ControlBlocks.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
+#include "engine/SubReportControl.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ const std::map<int32_t, Maker>& Makers() {
       {kKindReportHeader, &Make<ZControl_Base<kKindReportHeader>>},
       {kKindReportFooter, &Make<ZControl_Base<kKindReportFooter>>},
       {kKindShape, &Make<ZControl_Shape>},
-      {kKindSubReport, &Make<ZControl_Base<kKindSubReport>>},
+      {kKindSubReport, &Make<ZControl_SubReport>},
       {kKindSummary, &Make<ZRP_Control_Summary>},
       {kKindTable, &Make<ZControl_Base<kKindTable>>},
       {kKindLastPageFooter, &Make<ZControl_Base<kKindLastPageFooter>>},
@@ -97,6 +98,7 @@ void ReadPropertyBlocks(ZReport& report, ZControl& control, const ZColumnNames& 
   ReadConditionalFormats(report, control, columns);
   ReadPrintCondition(report, control, columns);
   RegisterSummary(report, control, columns);
+  if (auto* nested = dynamic_cast<ZControl_Nested*>(&control)) RegisterSubReportMappings(report, *nested, columns);
   control.Load();
 }
 

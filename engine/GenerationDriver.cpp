@@ -94,6 +94,7 @@ void StartGeneration(ZReport& report) {
     run.time = nullptr;
     run.pages.clear();
     run.currentPage = nullptr;
+    report.retiredReports.clear();  // no page shows their controls any more
     if (report.settings.labelReport && report.settings.reportWidth != 0 && report.HasReportBand()) {
       gen.columnCount = CappedColumns(report, LabelColumns(report));
     }

@@ -158,6 +158,15 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   }
 }
 
+// The cursor stays until the new one is there: the same text with the same values keeps it,
+// and the group columns are only looked up again in a new one.
+void ZReport::SetMainQuery(const std::wstring& text, const std::wstring& parameterText, Binds binds) {
+  query.mainQuery = StripTrailingSqlNoise(text);
+  query.parameterText = parameterText;
+  query.dirty = false;
+  BuildMainQuery(*this, std::move(binds), nullptr);
+}
+
 smart_ptr<I_DataSourceCursor> CreateReportExpressionCursor(ZReport& report) {
   return fbl::zsql::CreateExpressionEngineCursor(smart_ptr<fbl::I_Unknown>(report.get_Project()),
                                                  report.query.cursor, report.query.computedColumns);

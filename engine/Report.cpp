@@ -133,6 +133,7 @@ ZReport::~ZReport() {
   if (mRootGen) mRootGen->ReleasePages();
   query.computedColumns.clear();
   data.reset();
+  retiredReports.clear();  // before the script runtime their controls release through
   FreeHandedOutBlocks();
   mScripts.reset();
 }
@@ -188,6 +189,11 @@ ZReport::Cursor ZReport::get_Cursor() {
     }
   }
   return query.cursor;
+}
+
+void ZReport::ResetFieldBindings() {
+  if (data->reportBand) data->reportBand->ResetFieldBinding();
+  for (const std::unique_ptr<ZControl>& control : data->controls) control->ResetFieldBinding();
 }
 
 ZReport::DataSource ZReport::get_DataSource() {

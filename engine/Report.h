@@ -189,6 +189,11 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // Ends the current page and starts the next; entering the reports places their page
   // headers and footers. Raises ZPagesLimitException at the page limit.
   void NewPage(bool enterReports);
+  // A nested report's query for the owner's next record: the text, the parameters of its
+  // data binding and the bind values; the query runs at once.
+  void SetMainQuery(const std::wstring& text, const std::wstring& parameterText, Binds binds);
+  // Every control looks its columns up again in the next cursor.
+  void ResetFieldBindings();
   // The locale name is looked up again on its next use.
   void ForgetLocaleName() { mLocaleComputed = false; }
   // A property of the report band; null without a band or without the property.
@@ -206,6 +211,9 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   std::map<std::wstring, std::wstring> subReportDefinitions;  // by report ID; the root's is used
   std::vector<std::unique_ptr<ZSummaryDescriptor>> summaries;  // in control order
   bool dirty = true;  // the pages must be generated again
+  // Root: nested reports their controls let go of. Pages may still hold instances of their
+  // controls, so they are freed when the next generation has dropped the pages.
+  std::vector<std::unique_ptr<ZReport>> retiredReports;
   bool showLayout = false;
   bool fixedEnvironment = false;
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/GenerationSupport.h"
+#include "support/DefinitionBuilder.h"
+
+namespace zrtest {
+
+// Customers with their orders in a SQLite file, and master/detail definitions over them: a
+// customer per record, a sub-report of the customer's orders with a subtotal below them.
+class MasterDetailData {
+  TempDir mDir;  // first: the file lives in it
+
+ public:
+  // Tables customers(id, name) and orders(id, customer_id, amount) from the SQL text.
+  explicit MasterDetailData(const std::string& sql);
+
+  std::filesystem::path file;
+  fbl::smart_ptr<fbl::zsql::I_DataSource> source;
+};
+
+// The definition of the orders list: one line per order (OrderId, Amount), the subtotal
+// (Subtotal) in its report footer. The body band is `rowHeight` high.
+std::wstring OrdersDefinition(int32_t rowHeight = 16);
+// The data binding of a query, as "^query_text" holds it.
+std::wstring QueryBinding(const std::wstring& query);
+// A customer per record (Name) with a sub-report or table named Orders below it; page header
+// (PageTitle) and footer (Footer) on every page. `nested` holds the nested control's
+// properties besides its name, place and size.
+std::wstring CustomersDefinition(const std::wstring& nestedType, const Entries& nested, int32_t paperHeight = 0);
+
+// Where each order landed: the customer shown last before its line.
+struct PlacedOrder {
+  std::wstring customer;
+  std::wstring order;
+};
+std::vector<PlacedOrder> PlacedOrders(const std::vector<Placed>& lines, const std::wstring& orderControl);
+// "customer name: sum" for each customer with orders, from SQLite, in customer order.
+std::vector<std::wstring> SqlSubtotals(const std::filesystem::path& file);
+// Each order's "customer name / order id", from SQLite, in customer then order order.
+std::vector<std::wstring> SqlOrders(const std::filesystem::path& file);
+
+}  // namespace zrtest
