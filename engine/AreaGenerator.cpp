@@ -292,7 +292,7 @@ bool ZAreaGenerator::InsertNested(ZAreaPart& part) {
   ZReportPage& page = CurrentPage();
   const ZPagePosition end = page.GetPagePosition();
   if (part.kind == ZAreaPart::kTable && (end.pageIndex != start.pageIndex || end.columns != start.columns)) {
-    mInstance->firstItem = page.body.items.size();
+    mInstance->firstItem = page.Items().size();
     mAttempt.start = end;
     mAttempt.pageIndex = page.index;
     mAttempt.baseOffset = -1;

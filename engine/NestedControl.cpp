@@ -20,7 +20,7 @@ void GenerateIndependent(ZReport& owner, ZReport& child) {
     const auto found = std::find(stack.rbegin(), stack.rend(), &child);
     if (found != stack.rend()) stack.erase(std::next(found).base());
   };
-  if (root.currentPage && root.currentPage->body.items.empty() && !root.pages.empty() &&
+  if (root.currentPage && root.currentPage->Items().empty() && !root.pages.empty() &&
       root.pages.back() == root.currentPage) {
     root.pages.pop_back();
     root.currentPage = nullptr;
