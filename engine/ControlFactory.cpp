@@ -24,6 +24,7 @@
 #include "engine/Report.h"
 #include "engine/ReportData.h"
 #include "engine/SubReportControl.h"
+#include "engine/TableControl.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const std::map<int32_t, Maker>& Makers() {
       {kKindShape, &Make<ZControl_Shape>},
       {kKindSubReport, &Make<ZControl_SubReport>},
       {kKindSummary, &Make<ZRP_Control_Summary>},
-      {kKindTable, &Make<ZControl_Base<kKindTable>>},
+      {kKindTable, &Make<ZControl_Table>},
       {kKindLastPageFooter, &Make<ZControl_Base<kKindLastPageFooter>>},
       {kKindCrosstab, &Make<ZControl_Base<kKindCrosstab>>},
   };

@@ -83,11 +83,14 @@ smart_ptr<fbl::I_Value> CopyValue(const fbl::I_Value& value) {
 
 void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapParameters, const std::wstring& mapFields,
                          bool detectRaw, const smart_ptr<fbl::zsql::I_DataSource>& rootSource) {
+  std::vector<Item> before = std::move(mBound);
+  before.insert(before.end(), mRaw.begin(), mRaw.end());
   mBound.clear();
   mRaw.clear();
   std::wstring dataSource;
   std::wstring query;
   ReadDataBinding(binding, dataSource, query, mParameters, nullptr);
+  mQueryGiven = !query.empty();
 
   LT::LContainer parameters;
   LoadTree(parameters, mapParameters);
@@ -123,6 +126,9 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
     ++marker;
   }
   mQuery = std::move(query);
+  for (size_t i = 0; i < before.size() && i < get_MappedCount(); ++i) {
+    if (get_MappedSource(i) == before[i].source) SetMappedValue(i, before[i].column);
+  }
 }
 
 const std::wstring& ZNestedLinks::get_MappedSource(size_t i) const {

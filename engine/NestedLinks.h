@@ -29,7 +29,8 @@ class ZNestedLinks {
 
   // Reads the data binding ("^query_text"), the parameters and the field links, and stores
   // the child query with the bound references turned into the root data source's markers.
-  // Raw detection off (tables) makes every parameter bound. Replaces what an earlier build read.
+  // Raw detection off (tables) makes every parameter bound. Replaces what an earlier build
+  // read; an item whose master-side text stays keeps the owner column it was resolved to.
   void Build(const std::wstring& binding, const std::wstring& mapParameters, const std::wstring& mapFields,
              bool detectRaw, const fbl::smart_ptr<fbl::zsql::I_DataSource>& rootSource);
 
@@ -42,6 +43,8 @@ class ZNestedLinks {
   const std::wstring& Query() const { return mQuery; }
   const std::wstring& Parameters() const { return mParameters; }
   bool HasRaw() const { return !mRaw.empty(); }
+  // The binding named a query.
+  bool QueryGiven() const { return mQueryGiven; }
   size_t BoundCount() const { return mBound.size(); }
 
   // The child query for the owner's record: raw references replaced by the master values that
@@ -60,6 +63,7 @@ class ZNestedLinks {
   std::vector<Item> mRaw;
   std::wstring mQuery;
   std::wstring mParameters;
+  bool mQueryGiven = false;
 };
 
 // A value of its own with the same type and content, so it outlives the cursor's row.

@@ -7,7 +7,8 @@
 #include <functional>
 #include <random>
 
-#include "engine/MasterDetail.h"
+#include "support/MasterDetail.h"
+#include "LT/text/Utf8.h"
 #include "engine/NestedLinks.h"
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using namespace zrtest;
+using namespace zrtest;  // NOLINT
 
 const char kCustomers[] = R"(
 CREATE TABLE customers(id INTEGER, name TEXT);
@@ -294,6 +295,27 @@ TEST(SubReport, IndependentOnPagesOfItsOwn) {
     if (line.name == L"OrderId" && !orderPage) orderPage = line.page;
   }
   EXPECT_GT(orderPage, namePage) << "the child starts a page of its own";
+}
+
+}  // namespace
+
+namespace {
+
+// Customers, their orders in a sub-report and each order's lines in a table inside it,
+// seeded shapes, checked against SQLite.
+TEST(MasterDetail, CustomersOrdersAndLinesMatchSqlite) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    const std::string script = RandomShopScript(seed, 1 + static_cast<int>(seed % 7), 1 + static_cast<int>(seed % 9),
+                                                static_cast<int>(seed % 6));
+    zrtest::MasterDetailData data(script);
+    zrtest::ReportPtr report = zrtest::MakeReport(Select(*data.source, kMasterQuery), zrtest::ShopDefinition());
+    report->put_LogEnabled(true);
+    const uint32_t pages = report->get_PageCount();
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(pages) + " pages");
+    EXPECT_EQ(zrtest::CheckShop(zrtest::Layout(report), data.file), "");
+    const std::wstring log = report->TakeLogs().wstr();
+    EXPECT_EQ(log.find(L"rror"), std::wstring::npos) << LT::ToUtf8String(log);
+  }
 }
 
 }  // namespace

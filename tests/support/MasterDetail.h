@@ -44,4 +44,18 @@ std::vector<std::wstring> SqlSubtotals(const std::filesystem::path& file);
 // Each order's "customer name / order id", from SQLite, in customer then order order.
 std::vector<std::wstring> SqlOrders(const std::filesystem::path& file);
 
+// A shop in portable SQL (SQLite, PostgreSQL, MariaDB): customers, their orders (with an
+// amount) and the orders' lines order_lines(id, order_id, amount), seeded; some customers have
+// no orders and some orders no lines.
+std::string RandomShopScript(unsigned seed, int customers, int maxOrders, int maxLines);
+// The orders list with a table of the order's lines below each order: Lines, cells body0 (the
+// line's id), body1 (its amount), total1 (the order's sum of lines).
+std::wstring OrdersWithLinesDefinition();
+// The customers report over the orders list with its line tables.
+std::wstring ShopDefinition();
+// Checks a shop report's layout against SQLite over the same rows: every order once under
+// its customer, every line once under its order, each order's line total and each customer's
+// order subtotal equal to SQLite's sums. The first difference, or empty.
+std::string CheckShop(const std::vector<Placed>& lines, const std::filesystem::path& sqlite);
+
 }  // namespace zrtest
