@@ -13,6 +13,8 @@
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
 #include "engine/SubReportControl.h"
+#include "include/zreport/PrintTargets.h"
+#include "support/ExternalTools.h"
 
 namespace {
 
@@ -281,6 +283,20 @@ TEST(SubReport, PropertyChangesAndTheChild) {
       << "the child made again reads the new record limit; the links stay";
 }
 
+// A child query the database refuses stops the report with the database's reason in the
+// log; the pages made before stay.
+TEST(SubReport, ChildQueryErrorIsReported) {
+  MasterDetailData data(kCustomers);
+  Entries nested = LinkedOrders();
+  nested[1].second = QueryBinding(L"SELECT id, customer_id, amount FROM no_such_table");
+  ReportPtr report = MakeReport(Select(*data.source, kMasterQuery), CustomersDefinition(L"subreport", nested));
+  EXPECT_GE(report->get_PageCount(), 1u);
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_NE(log.find(L"Page generation stopped"), std::wstring::npos) << LT::ToUtf8String(log);
+  EXPECT_NE(log.find(L"no_such_table"), std::wstring::npos) << LT::ToUtf8String(log);
+  EXPECT_EQ(TextsOf(Layout(report), L"Name").size(), 1u) << "the first customer was placed";
+}
+
 TEST(SubReport, IndependentOnPagesOfItsOwn) {
   MasterDetailData data(kCustomers);
   ReportPtr report = MakeReport(Select(*data.source, L"SELECT id, name FROM customers WHERE id = 1"),
@@ -316,6 +332,36 @@ TEST(MasterDetail, CustomersOrdersAndLinesMatchSqlite) {
     const std::wstring log = report->TakeLogs().wstr();
     EXPECT_EQ(log.find(L"rror"), std::wstring::npos) << LT::ToUtf8String(log);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The same report as a PDF: valid, and its text shows each order's line total after the
+// order's lines, in SQLite's order.
+TEST(MasterDetail, PdfShowsTheTotalsInOrder) {
+  zrtest::TempDir dir;
+  zrtest::MasterDetailData data(RandomShopScript(5, 4, 4, 4));
+  zrtest::ReportPtr report = zrtest::MakeReport(Select(*data.source, kMasterQuery), zrtest::ShopDefinition());
+  const std::filesystem::path pdf = dir.file("shop.pdf");
+  report->PrintToDisk(fbl::CreateDiskLocation(pdf.c_str()), fbl::zsql::kToPDF, 1, 0);
+  int status = -1;
+  zrtest::CommandOutput("qpdf --check " + zrtest::ShellQuote(pdf.string()), &status);
+  EXPECT_EQ(status, 0);
+  const std::string text = zrtest::CommandOutput("pdftotext -layout " + zrtest::ShellQuote(pdf.string()) + " -", &status);
+  ASSERT_EQ(status, 0);
+  size_t at = 0;
+  for (const zrtest::SqlRow& row : zrtest::QuerySql(
+           data.file, "SELECT SUM(l.amount) FROM orders o JOIN order_lines l ON l.order_id = o.id "
+                      "GROUP BY o.id ORDER BY o.customer_id, o.id")) {
+    at = text.find("Order total", at);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t end = text.find('\n', at);
+    EXPECT_NE(text.substr(at, end - at).find(row.at(0).value()), std::string::npos) << text.substr(at, end - at);
+    at = end;
+  }
+  EXPECT_EQ(text.find("Order total", at), std::string::npos) << "one total per order with lines";
 }
 
 }  // namespace
