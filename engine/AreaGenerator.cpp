@@ -57,7 +57,7 @@ bool IsGenerating(const ZReport& report, int32_t kind) {
 // The root's fit-in-page control for the time of one nested generation, when it has none.
 class FitInPageScope {
  public:
-  FitInPageScope(ZGenerationState& root, ZControl& control) : mRoot(root), mControl(&control) {
+  FitInPageScope(ZRootGenerationState& root, ZControl& control) : mRoot(root), mControl(&control) {
     const LT::LSceneProperty* fit = control.FindProperty(LT::key::fit_in_page);
     if (fit && fit->GetBool() && !root.fitInPageControl) root.fitInPageControl = mControl;
   }
@@ -68,7 +68,7 @@ class FitInPageScope {
   FitInPageScope& operator=(const FitInPageScope&) = delete;
 
  private:
-  ZGenerationState& mRoot;
+  ZRootGenerationState& mRoot;
   ZControl* mControl;
 };
 
@@ -286,7 +286,7 @@ bool ZAreaGenerator::InsertNested(ZAreaPart& part) {
   const ZPagePosition start = CurrentPage().GetPagePosition();
   bool generated = false;
   {
-    const FitInPageScope fit(mRoot.gen, *nested);
+    const FitInPageScope fit(mRoot.RootGen(), *nested);
     generated = nested->Generate(mReport.gen.currentRecord);
   }
   ZReportPage& page = CurrentPage();

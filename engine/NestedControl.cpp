@@ -13,7 +13,7 @@ namespace {
 // An independent child starts on a page of its own and the owner goes on on the next one.
 // An empty page the owner left at the end is dropped first, so none stays behind.
 void GenerateIndependent(ZReport& owner, ZReport& child) {
-  ZGenerationState& root = owner.get_Root()->gen;
+  ZRootGenerationState& root = owner.RootGen();
   std::vector<ZReport*>& stack = root.independentReports;
   stack.push_back(&child);
   auto pop = [&stack, &child] {
@@ -52,7 +52,7 @@ void ZControl_Nested::Reset() {
 }
 
 void ZControl_Nested::CheckStackRoom() {
-  const uintptr_t base = Owner().get_Root()->gen.stackBase;
+  const uintptr_t base = Owner().RootGen().stackBase;
   if (base == 0) return;  // the system did not tell: no guard
   // The frame address, not a local's: sanitizers may keep locals on a stack of their own.
   const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));

@@ -274,7 +274,7 @@ TEST(SubReport, PropertyChangesAndTheChild) {
   EXPECT_EQ(sub.get_Child(), nullptr);
   EXPECT_TRUE(Engine(report).dirty);
   size_t shown = 0;
-  for (const auto& page : Engine(report).gen.pages) {
+  for (const auto& page : Engine(report).RootGen().pages) {
     for (const auto& item : page->Items()) shown += item->control().GetProperty(L"name").GetString() == L"OrderId";
   }
   EXPECT_EQ(shown, 7u) << "the old pages and the controls they show are intact until regenerated";
