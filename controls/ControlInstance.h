@@ -34,6 +34,9 @@ class ZControlInstance final : public LT::LControlInstance {
   uint32_t Release();
 
   ZControl& control() const { return *mControl; }
+  // Another instance of the same record, for the lines of a split text that go on elsewhere:
+  // the record's state copied, holding its first reference.
+  ZControlInstance* Copy() const;
 
   // The record's picture as its bytes (the picture cache holds the decoded copy); null until read.
   std::shared_ptr<const LT::LEncodedPicture> sharedResource;
@@ -41,6 +44,7 @@ class ZControlInstance final : public LT::LControlInstance {
   ZRecordText displayText;                      // null until fetched or evaluated
   ZRecordText sourceText;                       // the fetched text before it was processed
   ZRecordText wrappedText;                      // the display text broken into lines
+  ZRecordText shownLines;                       // of a text split over columns or pages: this part's lines
   std::unique_ptr<std::wstring> fontText;       // a font of this record only; null or empty: none
   ZRecordText link;                             // the link for this record; null when none
   bool ruleEvaluated = false;

@@ -29,6 +29,19 @@ class ZControl_TextBase : public ZControl_WebBase {
   // Computes the record's text into the instance and returns it.
   virtual const std::wstring& EvaluateText(ZControlInstance* p) = 0;
 
+  // A growing text taller than the room left goes on in the next columns or pages by whole
+  // lines, each part an instance of its own that shows some of the lines measured for the
+  // record. Only a growing text computed with its record and taller than its designed height
+  // splits, and only between lines.
+  bool SplitsByLines(ZControlInstance* p);
+  // How many of the instance's lines fit in `height` with the inner margins; 0 when none.
+  size_t LinesFitting(ZControlInstance* p, int32_t height);
+  // Keeps the first `count` lines in `p` and gives the rest to `rest` (a copy of `p`), each
+  // with the height of its lines; false when nothing is left for `rest`.
+  bool SplitLines(ZControlInstance* p, size_t count, ZControlInstance* rest);
+  // The lines this instance shows: its part of a split text, else the record's text.
+  const std::wstring& GetShownText(ZControlInstance* p);
+
  protected:
   // Called when the text's source changes, so the kept height is measured again.
   void ForgetFixedHeight() { mFixedHeight = -1; }
@@ -39,5 +52,10 @@ class ZControl_TextBase : public ZControl_WebBase {
   int32_t WrapWidth();
 
  private:
+  // The text as it is measured and drawn: the instance's part, the wrapped text, or the
+  // record's text.
+  const std::wstring& LinesOf(ZControlInstance* p);
+  int32_t LinesHeight(ZControlInstance* p, size_t lines);
+
   int32_t mFixedHeight = -1;
 };

@@ -25,6 +25,7 @@
 #include "controls/ControlKinds.h"
 #include "controls/ExpressionControl.h"
 #include "controls/GapMeasures.h"
+#include "controls/TextBase.h"
 #include "engine/AreaRecord.h"
 #include "engine/NestedControl.h"
 #include "engine/DataLayout.h"
@@ -216,7 +217,7 @@ void ZAreaGenerator::PlacePart(ZAreaPart& part) {
   part.start = CurrentPage().GetPagePosition();
   switch (part.kind) {
     case ZAreaPart::kControl:
-      mLayout.PlaceControl(CurrentPage(), mBand, control, instance, mFlags);
+      PlaceControl(control, instance);
       break;
     case ZAreaPart::kPageBreak:
       InsertPageBreak();
@@ -247,6 +248,67 @@ void ZAreaGenerator::PlacePart(ZAreaPart& part) {
     reached.y = fbl::SaturateToInt32(int64_t{reached.y} + mBand.SpaceBelow(part.index));
     mAttempt.end = Later(mAttempt.end, reached);
   }
+}
+
+void ZAreaGenerator::PlaceControl(ZControl& control, ZControlInstance& instance) {
+  try {
+    mLayout.PlaceControl(CurrentPage(), mBand, control, instance, mFlags);
+  } catch (const ZColumnFullException&) {
+    if (!MaySplitText(control, instance)) throw;
+    PlaceTextByLines(static_cast<ZControl_TextBase&>(control), instance);
+  }
+}
+
+// A text splits in a band that may split, or once the band has been found too tall for a
+// page; never in bands that belong to the page (their place is fixed) or under a control that
+// must fit in one page.
+bool ZAreaGenerator::MaySplitText(ZControl& control, ZControlInstance& instance) {
+  if ((mFlags & kPlaceWithoutChecks) || !(mSplittable || (mFlags & kSplitTexts))) return false;
+  if (mRoot.settings.ignorePagination || mRoot.RootGen().fitInPageControl) return false;
+  for (const int32_t kind : {kKindPageHeader, kKindPageFooter, kKindLastPageFooter, kKindColumnHeader, kKindColumnFooter}) {
+    if (IsGenerating(mReport, kind)) return false;
+  }
+  auto* text = dynamic_cast<ZControl_TextBase*>(&control);
+  return text && text->SplitsByLines(&instance);
+}
+
+// The lines that fit stay where the page stands, the rest goes on in the next column or page,
+// as many times as it takes; the band's instance shows the first part, a copy of it each
+// further one. A fresh page that does not hold even one line takes the rest whole, clipped
+// where it ends (a new row low on a page is no fresh start). The text is then a split point, like a page break: what came
+// before it is not placed again. Should moving on fail, the parts placed elsewhere come off
+// again with the roll-back.
+void ZAreaGenerator::PlaceTextByLines(ZControl_TextBase& text, ZControlInstance& first) {
+  ZInstanceRef part(&first);
+  std::vector<std::pair<ZPageRef, ZInstanceRef>> further;
+  try {
+    for (bool freshPage = false;; freshPage = MoveOn()) {
+      ZReportPage& page = CurrentPage();
+      const size_t fit = text.LinesFitting(part.get(), mLayout.GetFreeHeight(page));
+      if (fit == 0 && freshPage) {
+        mReport.LogError(L"Area " + StripText() + L": " + text.GetQualifiedName() +
+                         L" has a line too tall for a page: the rest of its text is drawn clipped");
+        mLayout.PutControl(page, mBand, *part);
+        if (part.get() != &first) further.emplace_back(mRoot.RootGen().currentPage, part);
+        break;
+      }
+      if (fit > 0) {
+        const ZInstanceRef rest = CopyControlInstance(*part);
+        const bool more = text.SplitLines(part.get(), fit, rest.get());
+        mLayout.PutControl(page, mBand, *part);
+        if (part.get() != &first) further.emplace_back(mRoot.RootGen().currentPage, part);
+        if (!more) break;
+        part = rest;
+      }
+    }
+  } catch (...) {
+    for (const auto& [page, item] : further) page->TakeOffItem(item);
+    throw;
+  }
+  mTextSplit = true;
+  mResumePart = mCurrentPart + 1;
+  mMayMove = true;
+  mSnapshot = TakeSnapshot(mReport);
 }
 
 // A sub-report or table; false when it produced nothing and its row was closed up.
@@ -492,7 +554,13 @@ void ZAreaGenerator::CloseArea() {
 // placed again, side effects and all. Texts that depend on the page are worked out anew.
 void ZAreaGenerator::ForgetRolledBackPlacements() {
   for (size_t i = mResumePart; i < mBand.parts.size(); ++i) {
-    if (mBand.parts[i].control) InstanceOf(mBand.parts[i]).placed = false;
+    if (!mBand.parts[i].control) continue;
+    ZControlInstance& instance = InstanceOf(mBand.parts[i]);
+    instance.placed = false;
+    if (instance.shownLines) {  // the first part of a split text: measured whole again
+      instance.shownLines.reset();
+      instance.height = -1;
+    }
   }
   auto reset = [](ZControlInstance& instance) {
     auto* expression = dynamic_cast<ZControl_Expression*>(&instance.control());
@@ -513,7 +581,8 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
   mSnapshot->Restore();
   mAttempt.leastSpaceBelow = -1;
   ForgetRolledBackPlacements();
-  if (!mSplittable && (mFlags & kStayInPlace)) return Outcome::kGiveUp;
+  // A band split by a text goes on from there: giving it up would leave the parts placed.
+  if (!mSplittable && !mTextSplit && (mFlags & kStayInPlace)) return Outcome::kGiveUp;
   ZRootGenerationState& root = mRoot.RootGen();
   if (root.currentPage && mLayout.NextColumn(CurrentPage())) {
     const ZReportPage& page = CurrentPage();
@@ -531,8 +600,14 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
     StartNewPage();
     return Outcome::kRetry;
   }
-  // Nothing of a record may vanish: the band goes whole on a page of its own, clipped where
+  // Nothing of a record may vanish. A band too tall for a page lets its growing texts go on
+  // over the pages by lines; failing that, it goes whole on a page of its own, clipped where
   // the page ends.
+  if (root.currentPage && !(mFlags & (kSplitTexts | kPlaceClipped)) && !(mFlags & kStayInPlace)) {
+    mFlags |= kSplitTexts;
+    mBand.lastInstance = previous;
+    return Outcome::kRetry;
+  }
   if (root.currentPage && !(mFlags & kPlaceClipped)) {
     mReport.LogError(L"Area " + StripText() + L" too big to fit in page: drawn clipped on a page of its own");
     mFlags |= kPlaceClipped | kPlaceWithoutChecks;
@@ -547,6 +622,19 @@ ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullExcept
 
 void ZAreaGenerator::StartNewPage() {
   mReport.NewPage(true);
+  BeginHere();
+}
+
+bool ZAreaGenerator::MoveOn() {
+  if (mLayout.NextColumn(CurrentPage())) {
+    BeginHere();
+    return false;
+  }
+  StartNewPage();
+  return true;
+}
+
+void ZAreaGenerator::BeginHere() {
   ZReportPage& page = CurrentPage();
   mAttempt.start = page.GetPagePosition();
   mAttempt.pageIndex = page.index;

@@ -13,6 +13,7 @@
 
 class I_ZDataLayout;
 class ZControl;
+class ZControl_TextBase;
 class ZReport;
 struct ZAreaPart;
 struct ZAreaRecord;
@@ -42,6 +43,9 @@ class ZAreaGenerator {
   bool InsertNested(ZAreaPart& part);
   ZPagePosition ComputePartPosition(ZAreaPart& part, const ZPagePosition& before);
   ZPagePosition PositionFromAnchors(const ZAreaPart& part, int group);
+  void PlaceControl(ZControl& control, ZControlInstance& instance);
+  bool MaySplitText(ZControl& control, ZControlInstance& instance);
+  void PlaceTextByLines(ZControl_TextBase& text, ZControlInstance& first);
   void InsertPageBreak();
   void MarkSplitPoint(ZAreaPart& part);
   void RemoveEmptyLine(ZAreaPart& part);
@@ -53,6 +57,10 @@ class ZAreaGenerator {
   Outcome HandleFullColumn(const ZColumnFullException& e, const ZAreaInstanceRef& previous);
   void ForgetRolledBackPlacements();
   void StartNewPage();
+  // The next column, else a new page, in the middle of a part; true for a new page.
+  bool MoveOn();
+  // The band goes on where the root's current page now stands.
+  void BeginHere();
   bool CheckNewPageFlags();
   // Makes the page with the index the root's current page; false when there is none.
   bool MoveToPage(int32_t pageIndex, int32_t usedHeight);
@@ -81,6 +89,7 @@ class ZAreaGenerator {
   bool mSplittable;       // a split point may be marked after the current part
   bool mMayMove;          // a full column may still start a new page once
   bool mPushed = false;   // the band is on its report's open bands
+  bool mTextSplit = false;  // a text went on over columns or pages: the band is split there
   ZAreaInstanceRef mInstance;
   size_t mCurrentPart = 0;
   size_t mResumePart = 0;  // the first part an attempt places; the roll-back point is taken before it

@@ -38,3 +38,9 @@ inline ZInstanceRef NewControlInstance(ZControl& control) {
   held->Release();
   return held;
 }
+
+inline ZInstanceRef CopyControlInstance(const ZControlInstance& instance) {
+  ZInstanceRef held(instance.Copy());
+  held->Release();
+  return held;
+}

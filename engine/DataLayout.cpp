@@ -83,7 +83,12 @@ void ZDataLayout::PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& c
   if (!(flags & kPlaceWithoutChecks) && instance.height > 0 && instance.height > GetFreeHeight(page)) {
     throw ZColumnFullException(page.NextY(), control.GetQualifiedName());
   }
-  int64_t x = int64_t{report.gen.horizontalOrigin} + control.get_Position().x + GetReportsOffset(page, report);
+  PutControl(page, band, instance);
+}
+
+void ZDataLayout::PutControl(ZReportPage& page, ZAreaRecord& band, ZControlInstance& instance) {
+  ZReport& report = *band.report;
+  int64_t x = int64_t{report.gen.horizontalOrigin} + instance.control().get_Position().x + GetReportsOffset(page, report);
   if (page.root->settings.labelReport) x += page.marginLeft;
   instance.x = fbl::SaturateToInt32(x);
   instance.y = fbl::SaturateToInt32(int64_t{page.marginTop} + page.body.usedHeight);

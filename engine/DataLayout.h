@@ -24,6 +24,9 @@ class I_ZDataLayout {
   virtual int32_t GetColumnOffset(const ZReportPage& page, ZReport& report) = 0;
   virtual void PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& control, ZControlInstance& instance,
                             uint32_t flags) = 0;
+  // Puts an instance of known height where the page stands, in its report's column, without
+  // space checks: what PlaceControl ends with.
+  virtual void PutControl(ZReportPage& page, ZAreaRecord& band, ZControlInstance& instance) = 0;
   // Whether the column footers would still fit below the band.
   virtual bool CheckSpace(ZReportPage& page, ZAreaRecord& band) = 0;
   virtual void FinishArea(ZAreaInstance& instance) = 0;
@@ -44,6 +47,7 @@ class ZDataLayout : public I_ZDataLayout {
   int32_t GetColumnOffset(const ZReportPage& page, ZReport& report) override;
   void PlaceControl(ZReportPage& page, ZAreaRecord& band, ZControl& control, ZControlInstance& instance,
                     uint32_t flags) override;
+  void PutControl(ZReportPage& page, ZAreaRecord& band, ZControlInstance& instance) override;
   bool CheckSpace(ZReportPage& page, ZAreaRecord& band) override;
   void FinishArea(ZAreaInstance& instance) override;
   int32_t GetUsedHeight(ZReportPage& page) override;

@@ -38,7 +38,7 @@ void DumpItem(std::wstring& out, int64_t page, ZControlInstance& item) {
   AppendNumber(out, item.y);
   AppendNumber(out, item.height);
   auto* text = dynamic_cast<ZControl_TextBase*>(&control);
-  out += text ? OneLine(text->GetText(&item)) : std::wstring();
+  out += text ? OneLine(text->GetShownText(&item)) : std::wstring();
   out += L'\n';
 }
 

@@ -76,7 +76,7 @@ void StartKeepTogether(ZReport& report, size_t first) {
 // One try at the headers from `first` on and the body, in the current column; a header or
 // body that does not fit raises the column-full error. The page and snapshot of the try are
 // left for the caller to roll back to.
-void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t clip, ZPageRef& page,
+void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t fallback, ZPageRef& page,
                    ZSnapshotRef& snapshot) {
   ZRootGenerationState& root = report.RootGen();
   page = root.currentPage;
@@ -92,13 +92,13 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t clip
     if (bodyPrints && !(report.gen.currentRecord > 1 && value == report.gen.groups[i].headerValue)) {
       ReopenInnerGroups(report, i);
       if (debug) AppendName(names, *header);
-      if (!GenerateArea(report, *header, kStayInPlace | clip)) throw ZColumnFullException(y0, names);
+      if (!GenerateArea(report, *header, kStayInPlace | fallback)) throw ZColumnFullException(y0, names);
     }
     report.gen.groups[i].headerValue = std::move(value);
   }
   const int32_t y = root.currentPage ? root.currentPage->NextY() : 0;
   ZAreaRecord& bodyBand = *report.data->reportBody;
-  const ZAreaInstanceRef body = GenerateArea(report, bodyBand, (first < groups.size() ? kStayInPlace : 0) | clip);
+  const ZAreaInstanceRef body = GenerateArea(report, bodyBand, (first < groups.size() ? kStayInPlace : 0) | fallback);
   if (!body) {
     if (!bodyPrints) return;
     if (debug) AppendName(names, bodyBand);
@@ -148,7 +148,8 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
   const bool bodyPrints = body->AreaPrints(bodyInstance);
   ZRootGenerationState& root = report.RootGen();
   bool retry = true;
-  uint32_t clip = 0;  // kPlaceClipped once a fresh page did not hold the record either
+  // Once a fresh page did not hold the record either: kSplitTexts, then kPlaceClipped.
+  uint32_t fallback = 0;
   for (;;) {
     const size_t first = PlacePlainHeaders(report, bodyPrints);
     StartKeepTogether(report, first);
@@ -156,7 +157,7 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
       ZPageRef page;
       ZSnapshotRef snapshot;
       try {
-        AttemptRecord(report, first, bodyPrints, clip, page, snapshot);
+        AttemptRecord(report, first, bodyPrints, fallback, page, snapshot);
         return;
       } catch (const ZColumnFullException&) {
         if (snapshot) snapshot->Restore();
@@ -164,15 +165,19 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
         if (root.fitInPageControl) throw;
         std::wstring text = L"Record ";
         LT::AppendInt(text, report.gen.currentRecord);
-        if (!root.currentPage || (!retry && clip)) {
+        if (!root.currentPage || (!retry && (fallback & kPlaceClipped))) {
           report.LogError(text + L" is left out: " + body->GetAreaName() + L" does not fit in page");
           return;
         }
-        // Nothing of a record may vanish: on the fresh page it goes whole, clipped where the
-        // page ends.
+        // Nothing of a record may vanish: on the fresh page its growing texts go on over the
+        // pages by lines; failing that it goes whole, clipped where the page ends.
+        if (!retry && !fallback) {
+          fallback = kSplitTexts;
+          continue;
+        }
         if (!retry) {
           report.LogError(text + L" does not fit in page: drawn clipped on a page of its own");
-          clip = kPlaceClipped;
+          fallback = kPlaceClipped;
           continue;
         }
       }

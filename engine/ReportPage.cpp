@@ -116,6 +116,13 @@ void ZReportPage::CutBack(size_t items, size_t fills) {
   mFills.resize(std::min(fills, mFills.size()));
 }
 
+void ZReportPage::TakeOffItem(const ZInstanceRef& item) {
+  const auto found = std::find(mItems.begin(), mItems.end(), item);
+  if (found == mItems.end()) return;
+  KeepSnapshotItems(*this, static_cast<size_t>(found - mItems.begin()), mFills.size());
+  mItems.erase(found);
+}
+
 void ZReportPage::PutBack(std::vector<ZInstanceRef> items, std::vector<ZFillRef> fills) {
   KeepSnapshotItems(*this, 0, 0);
   mItems = std::move(items);

@@ -77,6 +77,8 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   const std::vector<ZFillRef>& Fills() const { return mFills; }
   void AddItem(ZInstanceRef item) { mItems.push_back(std::move(item)); }
   void AddFill(ZFillRef fill) { mFills.push_back(std::move(fill)); }
+  // Takes one item off again; nothing when the page does not hold it.
+  void TakeOffItem(const ZInstanceRef& item);
   // Roll-back: keeps the first `items` and `fills`, or puts a kept copy back in their place.
   void CutBack(size_t items, size_t fills);
   void PutBack(std::vector<ZInstanceRef> items, std::vector<ZFillRef> fills);

@@ -24,6 +24,7 @@ struct LControlInstance {
  protected:
   LControlInstance() = default;
   LControlInstance(const LControlInstance&) = default;
+  LControlInstance& operator=(const LControlInstance&) = default;
   ~LControlInstance() = default;
 };
 

@@ -5,6 +5,7 @@
 #include "LT/draw/FontMetrics.h"
 #include "LT/draw/LCairoDC.h"
 #include "LT/draw/TextLines.h"
+#include "platform/shared/Value.h"
 
 namespace LT {
 namespace {
@@ -32,9 +33,16 @@ LSize MeasureMultilineText(const std::wstring& text, const LFont& font, double s
 }
 
 int32_t GetTextHeight(const std::wstring& text, const LFont& font, double spacing) {
-  const int32_t h = LineHeightOf(font);
-  const int32_t breaksTimesHeight = static_cast<int32_t>(CountLineBreaks(text)) * h;
-  return h + static_cast<int32_t>(breaksTimesHeight * spacing);
+  return GetLinesHeight(CountLineBreaks(text) + 1, font, spacing);
+}
+
+int32_t GetLinesHeight(size_t lines, const LFont& font, double spacing) {
+  // In 64 bits and saturated: a text of millions of lines stops at the int32 limit.
+  const int64_t h = LineHeightOf(font);
+  const int64_t breaksTimesHeight = static_cast<int64_t>(lines > 1 ? lines - 1 : 0) * h;
+  const double product = static_cast<double>(breaksTimesHeight) * spacing;
+  const double spaced = product == product ? std::clamp(product, -2147483648.0, 2147483647.0) : 0.0;
+  return fbl::SaturateToInt32(h + static_cast<int64_t>(spaced));
 }
 
 }  // namespace LT

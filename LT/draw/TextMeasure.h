@@ -16,6 +16,8 @@ LSize MeasureMultilineText(const std::wstring& text, const LFont& font, double s
 // Line height plus trunc(breaks x height x spacing): one truncation for all breaks, no
 // underline allowance; an empty text is one line high.
 int32_t GetTextHeight(const std::wstring& text, const LFont& font, double spacing);
+// GetTextHeight of a text of that many lines (at least one).
+int32_t GetLinesHeight(size_t lines, const LFont& font, double spacing);
 
 // What an underline adds below the last line.
 inline int32_t UnderlineAllowance(const LFont& font) {

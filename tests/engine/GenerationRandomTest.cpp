@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/RandomReport.h"
+#include "engine/Report.h"
+#include "engine/ReportPage.h"
 #include "include/zreport/PrintTargets.h"
 #include "support/ExternalTools.h"
 
@@ -36,7 +38,11 @@ class GenerationRandom : public testing::Test {
   std::string Run(const RandomShape& shape) {
     auto [random, report] = Make(shape);
     const uint32_t pages = report->get_PageCount();
-    const std::string wrong = random->Check(Layout(report), pages);
+    std::vector<int> bottoms;
+    for (const ZPageRef& page : Engine(report).RootGen().pages) {
+      bottoms.push_back(page->height - page->marginBottom - page->body.footerReserve);
+    }
+    const std::string wrong = random->Check(Layout(report), pages, bottoms);
     return wrong.empty() ? wrong : shape.Describe() + "\n  " + wrong;
   }
 

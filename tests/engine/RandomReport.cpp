@@ -176,7 +176,9 @@ std::string MakeRows(const RandomShape& shape, Dice& dice, const std::string& ta
       for (int r = 0; r < rows; ++r) {
         const int64_t amount = large ? 2147483000LL + dice.Between(0, 647) : dice.Between(-500, 5000);
         const bool null = r > 0 && dice.Chance(5);
-        const int words = shape.longTexts ? (dice.Chance(15) ? dice.Between(20, 160) : dice.Between(0, 6)) : 0;
+        // Some notes run over several pages.
+        const int many = dice.Chance(20) ? dice.Between(300, 1500) : dice.Between(20, 160);
+        const int words = shape.longTexts ? (dice.Chance(15) ? many : dice.Between(0, 6)) : 0;
         char key[16];
         std::snprintf(key, sizeof key, "K%02d", g1);
         sql << "INSERT INTO " << table << " VALUES(" << ++seq << "," << Quote(key) << ","
@@ -313,9 +315,42 @@ std::string RandomReport::CheckSummaries(const std::vector<Placed>& layout, cons
   return {};
 }
 
-std::string RandomReport::Check(const std::vector<Placed>& layout, uint32_t pageCount) const {
+namespace {
+// The words of a text, one space between them.
+std::wstring SpacedWords(const std::wstring& text) {
+  std::wistringstream in(text);
+  std::wstring words;
+  for (std::wstring word; in >> word;) words += (words.empty() ? L"" : L" ") + word;
+  return words;
+}
+
+}  // namespace
+
+// A note split over columns and pages shows each of its lines once, in order: its parts, up
+// to the next record's number, make the note SQLite holds. No part reaches below its page's
+// body, where a line would be cut.
+std::string RandomReport::CheckNotes(const std::vector<Placed>& layout, const std::vector<int>& bodyBottoms) const {
+  std::vector<std::wstring> shown;
+  for (const Placed& line : layout) {
+    if (line.name == L"Seq") shown.emplace_back();
+    if (line.name != L"Note" || shown.empty()) continue;
+    const size_t page = static_cast<size_t>(line.page - 1);
+    if (page < bodyBottoms.size() && line.y + line.height > bodyBottoms[page]) {
+      return "note of record #" + std::to_string(shown.size()) + " ends at " + std::to_string(line.y + line.height) +
+             " on page " + std::to_string(line.page) + ", below the body's end at " + std::to_string(bodyBottoms[page]);
+    }
+    shown.back() = SpacedWords(shown.back() + L" " + line.text);
+  }
+  std::vector<std::wstring> expected;
+  for (const SqlRow& row : Rows("SELECT note ORDER BY seq")) expected.push_back(SpacedWords(W(row[0].value_or(""))));
+  return FirstDifference("note", shown, expected);
+}
+
+std::string RandomReport::Check(const std::vector<Placed>& layout, uint32_t pageCount,
+                                const std::vector<int>& bodyBottoms) const {
   std::string wrong = FirstDifference("record", TextsOf(layout, L"Seq"), ExpectedRecords());
   if (!wrong.empty()) return wrong;
+  if (mShape.longTexts && !(wrong = CheckNotes(layout, bodyBottoms)).empty()) return wrong;
 
   for (int level = 0; level < mShape.levels; ++level) {
     const std::string keys = level == 0 ? "g1" : "g2";

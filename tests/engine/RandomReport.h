@@ -46,8 +46,9 @@ class RandomReport {
   const std::wstring& Definition() const { return mDefinition; }
 
   // The first wrong value of the layout (records once and in order, group headers and
-  // footers once per group, every summary, the page numbers); empty when all are right.
-  std::string Check(const std::vector<Placed>& layout, uint32_t pageCount) const;
+  // footers once per group, every summary, the page numbers, the notes line for line within
+  // their pages' bodies, which end at `bodyBottoms`, page by page); empty when all are right.
+  std::string Check(const std::vector<Placed>& layout, uint32_t pageCount, const std::vector<int>& bodyBottoms) const;
   // The same for the text of the PDF as pdftotext reads it (pages parted by form feeds):
   // the records in order and "Page N of M" on every page.
   std::string CheckText(const std::string& text, uint32_t pageCount) const;
@@ -57,6 +58,7 @@ class RandomReport {
   // its GROUP BY or ORDER BY.
   std::vector<SqlRow> Rows(const std::string& sql) const;
   std::vector<std::wstring> ExpectedRecords() const;
+  std::string CheckNotes(const std::vector<Placed>& layout, const std::vector<int>& bodyBottoms) const;
   std::string CheckSummaries(const std::vector<Placed>& layout, const std::wstring& prefix,
                              const std::vector<SqlRow>& expected) const;
 

@@ -1,0 +1,105 @@
+// A growing text taller than the room left goes on over the following pages by whole lines:
+// the reader finds every line once, in order, each inside the body of its page (never below
+// the page's end or under the page footer, where it would be cut), with or without can_split.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "E2eReport.h"
+#include "HostProgram.h"
+#include "support/ExternalTools.h"
+#include "support/SqliteFile.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+// A word pdftotext found, with its page and where it ends from the page's top, in points.
+struct Word {
+  int page = 0;
+  double top = 0;
+  double bottom = 0;
+  std::string text;
+};
+
+// pdftotext -bbox writes each page with its height and each word with its box.
+std::vector<Word> WordsOf(const std::string& html, std::vector<double>& pageHeights) {
+  static const std::regex kPage(R"re(<page width="[0-9.]+" height="([0-9.]+)">)re");
+  static const std::regex kWord(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::vector<Word> words;
+  std::istringstream lines(html);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, kPage)) pageHeights.push_back(std::stod(match[1]));
+    if (std::regex_search(line, match, kWord)) {
+      words.push_back({static_cast<int>(pageHeights.size()), std::stod(match[1]), std::stod(match[2]), match[3]});
+    }
+  }
+  return words;
+}
+
+// Three records with notes of 4, 150 and 420 lines, each line a word of its own ("r2x017"):
+// the longest needs several pages.
+constexpr const char* kNotes =
+    "CREATE TABLE notes(id INTEGER, note TEXT);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 420),"
+    " r(id, lines) AS (VALUES (1, 4), (2, 150), (3, 420))"
+    "INSERT INTO notes SELECT r.id, (SELECT group_concat(w, char(10)) FROM"
+    " (SELECT 'r' || r.id || 'x' || printf('%03d', i) AS w FROM n WHERE i <= r.lines ORDER BY i)) FROM r;";
+
+TEST(GrowingText, GoesOnOverPagesByWholeLines) {
+  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
+  TempDir dir;
+  RunSql(dir.file("notes.db"), kNotes);
+  const std::string query = "SELECT id, note FROM notes ORDER BY id";
+  std::vector<std::string> expected;
+  for (const SqlRow& row : QuerySql(dir.file("notes.db"), query)) {
+    std::istringstream lines(*row[1]);
+    for (std::string line; std::getline(lines, line);) expected.push_back(line);
+  }
+  ASSERT_EQ(expected.size(), 574u);
+
+  for (const char* split : {"0", "1"}) {
+    SCOPED_TRACE(std::string("can_split ") + split);
+    E2eReport(L"Notes")
+        .Band(L"pageheader", 40)
+        .Add(L"label", L"Head", 60, 4, 300, 20, {{L"label", L"Notes by record"}})
+        .Band(L"reportbody", 60, {{L"can_split", split == std::string("1") ? L"1" : L"0"}})
+        .Add(L"field", L"Id", 60, 0, 100, 20, {{L"field", L"id"}})
+        .Add(L"field", L"Note", 200, 0, 400, 20, {{L"field", L"note"}, {L"can_grow", L"1"}})
+        .Band(L"pagefooter", 40)
+        .Add(L"label", L"Foot", 60, 10, 300, 20, {{L"label", L"FOOTER"}})
+        .Write(dir.file("notes.xml"));
+    const HostRun run =
+        RunHost({"render", "notes.xml", "--data", "notes.db", "--query", query, "-o", "out.pdf"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "nothing is given up, nothing drawn clipped";
+
+    int status = -1;
+    const std::string html = CommandOutput("pdftotext -bbox " + ShellQuote(dir.file("out.pdf").string()) + " -", &status);
+    ASSERT_EQ(status, 0);
+    std::vector<double> heights;
+    const std::vector<Word> words = WordsOf(html, heights);
+    ASSERT_GE(heights.size(), 4u) << "the longest note takes several pages";
+    std::map<int, double> footerTop;
+    for (const Word& word : words) {
+      if (word.text == "FOOTER") footerTop[word.page] = word.top;
+    }
+    ASSERT_EQ(footerTop.size(), heights.size()) << "a footer on every page";
+    std::vector<std::string> shown;
+    for (const Word& word : words) {
+      if (word.text.size() != 6 || word.text[0] != 'r' || word.text[2] != 'x') continue;
+      shown.push_back(word.text);
+      EXPECT_LT(word.bottom, footerTop[word.page]) << word.text << " on page " << word.page << " runs into the footer";
+      EXPECT_LE(word.bottom, heights[static_cast<size_t>(word.page - 1)]) << word.text;
+    }
+    EXPECT_EQ(shown, expected) << "every line once and in order";
+  }
+}
+
+}  // namespace
+}  // namespace zrtest
