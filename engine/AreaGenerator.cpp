@@ -8,10 +8,13 @@
 //   CloseArea        stretches, adds the background and the bottom space; the band is placed.
 // A part or the close that does not fit throws ZColumnFullException; HandleFullColumn
 // restores the roll-back point, forgets the placements it undid and picks the outcome:
-//   kRetry   the next column, or (once, when the band may move) a new page: attempt again
+//   kRetry   the next column, or (once, when the band may move) a new page, or where it
+//            stands with its growing texts split by lines (kSplitTexts), or clipped: again
 //   kGiveUp  a band that must stay in place and cannot split: nothing is placed
 //   kPass    the caller's roll-back decides (a fit-in-page control, nested column headers)
 //   kKeep    too big for any page: what was placed stays, and the log says so
+// A growing text that does not fit goes on by lines in the next columns and pages within its
+// part (PlaceTextByLines), which then counts as a split point.
 // What survives a retry: the instance, the resume part and its roll-back point, whether the
 // band may split or move on, and the positions of groups that printed nothing. Everything
 // else an attempt works with is in `Attempt`, which ResetAttempt starts afresh.
