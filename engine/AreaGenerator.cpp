@@ -33,6 +33,7 @@
 #include "engine/NestedControl.h"
 #include "engine/DataLayout.h"
 #include "engine/GenerateArea.h"
+#include "engine/LayoutMarks.h"
 #include "engine/RecordGeneration.h"
 #include "engine/Report.h"
 #include "engine/ReportGeometry.h"
@@ -160,6 +161,7 @@ void ZAreaGenerator::PlaceArea() {
   if (!(mFlags & kPlaceWithoutChecks) && mLayout.GetFreeHeight(page) < 0) {
     throw ZColumnFullException(y0, L"top margin of " + mBand.GetAreaName());
   }
+  NoteBandStart(mReport, mBand);
   mInstance->firstItem = page.Items().size();
   mAttempt.start = page.GetPagePosition();
   page.MarkContent(mBand);
@@ -393,6 +395,8 @@ ZPagePosition ZAreaGenerator::ComputePartPosition(ZAreaPart& part, const ZPagePo
 ZPagePosition ZAreaGenerator::PositionFromAnchors(const ZAreaPart& part, int group) {
   ZPagePosition best;
   bool found = false;
+  const ZAreaAnchor* used = nullptr;
+  int32_t usedY = 0;
   for (size_t a = part.anchors.size(); a-- > 0;) {
     const ZAreaAnchor& anchor = part.anchors[a];
     if (!anchor.control) continue;
@@ -404,16 +408,33 @@ ZPagePosition ZAreaGenerator::PositionFromAnchors(const ZAreaPart& part, int gro
       ZPagePosition from = mAttempt.start;
       const int64_t base = mAttempt.baseOffset != -1 ? mAttempt.baseOffset : 0;
       from.y = fbl::SaturateToInt32(int64_t{mAttempt.start.y} - base + anchor.offset);
+      MarkAnchorLink(part, anchor, from, mAttempt.start.y);
       return from;
     }
     if (anchor.partIndex < 0) continue;
     const ZAreaPart& from = mBand.parts[anchor.partIndex];
     ZPagePosition candidate = anchor.below ? from.end : from.start;
+    const int32_t anchorY = candidate.y;
     candidate.y = fbl::SaturateToInt32(int64_t{candidate.y} + anchor.offset);
+    if (!found || !best.IsLaterThan(candidate)) {
+      used = &anchor;
+      usedY = anchorY;
+    }
     best = found ? Later(best, candidate) : candidate;
     found = true;
   }
+  if (used) MarkAnchorLink(part, *used, best, usedY);
   return best;
+}
+
+// The link from the part to the control it was positioned from, on the page both are on.
+void ZAreaGenerator::MarkAnchorLink(const ZAreaPart& part, const ZAreaAnchor& anchor, const ZPagePosition& at,
+                                    int32_t anchorY) {
+  if (!mRoot.showLayout || at.pageIndex != CurrentPage().index) return;
+  const int32_t left = ReportLeftOnPage(mReport);
+  const int32_t top = CurrentPage().marginTop;
+  NoteAnchorLink(mReport, LT::LPoint(fbl::SaturatingAdd(left, part.control->get_Position().x), fbl::SaturatingAdd(top, at.y)),
+                 LT::LPoint(fbl::SaturatingAdd(left, anchor.control->get_Position().x), fbl::SaturatingAdd(top, anchorY)));
 }
 
 void ZAreaGenerator::InsertPageBreak() {
@@ -550,6 +571,7 @@ void ZAreaGenerator::CloseArea() {
   if (!(mFlags & kPlaceClipped) && mLayout.GetFreeHeight(page) < 0) {
     throw ZColumnFullException(y, L"mBottomSpace margin of " + mBand.GetAreaName());
   }
+  NoteSpace(mReport, std::min(mLayout.GetFreeHeight(page), mBand.marginBottom), 32);
 }
 
 // The roll-back took the placements from the resume part on off the page and undid what
@@ -580,8 +602,9 @@ void ZAreaGenerator::ForgetRolledBackPlacements() {
   reset(*mInstance->strip);
 }
 
-ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullException&, const ZAreaInstanceRef& previous) {
+ZAreaGenerator::Outcome ZAreaGenerator::HandleFullColumn(const ZColumnFullException& e, const ZAreaInstanceRef& previous) {
   mSnapshot->Restore();
+  NoteSplit(mReport, e.message(), e.y());
   mAttempt.leastSpaceBelow = -1;
   ForgetRolledBackPlacements();
   // A band split by a text goes on from there: giving it up would leave the parts placed.

@@ -15,6 +15,7 @@ class I_ZDataLayout;
 class ZControl;
 class ZControl_TextBase;
 class ZReport;
+struct ZAreaAnchor;
 struct ZAreaPart;
 struct ZAreaRecord;
 
@@ -43,6 +44,7 @@ class ZAreaGenerator {
   bool InsertNested(ZAreaPart& part);
   ZPagePosition ComputePartPosition(ZAreaPart& part, const ZPagePosition& before);
   ZPagePosition PositionFromAnchors(const ZAreaPart& part, int group);
+  void MarkAnchorLink(const ZAreaPart& part, const ZAreaAnchor& anchor, const ZPagePosition& at, int32_t anchorY);
   void PlaceControl(ZControl& control, ZControlInstance& instance);
   bool MaySplitText(ZControl& control, ZControlInstance& instance);
   void PlaceTextByLines(ZControl_TextBase& text, ZControlInstance& first);

@@ -8,6 +8,7 @@
 #include "engine/AreaRecord.h"
 #include "engine/GenerateArea.h"
 #include "engine/GenerationExceptions.h"
+#include "engine/LayoutMarks.h"
 #include "engine/PaginationSnapshot.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
@@ -34,7 +35,10 @@ void PlaceHeadersFrom(ZReportPage& page, size_t from) {
   const std::vector<ZReport*> reports = page.body.nestedReports;
   for (size_t level = from; level < reports.size(); ++level) {
     page.PlaceColumnHeader(*reports[level]);
-    if (level + 1 < reports.size()) page.body.usedHeight = fbl::SaturateToInt32(int64_t{page.body.usedHeight} + OpenMargins(*reports[level]));
+    if (level + 1 == reports.size()) continue;
+    const int32_t margins = OpenMargins(*reports[level]);
+    page.body.usedHeight = fbl::SaturateToInt32(int64_t{page.body.usedHeight} + margins);
+    NoteSpace(*reports[level], margins, 8);
   }
 }
 

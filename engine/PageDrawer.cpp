@@ -59,7 +59,8 @@ std::vector<ZControlInstance*> DrawingOrder(const ZReportPage& page) {
   return items;
 }
 
-void DrawItem(ZReportPage& page, LT::I_LDC& dc, ZControlInstance& item) {
+// The problem the drawing answered, logged; empty when none.
+std::wstring DrawItem(ZReportPage& page, LT::I_LDC& dc, ZControlInstance& item) {
   ZControl& control = item.control();
   const LT::LSize size = control.get_RecordSize(&item);
   const LT::LRect rect(item.x, item.y, size.width, size.height);
@@ -70,6 +71,7 @@ void DrawItem(ZReportPage& page, LT::I_LDC& dc, ZControlInstance& item) {
   const std::wstring problem = control.Draw(dc, rect, &item);
   if (angle != 0.0) dc.SetRotation(centre, -angle);
   if (!problem.empty()) page.root->LogError(control.GetProperty(LT::key::name).GetString() + L": " + problem);
+  return problem;
 }
 
 }  // namespace
@@ -112,9 +114,14 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
   for (const ZFillRef& fill : page.Fills()) {
     Fill(dc, fill->color, LT::LRect(fbl::SaturatingAdd(fill->x, gutter), fill->y, fill->width, fill->height));
   }
+  std::vector<ZDrawnProblem> problems;
   for (ZControlInstance* item : DrawingOrder(page)) {
-    if (item->print) DrawItem(page, dc, *item);
+    if (!item->print) continue;
+    std::wstring problem = DrawItem(page, dc, *item);
+    if (problem.empty() || !page.root->showLayout) continue;
+    const LT::LSize size = item->control().get_RecordSize(item);
+    problems.push_back({LT::LRect(item->x, item->y, size.width, size.height), std::move(problem)});
   }
   if (watermark.enabled && watermark.over) DrawWatermark(page, dc, content);
-  if (page.root->showLayout) DrawLayoutOverlay(page, dc, content);
+  if (page.root->showLayout) DrawLayoutOverlay(page, dc, content, problems);
 }

@@ -7,6 +7,7 @@
 #include "engine/GenerateArea.h"
 #include "engine/GenerationExceptions.h"
 #include "engine/KeepTogether.h"
+#include "engine/LayoutMarks.h"
 #include "engine/PaginationSnapshot.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
@@ -159,8 +160,9 @@ void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
       try {
         AttemptRecord(report, first, bodyPrints, fallback, page, snapshot);
         return;
-      } catch (const ZColumnFullException&) {
+      } catch (const ZColumnFullException& e) {
         if (snapshot) snapshot->Restore();
+        NoteSplit(report, e.message(), e.y());
         if (page && GetDataLayout(report).NextColumn(*page)) continue;
         if (root.fitInPageControl) throw;
         std::wstring text = L"Record ";

@@ -7,6 +7,7 @@
 #include "engine/AreaInstance.h"
 #include "engine/Counted.h"
 #include "engine/FillRecord.h"
+#include "engine/LayoutMarks.h"
 #include "engine/PagePosition.h"
 
 class ZReport;
@@ -28,6 +29,7 @@ struct ZPageBody {
   std::vector<ZAreaInstanceRef> headerBands;  // page headers, newest first
   int32_t usedHeight = 0;                     // filled below the top margin
   std::vector<ZReport*> nestedReports;        // entered on the page, outermost first
+  std::vector<ZLayoutMark> layoutMarks;       // for the layout-debug overlay, when the root shows it
 };
 
 class ZReportPage;

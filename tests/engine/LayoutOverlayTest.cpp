@@ -9,6 +9,7 @@
 #include "LT/text/Utf8.h"
 #include "engine/GenerationSupport.h"
 #include "include/zreport/PrintTargets.h"
+#include "support/DefinitionBuilder.h"
 #include "support/ExternalTools.h"
 #include "support/Pnm.h"
 
@@ -113,6 +114,64 @@ TEST(LayoutOverlay, NamesCannotAddScriptRecords) {
   LT::FreeRecordScript(script);
   EXPECT_EQ(pages, 0);
   EXPECT_GT(named, 0);
+}
+
+// Per page: what each kind of mark drew, by the records of the page script.
+struct MarkCounts {
+  int bandStarts = 0;   // band names (kind 2)
+  int stripes = 0;      // gradients over top margins and spaces (kind 16)
+  int splits = 0;       // "SPLITTED BY: " texts (kind 512)
+  int links = 0;        // anchor lines (kind 1)
+  int icons = 0;        // message markers' icons (kind 256)
+};
+
+MarkCounts CountMarks(const ReportPtr& report, uint32_t page) {
+  LT::LRecordScript script;
+  LT::ParseRecordScript(script, LT::FromUtf8(Buffer(report, fbl::zsql::kToPageScript, page)));
+  MarkCounts counts;
+  int kind = 0;
+  for (const LT::LRecordItem& item : script.items) {
+    if (item.code == LT::RecordCode::kKind) kind = item.value;
+    counts.bandStarts += kind == 2 && item.code == LT::RecordCode::kLabel;
+    counts.stripes += kind == 16 && item.code == LT::RecordCode::kFillGradient;
+    counts.splits += kind == 512 && item.code == LT::RecordCode::kText && item.text.rfind(L"SPLITTED BY: ", 0) == 0;
+    counts.links += kind == 1 && item.code == LT::RecordCode::kLine;
+    counts.icons += kind == 256 && item.code == LT::RecordCode::kImage;
+  }
+  LT::FreeRecordScript(script);
+  return counts;
+}
+
+// Six records of which three fill a page: the fourth is tried on the first page, rolled back
+// and placed on the second. The marks generation leaves follow the roll-back: the first page
+// keeps a band start for each band it holds, a stripe over each top margin, and one split
+// mark where the fourth did not fit; the failed attempt leaves nothing else.
+TEST(LayoutOverlay, GenerationMarksFollowRollBacks) {
+  GenerationData data;
+  // The body runs from 16 to 352 below the report band's strip; its controls lie inside it.
+  DefinitionBuilder tree;
+  tree.Value(L"/api", L"4").Value(L"/PMX", L"4").Value(L"/PMY", L"4");
+  tree.Control(L"C001_Sales", L"report", {{L"name", L"Sales"}, {L"position", L"0;0"}, {L"size", L"840;352"}, {L"paper", L"A4"}});
+  tree.Control(L"C002_Body", L"reportbody", {{L"name", L"Body"}, {L"position", L"0;16"}, {L"size", L"840;16"}, {L"margin_top", L"5"}});
+  tree.Control(L"C003_Item", L"field", {{L"name", L"Item"}, {L"field", L"item"}, {L"position", L"40;52"}, {L"size", L"200;20"}});
+  tree.Control(L"C004_Amount", L"field", {{L"name", L"Amount"}, {L"field", L"amount"}, {L"position", L"40;92"}, {L"size", L"200;20"}});
+  tree.Control(L"C005_Cramped", L"label",
+               {{L"name", L"Cramped"}, {L"label", L"a text far too long for its small box"}, {L"position", L"40;322"}, {L"size", L"30;20"}});
+  ReportPtr report = data.Report(L"SELECT region, item, amount FROM sales ORDER BY rowid LIMIT 6", tree.Xml());
+  report->put_ShowLayout(true);
+  ASSERT_EQ(report->get_PageCount(), 2u);
+  std::vector<int> bodies;
+  for (int page = 1; page <= 2; ++page) bodies.push_back(static_cast<int>(TextsOnPage(Layout(report), L"Item", page).size()));
+  ASSERT_EQ(bodies, (std::vector<int>{3, 3}));
+  for (uint32_t page = 1; page <= 2; ++page) {
+    SCOPED_TRACE(page);
+    const MarkCounts marks = CountMarks(report, page);
+    EXPECT_EQ(marks.bandStarts, bodies[page - 1]) << "one start per band placed";
+    EXPECT_EQ(marks.stripes, bodies[page - 1]) << "one stripe per top margin";
+    EXPECT_EQ(marks.splits, page == 1 ? 1 : 0) << "the column found full";
+    EXPECT_GE(marks.links, bodies[page - 1]) << "the amount positioned from the item";
+    EXPECT_EQ(marks.icons, bodies[page - 1]) << "each cramped text marked";
+  }
 }
 
 }  // namespace
