@@ -21,15 +21,16 @@ size_t ZCON_DataSource_Cursor::SelectRow(size_t count) const {
   return (row >= 0 && static_cast<uint64_t>(row) < count) ? static_cast<size_t>(row) : count - 1;
 }
 
-const std::vector<char>* ZCON_DataSource_Cursor::SelectedBytes(uint32_t column) const {
-  if (column >= mColumns.size() || mColumns[column].mRawRows.empty()) return nullptr;
-  const auto& rows = mColumns[column].mRawRows;
-  return &rows[SelectRow(rows.size())];
+bool ZCON_DataSource_Cursor::SelectedBytes(uint32_t column, std::string_view& bytes) const {
+  if (column >= mColumns.size() || mColumns[column].ByteRowCount() == 0) return false;
+  const Column& rows = mColumns[column];
+  bytes = rows.BytesAt(SelectRow(rows.ByteRowCount()));
+  return true;
 }
 
 uint32_t ZCON_DataSource_Cursor::get_ColumnDataSize(uint32_t column) const {
-  const std::vector<char>* bytes = SelectedBytes(column);
-  return bytes ? static_cast<uint32_t>(bytes->size()) : 0;
+  std::string_view bytes;
+  return SelectedBytes(column, bytes) ? static_cast<uint32_t>(bytes.size()) : 0;
 }
 
 int32_t ZCON_DataSource_Cursor::get_ColumnIndex(const std::wstring& name) const { return mNames.IndexOf(name); }
@@ -41,11 +42,11 @@ uint32_t ZCON_DataSource_Cursor::get_ColumnType(uint32_t column) const {
 }
 
 smart_ptr<const I_Value> ZCON_DataSource_Cursor::get_ColumnValue(uint32_t column) {
-  if (column >= mColumns.size() || mColumns[column].mValues.empty()) {
+  if (column >= mColumns.size() || mColumns[column].Count() == 0) {
     return smart_ptr<const I_Value>(new Value_string);
   }
-  const auto& values = mColumns[column].mValues;
-  return values[SelectRow(values.size())];
+  const Column& values = mColumns[column];
+  return values.ValueAt(SelectRow(values.Count()));
 }
 
 bool ZCON_DataSource_Cursor::FirstRecord() {
@@ -59,10 +60,10 @@ bool ZCON_DataSource_Cursor::NextRecord() {
 }
 
 uint32_t ZCON_DataSource_Cursor::ReadColumnData(uint32_t column, char* buffer, uint32_t size) {
-  const std::vector<char>* bytes = SelectedBytes(column);
-  if (!bytes || !buffer) return 0;
-  const uint32_t count = std::min<uint32_t>(size, static_cast<uint32_t>(bytes->size()));
-  if (count > 0) std::memcpy(buffer, bytes->data(), count);
+  std::string_view bytes;
+  if (!SelectedBytes(column, bytes) || !buffer) return 0;
+  const uint32_t count = std::min<uint32_t>(size, static_cast<uint32_t>(bytes.size()));
+  if (count > 0) std::memcpy(buffer, bytes.data(), count);
   return count;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CellColumn.h"
 #include "data/ColumnNames.h"
 #include "data/CursorBase.h"
 
@@ -38,10 +39,9 @@ class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
   uint32_t ReadColumnData(uint32_t column, char* buffer, uint32_t size) override;
 
  protected:
-  struct Column {
-    std::vector<std::vector<char>> mRawRows;  // one per record, for columns whose bytes are kept
-    std::vector<smart_ptr<I_Value>> mValues;  // one per record; an element may be null
-  };
+  // One per column: a value per record (an element may be null), and for columns whose
+  // bytes are kept a byte row per record.
+  using Column = ZCellColumn;
 
   // Appends a column; a later column with the same upper-cased name takes over the name.
   void AddColumn(const std::wstring& name, uint32_t type);
@@ -55,7 +55,8 @@ class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
   uint32_t mRecordCount = 0;
 
  private:
-  const std::vector<char>* SelectedBytes(uint32_t column) const;
+  // The selected row's bytes; false when the column keeps none.
+  bool SelectedBytes(uint32_t column, std::string_view& bytes) const;
   // Row position-1 of a list of `count` rows, else the last one; count must not be 0.
   size_t SelectRow(size_t count) const;
 };

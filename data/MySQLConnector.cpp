@@ -232,23 +232,22 @@ void ZCON_DataSource_MySQLCursor::CacheRecords() {
   const DTFormat format = IsoDateFormat();
   const MYSQL_FIELD* fields = mysql_fetch_fields(mResult);
   const my_ulonglong rows = mysql_num_rows(mResult);
-  for (Column& column : mColumns) column.mValues.reserve(static_cast<size_t>(rows));
+  for (Column& column : mColumns) column.Reserve(static_cast<size_t>(rows));
   while (MYSQL_ROW row = mysql_fetch_row(mResult)) {
     ++mRecordCount;
     const unsigned long* lengths = mysql_fetch_lengths(mResult);
     for (size_t c = 0; c < mColumns.size(); ++c) {
       Column& column = mColumns[c];
       const uint32_t code = mTypes[c];
-      if (KeepsBytes(code)) column.mRawRows.emplace_back(row[c] ? row[c] : "", row[c] ? row[c] + lengths[c] : "");
+      if (KeepsBytes(code)) column.AppendBytes(row[c], row[c] ? lengths[c] : 0);
       if (!row[c]) {
-        column.mValues.push_back(NullCell());
+        column.Append(NullCell());
       } else if (KeepsBytes(code)) {
-        column.mValues.push_back(empty);
+        column.Append(empty);
       } else if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
-        column.mValues.push_back(DateCell(code, std::string(row[c], lengths[c]).c_str(), format));
+        column.Append(DateCell(code, std::string(row[c], lengths[c]).c_str(), format));
       } else {
-        column.mValues.push_back(
-            TextCell(NumberFor(code, fields[c].flags & UNSIGNED_FLAG), LT::FromUtf8(row[c], lengths[c])));
+        column.Append(TextCell(NumberFor(code, fields[c].flags & UNSIGNED_FLAG), LT::FromUtf8(row[c], lengths[c])));
       }
     }
   }

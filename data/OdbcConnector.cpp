@@ -323,20 +323,20 @@ void ZCON_DataSource_ODBCCursor::CacheRow(const smart_ptr<I_Value>& empty, const
     if (KeepsBytes(code)) {
       byteBuffer.resize(mPieceUnits[c]);
       const bool present = ReadCell(mStatement, number, byteBuffer, bytes);
-      column.mRawRows.emplace_back(bytes.begin(), bytes.end());
-      column.mValues.push_back(present ? empty : NullCell());
+      column.AppendBytes(bytes.data(), bytes.size());
+      column.Append(present ? empty : NullCell());
       continue;
     }
     textBuffer.resize(mPieceUnits[c]);
     if (!ReadCell(mStatement, number, textBuffer, text)) {
-      column.mValues.push_back(NullCell());
+      column.Append(NullCell());
       continue;
     }
     std::wstring value = LT::FromUtf16(text.data(), text.size());
     if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
-      column.mValues.push_back(DateCell(code, LT::ToUtf8String(value).c_str(), format));
+      column.Append(DateCell(code, LT::ToUtf8String(value).c_str(), format));
     } else {
-      column.mValues.push_back(NumberOrText(code, value));
+      column.Append(NumberOrText(code, value));
     }
   }
 }

@@ -256,33 +256,34 @@ void ZCON_DataSource_PostgreCursor::CacheRecords() {
   const smart_ptr<I_Value> empty(new Value_string(16));
   const DTFormat format = IsoDateFormat();
   const int rows = PQntuples(mResult);
-  for (Column& column : mColumns) column.mValues.reserve(static_cast<size_t>(rows));
+  for (Column& column : mColumns) column.Reserve(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
     ++mRecordCount;
     for (int c = 0; c < static_cast<int>(mColumns.size()); ++c) {
       Column& column = mColumns[c];
       const uint32_t code = mTypes[c];
       if (code == kTypeBLOB) {
-        std::vector<char>& bytes = column.mRawRows.emplace_back();
+        std::vector<char> bytes;
         if (!PQgetisnull(mResult, r, c) && PQgetlength(mResult, r, c) > 0) FromHex(PQgetvalue(mResult, r, c), bytes);
+        column.AppendBytes(bytes.data(), bytes.size());
       }
       if (PQgetisnull(mResult, r, c)) {
-        column.mValues.push_back(NullCell());
+        column.Append(NullCell());
         continue;
       }
       const char* text = PQgetvalue(mResult, r, c);
       if (!text) {
-        column.mValues.push_back(empty);
+        column.Append(empty);
         continue;
       }
       switch (code) {
-        case kTypeBLOB: column.mValues.push_back(empty); break;
+        case kTypeBLOB: column.Append(empty); break;
         case kTypeDate:
         case kTypeTime:
         case kTypeDateTime:
-          column.mValues.push_back(DateCell(code, mZoneColumns.count(c) ? WithoutZone(text).c_str() : text, format));
+          column.Append(DateCell(code, mZoneColumns.count(c) ? WithoutZone(text).c_str() : text, format));
           break;
-        default: column.mValues.push_back(TextValue(text, PQgetlength(mResult, r, c), code));
+        default: column.Append(TextValue(text, PQgetlength(mResult, r, c), code));
       }
     }
   }

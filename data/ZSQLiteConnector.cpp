@@ -165,6 +165,7 @@ void ZCON_DataSource_zSQLiteCursor::CacheData() {
 
 void ZCON_DataSource_zSQLiteCursor::CacheRecords() {
   const smart_ptr<I_Value> placeholder(new Value_string(16));
+  std::vector<char> buffer;
   while (mSqliteCursor->Step()) {
     ++mRecordCount;
     for (uint32_t c = 0; c < mColumns.size(); ++c) {
@@ -176,13 +177,14 @@ void ZCON_DataSource_zSQLiteCursor::CacheRecords() {
       if (binary) {
         // Rows before the column's first bytes, and rows without bytes after it, keep an empty
         // entry, so entry n always belongs to record n.
-        column.mRawRows.resize(mRecordCount - 1);
-        std::vector<char>& row = column.mRawRows.emplace_back(value->get_ByteLength());
-        binary->CopyBytesOut(row.data(), static_cast<uint32_t>(row.size()));
-      } else if (!column.mRawRows.empty()) {
-        column.mRawRows.emplace_back();
+        column.PadBytes(mRecordCount - 1);
+        buffer.resize(value->get_ByteLength());
+        binary->CopyBytesOut(buffer.data(), static_cast<uint32_t>(buffer.size()));
+        column.AppendBytes(buffer.data(), buffer.size());
+      } else if (column.ByteRowCount() > 0) {
+        column.AppendBytes(nullptr, 0);
       }
-      column.mValues.push_back(bytes ? placeholder : value);
+      column.Append(bytes ? placeholder : value);
     }
   }
 }

@@ -38,9 +38,10 @@ class TableCursor final : public ZCON_DataSource_Cursor {
       id->put_Long(r * 10);
       fbl::smart_ptr<fbl::I_Value> name(new fbl::Value_string);
       name->put_String(fbl::String(L"row" + std::to_wstring(r)));
-      mColumns[0].mValues.push_back(id);
-      mColumns[1].mValues.push_back(r == 2 ? nullptr : name);  // row 2 stores a null element
-      mColumns[2].mRawRows.push_back(std::vector<char>(static_cast<size_t>(r), static_cast<char>('a' + r - 1)));
+      mColumns[0].Append(id);
+      mColumns[1].Append(r == 2 ? nullptr : name);  // row 2 stores a null element
+      const std::string bytes(static_cast<size_t>(r), static_cast<char>('a' + r - 1));
+      mColumns[2].AppendBytes(bytes.data(), bytes.size());
       ++mRecordCount;
     }
   }

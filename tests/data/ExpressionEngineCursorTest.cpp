@@ -154,7 +154,7 @@ class UntypedCursor final : public ZCON_DataSource_Cursor {
     AddColumn(L"v", 0);
     smart_ptr<fbl::I_Value> text(new fbl::Value_string);
     text->put_String(L"007");
-    mColumns[0].mValues.push_back(text);
+    mColumns[0].Append(text);
     mRecordCount = 1;
   }
 };

@@ -25,7 +25,7 @@ class ProbeCursor final : public fbl::zsql::ZCON_DataSource_Cursor {
   explicit ProbeCursor(int records, uint32_t failAt = 0) : ZCON_DataSource_Cursor(nullptr, L""), mFailAt(failAt) {
     AddColumn(L"item", fbl::kTypeString);
     for (int i = 1; i <= records; ++i) {
-      mColumns[0].mValues.push_back(TextValue(L"I" + std::to_wstring(i)));
+      mColumns[0].Append(TextValue(L"I" + std::to_wstring(i)));
       ++mRecordCount;
     }
   }

@@ -21,13 +21,13 @@ class MemoryCursor final : public fbl::zsql::ZCON_DataSource_Cursor {
   }
   // One value per column, in column order.
   MemoryCursor& Row(std::vector<fbl::smart_ptr<fbl::I_Value>> values) {
-    for (size_t c = 0; c < mColumns.size(); ++c) mColumns[c].mValues.push_back(c < values.size() ? values[c] : nullptr);
+    for (size_t c = 0; c < mColumns.size(); ++c) mColumns[c].Append(c < values.size() ? values[c] : nullptr);
     ++mRecordCount;
     return *this;
   }
   // The bytes of a column for the next record of that column's byte rows.
   MemoryCursor& Bytes(uint32_t column, std::vector<char> bytes) {
-    mColumns[column].mRawRows.push_back(std::move(bytes));
+    mColumns[column].AppendBytes(bytes.data(), bytes.size());
     return *this;
   }
 };

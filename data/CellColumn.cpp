@@ -1,0 +1,148 @@
+#include "data/CellColumn.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "platform/shared/DateValue.h"
+
+namespace fbl::zsql {
+
+namespace {
+
+// A row's tag names the class its value is rebuilt as; kNullBit marks a null value of it.
+enum Tag : uint8_t {
+  kAbsent,    // a null pointer
+  kKept,      // slot: index in mKept
+  kBoolean,   // slot: the value's bytes, for the classes up to kDateTime
+  kByte,
+  kShort,
+  kLong,
+  kLLong,
+  kDouble,
+  kDate,
+  kTime,
+  kDateTime,
+  kNarrowText,  // slot: offset in mTexts; one byte per character, all below 256
+  kWideText,    // slot: offset in mTexts; a wchar_t per character
+  kNullBit = 0x80,
+};
+
+// The engine's own value classes that rows can hold as bytes, in tag order from kBoolean.
+template <class Visit>
+bool VisitNumberClass(uint8_t tag, Visit&& visit) {
+  switch (tag) {
+    case kBoolean: visit(static_cast<Value_boolean*>(nullptr)); return true;
+    case kByte: visit(static_cast<Value_byte*>(nullptr)); return true;
+    case kShort: visit(static_cast<Value_short*>(nullptr)); return true;
+    case kLong: visit(static_cast<Value_long*>(nullptr)); return true;
+    case kLLong: visit(static_cast<Value_llong*>(nullptr)); return true;
+    case kDouble: visit(static_cast<Value_double*>(nullptr)); return true;
+    case kDate: visit(static_cast<Value_date*>(nullptr)); return true;
+    case kTime: visit(static_cast<Value_time*>(nullptr)); return true;
+    case kDateTime: visit(static_cast<Value_datetime*>(nullptr)); return true;
+    default: return false;
+  }
+}
+
+// The tag of a value's class when rows can hold it as bytes, else 0.
+uint8_t NumberTagOf(const I_Value& value) {
+  for (uint8_t tag = kBoolean; tag <= kDateTime; ++tag) {
+    bool same = false;
+    VisitNumberClass(tag, [&](auto* kind) { same = dynamic_cast<const std::remove_pointer_t<decltype(kind)>*>(&value); });
+    if (same) return tag;
+  }
+  return 0;
+}
+
+bool Narrow(const wchar_t* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (static_cast<uint32_t>(text[i]) > 0xFF) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ZCellColumn::Reserve(size_t rows) {
+  mTags.reserve(rows);
+  mSlots.reserve(rows);
+}
+
+void ZCellColumn::Append(const smart_ptr<I_Value>& value) {
+  if (!value) {
+    mTags.push_back(kAbsent);
+    mSlots.push_back(0);
+    return;
+  }
+  const uint8_t nullBit = value->get_IsNull() ? kNullBit : 0;
+  if (const uint8_t tag = NumberTagOf(*value)) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, value->begin(), std::min<size_t>(value->get_ByteLength(), sizeof bits));
+    mTags.push_back(tag | nullBit);
+    mSlots.push_back(bits);
+    return;
+  }
+  if (dynamic_cast<const Value_string*>(value.get())) {
+    const auto* text = static_cast<const wchar_t*>(value->begin());
+    const size_t length = value->get_ByteLength() / sizeof(wchar_t);
+    const bool narrow = Narrow(text, length);
+    mTags.push_back((narrow ? kNarrowText : kWideText) | nullBit);
+    mSlots.push_back(mTexts.size());
+    const uint32_t count = static_cast<uint32_t>(length);
+    mTexts.insert(mTexts.end(), reinterpret_cast<const char*>(&count), reinterpret_cast<const char*>(&count + 1));
+    if (narrow) {
+      for (size_t i = 0; i < length; ++i) mTexts.push_back(static_cast<char>(static_cast<uint8_t>(text[i])));
+    } else {
+      const auto* bytes = reinterpret_cast<const char*>(text);
+      mTexts.insert(mTexts.end(), bytes, bytes + length * sizeof(wchar_t));
+    }
+    return;
+  }
+  mTags.push_back(kKept);
+  mSlots.push_back(mKept.size());
+  mKept.push_back(value);
+}
+
+smart_ptr<I_Value> ZCellColumn::ValueAt(size_t row) const {
+  const uint8_t tag = mTags[row] & ~kNullBit;
+  const bool isNull = (mTags[row] & kNullBit) != 0;
+  const uint64_t slot = mSlots[row];
+  if (tag == kAbsent) return nullptr;
+  if (tag == kKept) return mKept[slot];
+  smart_ptr<I_Value> value;
+  if (VisitNumberClass(tag, [&](auto* kind) { value = smart_ptr<I_Value>(new std::remove_pointer_t<decltype(kind)>); })) {
+    std::memcpy(value->begin(), &slot, std::min<size_t>(value->get_ByteLength(), sizeof slot));
+  } else {
+    uint32_t length = 0;
+    std::memcpy(&length, mTexts.data() + slot, sizeof length);
+    const char* chars = mTexts.data() + slot + sizeof length;
+    std::wstring text(length, L'\0');
+    if (tag == kNarrowText) {
+      for (uint32_t i = 0; i < length; ++i) text[i] = static_cast<wchar_t>(static_cast<uint8_t>(chars[i]));
+    } else {
+      std::memcpy(text.data(), chars, length * sizeof(wchar_t));
+    }
+    value = smart_ptr<I_Value>(new Value_string);
+    value->put_String(String(std::move(text)));
+  }
+  value->put_IsNull(isNull);
+  return value;
+}
+
+void ZCellColumn::AppendBytes(const char* bytes, size_t size) {
+  if (size > 0) mBytes.insert(mBytes.end(), bytes, bytes + size);
+  mByteEnds.push_back(mBytes.size());
+}
+
+void ZCellColumn::PadBytes(size_t rows) {
+  while (mByteEnds.size() < rows) mByteEnds.push_back(mBytes.size());
+}
+
+std::string_view ZCellColumn::BytesAt(size_t row) const {
+  const uint64_t begin = row == 0 ? 0 : mByteEnds[row - 1];
+  return std::string_view(mBytes.data() + begin, mByteEnds[row] - begin);
+}
+
+}  // namespace fbl::zsql

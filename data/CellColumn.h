@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/shared/Value.h"
+
+namespace fbl::zsql {
+
+// One column of a cached query result, held compactly: per row a tag byte and an 8-byte slot
+// (a number's bits, or where its text starts in the column's text store), instead of a value
+// object per cell. Reading a row builds a fresh value of the stored class with the stored
+// contents, so callers see the same types, NULLs and texts as the values that were added.
+// Values of another class than the engine's own numbers, dates and texts are kept as they
+// were given. A column may also keep a byte string per row (binary cells).
+class ZCellColumn {
+ public:
+  // Room for this many rows of values.
+  void Reserve(size_t rows);
+  // Appends a row; a null pointer is kept as a row whose value is a null pointer.
+  void Append(const smart_ptr<I_Value>& value);
+  size_t Count() const { return mTags.size(); }
+  // The value of a row below Count(); may be null (see Append).
+  smart_ptr<I_Value> ValueAt(size_t row) const;
+
+  // The bytes of the next byte row; rows are counted apart from the values.
+  void AppendBytes(const char* bytes, size_t size);
+  // Adds empty byte rows until there are `rows`.
+  void PadBytes(size_t rows);
+  size_t ByteRowCount() const { return mByteEnds.size(); }
+  std::string_view BytesAt(size_t row) const;
+
+ private:
+  std::vector<uint8_t> mTags;
+  std::vector<uint64_t> mSlots;
+  std::vector<char> mTexts;                 // texts, each after its length in characters
+  std::vector<smart_ptr<I_Value>> mKept;    // values of other classes, in order
+  std::vector<char> mBytes;
+  std::vector<uint64_t> mByteEnds;          // where each byte row ends in mBytes
+};
+
+}  // namespace fbl::zsql
