@@ -95,6 +95,7 @@ void StartGeneration(ZReport& report) {
     run.pages.clear();
     run.currentPage = nullptr;
     report.retiredReports.clear();  // no page shows their controls any more
+    run.spill = ZPageSpill();
     if (report.settings.labelReport && report.settings.reportWidth != 0 && report.HasReportBand()) {
       gen.columnCount = CappedColumns(report, LabelColumns(report));
     }
@@ -245,7 +246,8 @@ void EvaluateAfterAllPages(ZReport& report) {
   std::vector<ZReport*> numbered;
   const std::vector<ZPageRef>& pages = report.RootGen().pages;
   for (size_t i = 0; i < pages.size(); ++i) {
-    for (const ZInstanceRef& item : pages[i]->Items()) {
+    // A spilled page's items that can still change stayed objects.
+    for (const ZInstanceRef& item : pages[i]->LiveItems()) {
       ZControl& control = item->control();
       auto* owner = static_cast<ZReport*>(control.get_Owner());
       if (std::find(numbered.begin(), numbered.end(), owner) == numbered.end()) numbered.push_back(owner);

@@ -8,6 +8,7 @@
 
 #include "LT/draw/LColor.h"
 #include "engine/Counted.h"
+#include "engine/PageSpill.h"
 #include "platform/shared/Value.h"
 
 class ZControl;
@@ -71,6 +72,7 @@ struct ZRootGenerationState {
   std::vector<fbl::smart_ptr<ZReportPage>> pages;
   fbl::smart_ptr<ZReportPage> currentPage;
   std::unordered_set<ZPaginationSnapshot*> liveSnapshots;
+  ZPageSpill spill;
   std::vector<ZReport*> independentReports;  // independent sub-reports being generated
   ZControl* fitInPageControl = nullptr;
   bool newPageInProgress = false;

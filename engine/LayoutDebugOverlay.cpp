@@ -234,8 +234,8 @@ int32_t LayoutDebugOverlay::FrameObject(const LRect& r, const std::wstring& name
   return object;
 }
 
-void DrawLayoutOverlay(ZReportPage& page, LT::I_LDC& dc, const LRect& content,
-                       const std::vector<ZDrawnProblem>& problems) {
+void DrawLayoutOverlay(ZReportPage& page, const std::vector<ZInstanceRef>& items, LT::I_LDC& dc,
+                       const LRect& content, const std::vector<ZDrawnProblem>& problems) {
   LayoutDebugOverlay overlay(dc, page.root->pageSetup.scaleY);
   overlay.FrameObject(content, std::wstring());
   for (const ZLayoutMark& mark : page.body.layoutMarks) {
@@ -254,7 +254,7 @@ void DrawLayoutOverlay(ZReportPage& page, LT::I_LDC& dc, const LRect& content,
         break;
     }
   }
-  for (const ZInstanceRef& item : page.Items()) {
+  for (const ZInstanceRef& item : items) {
     if (!item->print) continue;
     ZControl& control = item->control();
     const LT::LSize size = control.get_RecordSize(item.get());

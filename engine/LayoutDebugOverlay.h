@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LT/draw/I_LDC.h"
+#include "engine/Counted.h"
 
 class ZReportPage;
 
@@ -74,5 +75,5 @@ struct ZDrawnProblem {
 
 // The overlay of a drawn page: the content area, the marks generation left on the page, every
 // drawn control, and the controls whose drawing had a problem.
-void DrawLayoutOverlay(ZReportPage& page, LT::I_LDC& dc, const LT::LRect& content,
-                       const std::vector<ZDrawnProblem>& problems);
+void DrawLayoutOverlay(ZReportPage& page, const std::vector<ZInstanceRef>& items, LT::I_LDC& dc,
+                       const LT::LRect& content, const std::vector<ZDrawnProblem>& problems);

@@ -49,7 +49,9 @@ std::wstring DumpLayout(ZReport& report) {
   std::wstring out;
   const std::vector<ZPageRef> pages = report.RootGen().pages;
   for (size_t i = 0; i < pages.size(); ++i) {
-    const std::vector<ZInstanceRef> items = pages[i]->Items();
+    std::vector<ZInstanceRef> items;
+    std::vector<ZFillRef> fills;
+    pages[i]->OutputItems(items, fills);
     for (const ZInstanceRef& item : items) {
       // Texts of the page, such as its number, are those of this page.
       auto* owner = static_cast<ZReport*>(item->control().get_Owner());

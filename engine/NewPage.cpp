@@ -4,6 +4,7 @@
 #include "engine/DataLayout.h"
 #include "engine/EventScripts.h"
 #include "engine/GenerationExceptions.h"
+#include "engine/PageSpill.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
@@ -78,6 +79,7 @@ void ZReport::NewPage(bool enterReports) {
   RunEventScript(*this, kEventPreAddPage);
   rootGen.currentPage = ZPageRef(new ZReportPage(*this));
   list.push_back(rootGen.currentPage);
+  SpillFinishedPages(root);
   gen.pageLastRecord = gen.currentRecord;
   PrepareNewPage(*this, enterReports);
   GetDataLayout(*this).GetUsedHeight(*rootGen.currentPage);

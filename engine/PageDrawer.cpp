@@ -47,10 +47,10 @@ void Fill(LT::I_LDC& dc, const LT::LColor& color, const LT::LRect& rect) {
 }
 
 // Higher levels first, lower on the page first within a level.
-std::vector<ZControlInstance*> DrawingOrder(const ZReportPage& page) {
+std::vector<ZControlInstance*> DrawingOrder(const std::vector<ZInstanceRef>& placed) {
   std::vector<ZControlInstance*> items;
-  items.reserve(page.Items().size());
-  for (const ZInstanceRef& item : page.Items()) items.push_back(item.get());
+  items.reserve(placed.size());
+  for (const ZInstanceRef& item : placed) items.push_back(item.get());
   std::stable_sort(items.begin(), items.end(), [](ZControlInstance* a, ZControlInstance* b) {
     const int levelA = a->control().get_Level();
     const int levelB = b->control().get_Level();
@@ -111,11 +111,17 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
   if (back.IsSet() && back != LT::GetWhiteColor()) Fill(dc, back, content);
   const ZWatermark& watermark = page.root->watermark;
   if (watermark.enabled && !watermark.over) DrawWatermark(page, dc, content);
-  for (const ZFillRef& fill : page.Fills()) {
+  std::vector<ZInstanceRef> items;
+  std::vector<ZFillRef> fills;
+  if (!page.OutputItems(items, fills)) {
+    page.root->LogError(L"Page " + std::to_wstring(page.index + 1) +
+                        L" could not be read back from the temporary file of kept pages: it is drawn incomplete");
+  }
+  for (const ZFillRef& fill : fills) {
     Fill(dc, fill->color, LT::LRect(fbl::SaturatingAdd(fill->x, gutter), fill->y, fill->width, fill->height));
   }
   std::vector<ZDrawnProblem> problems;
-  for (ZControlInstance* item : DrawingOrder(page)) {
+  for (ZControlInstance* item : DrawingOrder(items)) {
     if (!item->print) continue;
     std::wstring problem = DrawItem(page, dc, *item);
     if (problem.empty() || !page.root->showLayout) continue;
@@ -123,5 +129,5 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
     problems.push_back({LT::LRect(item->x, item->y, size.width, size.height), std::move(problem)});
   }
   if (watermark.enabled && watermark.over) DrawWatermark(page, dc, content);
-  if (page.root->showLayout) DrawLayoutOverlay(page, dc, content, problems);
+  if (page.root->showLayout) DrawLayoutOverlay(page, items, dc, content, problems);
 }

@@ -27,6 +27,8 @@ class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
   // Copies this snapshot's items and fills of the page while they are still the page's first
   // ones, unless it counted no more than that many.
   void KeepItemsBeyond(const ZReportPage& page, size_t items, size_t fills);
+  // The root's current page when it was made; null without one.
+  const ZReportPage* Page() const { return mPage.get(); }
 
  private:
   ZReport& mReport;

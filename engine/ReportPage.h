@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/PagePosition.h"
 
 class ZReport;
+class ZPageSpillFile;
 struct ZAreaRecord;
 
 // What placing changes on a page besides its items and fills, so that a roll-back point can
@@ -85,6 +87,19 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   void CutBack(size_t items, size_t fills);
   void PutBack(std::vector<ZInstanceRef> items, std::vector<ZFillRef> fills);
 
+  // A finished page of a long report can move its items and fills to a spill file
+  // (PageSpill.h); it keeps where they are and the items that stay objects (PackedItems.h).
+  bool IsSpilled() const { return mSpilled != nullptr; }
+  // False when writing failed: the items and fills stay.
+  bool Spill(const std::shared_ptr<ZPageSpillFile>& file);
+  // The items and fills for output, read back when they moved; false when reading back
+  // failed (the lists hold what was read).
+  bool OutputItems(std::vector<ZInstanceRef>& items, std::vector<ZFillRef>& fills) const;
+  // The items that are objects: all of them, or those of a spilled page that stay objects.
+  const std::vector<ZInstanceRef>& LiveItems() const;
+  // About what the items and fills take as objects, texts included.
+  uint64_t EstimatedItemMemory() const;
+
   ZPageBody body;
   int32_t rowEnd = 0;  // of the rows layout; not part of the body
   ZReport* layoutReport;
@@ -108,5 +123,12 @@ class ZReportPage final : public ZCounted<ZReportPage> {
 
   std::vector<ZInstanceRef> mItems;
   std::vector<ZFillRef> mFills;
+  struct Spilled {
+    std::shared_ptr<const ZPageSpillFile> file;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    std::vector<ZInstanceRef> live;
+  };
+  std::unique_ptr<Spilled> mSpilled;
 };
 

@@ -39,15 +39,20 @@ class ArgumentReader {
   size_t mNext = 0;
 };
 
-// 1 to 400, as the engine draws pictures; raises UsageError otherwise.
-int32_t ZoomPercent(const std::string& text) {
-  int32_t value = 0;
+// The whole number the text is, when it is one from low to high.
+bool WholeNumberIn(const std::string& text, uint64_t low, uint64_t high, uint64_t& value) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 1 || value > 400) {
+  return !text.empty() && error == std::errc() && stop == end && value >= low && value <= high;
+}
+
+// 1 to 400, as the engine draws pictures; raises UsageError otherwise.
+int32_t ZoomPercent(const std::string& text) {
+  uint64_t value = 0;
+  if (!WholeNumberIn(text, 1, 400, value)) {
     throw UsageError("--zoom: \"" + text + "\" is not a zoom (a percentage from 1 to 400)");
   }
-  return value;
+  return static_cast<int32_t>(value);
 }
 
 void Require(bool given, const RenderOptions& options, const char* what) {
@@ -56,13 +61,11 @@ void Require(bool given, const RenderOptions& options, const char* what) {
 
 // 1 to 9999, as printers take copies.
 uint32_t Copies(const std::string& text) {
-  uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 1 || value > 9999) {
+  uint64_t value = 0;
+  if (!WholeNumberIn(text, 1, 9999, value)) {
     throw UsageError("--copies: \"" + text + "\" is not a number of copies (1 to 9999)");
   }
-  return value;
+  return static_cast<uint32_t>(value);
 }
 
 // Options of one command only.
@@ -166,12 +169,19 @@ RenderOptions ParseCommand(const std::vector<std::string>& args, bool print) {
       options.scriptOutput = reader.Value(option, inlineValue);
     } else if (option == "--script-time-limit") {
       const std::string value = reader.Value(option, inlineValue);
-      char* end = nullptr;
-      const long long milliseconds = std::strtoll(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || milliseconds < 0 || milliseconds > UINT32_MAX) {
+      uint64_t milliseconds = 0;
+      if (!WholeNumberIn(value, 0, UINT32_MAX, milliseconds)) {
         throw UsageError("--script-time-limit takes milliseconds (0: no limit), not \"" + value + "\"");
       }
-      options.scriptTimeLimit = milliseconds;
+      options.scriptTimeLimit = static_cast<int64_t>(milliseconds);
+    } else if (option == "--page-memory") {
+      const std::string value = reader.Value(option, inlineValue);
+      uint64_t mebibytes = 0;
+      if (!WholeNumberIn(value, 0, uint64_t{1} << 40, mebibytes)) {
+        throw UsageError("--page-memory takes mebibytes (0: every finished page to the temporary file), not \"" +
+                         value + "\"");
+      }
+      options.pageMemory = static_cast<int64_t>(mebibytes);
     } else if (option == "--log" || option == "--strict" || option == "--offline") {
       if (inlineValue) throw UsageError(option + " takes no value");
       (option == "--log" ? options.log : option == "--strict" ? options.strict : options.offline) = true;

@@ -36,6 +36,7 @@ struct RenderOptions {
   uint32_t copies = 0;  // 0: none given, the printer's own default
   std::string scriptOutput;      // where report scripts may write files; empty: nowhere
   int64_t scriptTimeLimit = -1;  // milliseconds per script call; 0: none; -1: the engine's
+  int64_t pageMemory = -1;       // MiB of finished pages kept as objects; -1: the engine's
 };
 
 // Reads the arguments after "render"; raises UsageError for anything it cannot take.

@@ -59,6 +59,7 @@ class RenderRun {
     if (mOptions.scriptTimeLimit >= 0) {
       fbl::zsql::ZReport_SetScriptTimeLimit(static_cast<uint32_t>(mOptions.scriptTimeLimit));
     }
+    if (mOptions.pageMemory >= 0) fbl::zsql::ZReport_SetKeptPagesMemory(static_cast<uint64_t>(mOptions.pageMemory) << 20);
     mSource = OpenDataSource(mOptions.data);
     // The report runs the query itself, once the parameters are set, so every $P(...) is
     // bound as the engine binds it and the page shows the rows of the values it prints.

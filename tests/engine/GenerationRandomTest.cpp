@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
+#include "engine/PageSpill.h"
 #include "engine/RandomReport.h"
 #include "engine/Report.h"
 #include "engine/ReportPage.h"
@@ -108,6 +110,65 @@ TEST_F(GenerationRandom, PdfTextMatchesSqlite) {
 TEST_F(GenerationRandom, HostileGeometryIsSurvived) {
   const uint32_t seeds = SeedCount(300) / 6;
   for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    const RandomShape shape = ChooseShape(seed, true);
+    SCOPED_TRACE(shape.Describe());
+    auto [random, report] = Make(shape);
+    EXPECT_LE(report->get_PageCount(), 60u);
+    Layout(report);
+  }
+}
+
+// Finished pages moved to the temporary file from the first on (a budget of 0) come back
+// for output as they were placed: the same layout, checked against SQLite, and the same PDF
+// text as with every page kept as objects; hostile geometry with its roll-backs survives it.
+class KeptPagesMemoryScope {
+ public:
+  explicit KeptPagesMemoryScope(uint64_t bytes) : mBefore(KeptPagesMemory()) { fbl::zsql::ZReport_SetKeptPagesMemory(bytes); }
+  ~KeptPagesMemoryScope() { fbl::zsql::ZReport_SetKeptPagesMemory(mBefore); }
+
+ private:
+  uint64_t mBefore;
+};
+
+TEST_F(GenerationRandom, SpilledPagesComeBackAsPlaced) {
+  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
+  const auto render = [this](const RandomShape& shape, uint64_t budget, const std::string& pdfName) {
+    const KeptPagesMemoryScope scope(budget);
+    auto [random, report] = Make(shape);
+    const uint32_t pages = report->get_PageCount();
+    const std::vector<Placed> layout = Layout(report);
+    std::string text;
+    if (!pdfName.empty()) {
+      const std::filesystem::path pdf = dir.file(pdfName);
+      report->PrintToDisk(fbl::CreateDiskLocation(pdf.c_str()), fbl::zsql::kToPDF, 1, 0);
+      text = CommandOutput("pdftotext -layout " + ShellQuote(pdf.string()) + " -");
+    }
+    return std::make_tuple(random->Check(layout, pages), layout, text);
+  };
+  int spilledPages = 0;
+  for (uint32_t seed = 1; seed <= SeedCount(300) / 6; ++seed) {
+    const RandomShape shape = ChooseShape(seed, false);
+    SCOPED_TRACE(shape.Describe());
+    const bool withPdf = seed % 10 == 1;
+    const auto [wrong, spilled, spilledText] = render(shape, 0, withPdf ? "spilled.pdf" : "");
+    const auto [unused, kept, keptText] = render(shape, UINT64_MAX, withPdf ? "kept.pdf" : "");
+    EXPECT_EQ(wrong, "");
+    ASSERT_EQ(spilled.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const Placed& a = spilled[i];
+      const Placed& b = kept[i];
+      ASSERT_TRUE(a.page == b.page && a.name == b.name && a.x == b.x && a.y == b.y && a.height == b.height &&
+                  a.text == b.text)
+          << "item " << i << " of page " << b.page << ": " << LT::ToUtf8String(a.name + L" " + a.text) << " vs "
+          << LT::ToUtf8String(b.name + L" " + b.text);
+    }
+    EXPECT_EQ(spilledText, keptText);
+    if (!kept.empty()) spilledPages += kept.back().page - 1;
+  }
+  EXPECT_GT(spilledPages, 50) << "the seeds must make pages to move";
+
+  const KeptPagesMemoryScope scope(0);
+  for (uint32_t seed = 1; seed <= SeedCount(300) / 10; ++seed) {
     const RandomShape shape = ChooseShape(seed, true);
     SCOPED_TRACE(shape.Describe());
     auto [random, report] = Make(shape);
