@@ -27,7 +27,7 @@
 
 namespace {
 
-std::atomic<uint64_t> gKeptPagesMemory{uint64_t{16} << 20};
+std::atomic<uint64_t> gKeptPagesMemory{uint64_t{8} << 20};
 
 std::string ErrorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 

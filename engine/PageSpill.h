@@ -43,5 +43,5 @@ struct ZPageSpill {
 // closed and stands before the current page and before every live roll-back point's page.
 void SpillFinishedPages(ZReport& root);
 
-// The budget in bytes; 16 MiB unless set.
+// The budget in bytes; 8 MiB unless set.
 uint64_t KeptPagesMemory();

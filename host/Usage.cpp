@@ -81,7 +81,7 @@ std::string RenderSection() {
                          stops a report script call after MS milliseconds (default 30000;
                          0: no limit)
       --page-memory MIB  memory the finished pages may take before they move to a temporary
-                         file, read back for output (default 16; 0: every finished page)
+                         file, read back for output (default 8; 0: every finished page)
 )";
 }
 
