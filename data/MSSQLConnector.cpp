@@ -363,32 +363,32 @@ void ZCON_DataSource_MSSQLCursor::CacheRecords() {
       const BYTE* data = dbdata(mConnection, number);
       const DBINT length = dbdatlen(mConnection, number);
       if (KeepsBytes(code)) {
-        column.mRawRows.emplace_back(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + (data ? length : 0));
-        column.mValues.push_back(data ? empty : NullCell());
+        column.AppendBytes(reinterpret_cast<const char*>(data), data ? static_cast<size_t>(length) : 0);
+        column.Append(data ? empty : NullCell());
         continue;
       }
       if (!data) {
-        column.mValues.push_back(NullCell());
+        column.Append(NullCell());
         continue;
       }
       switch (type) {
         case SYBBIT:
-        case SYBBITN: column.mValues.push_back(NumberCell(CreateValueBoolean(), *data)); break;
-        case SYBINT1: column.mValues.push_back(NumberCell(CreateValueByte(), *data)); break;
-        case SYBINT2: column.mValues.push_back(NumberCell(CreateValueShort(), Read<int16_t>(data))); break;
-        case SYBINT4: column.mValues.push_back(NumberCell(CreateValueLong(), Read<int32_t>(data))); break;
-        case SYBINT8: column.mValues.push_back(NumberCell(CreateValueLLong(), Read<int64_t>(data))); break;
-        case SYBFLT8: column.mValues.push_back(DoubleCell(Read<double>(data))); break;
-        case SYBREAL: column.mValues.push_back(DoubleCell(Read<float>(data))); break;
+        case SYBBITN: column.Append(NumberCell(CreateValueBoolean(), *data)); break;
+        case SYBINT1: column.Append(NumberCell(CreateValueByte(), *data)); break;
+        case SYBINT2: column.Append(NumberCell(CreateValueShort(), Read<int16_t>(data))); break;
+        case SYBINT4: column.Append(NumberCell(CreateValueLong(), Read<int32_t>(data))); break;
+        case SYBINT8: column.Append(NumberCell(CreateValueLLong(), Read<int64_t>(data))); break;
+        case SYBFLT8: column.Append(DoubleCell(Read<double>(data))); break;
+        case SYBREAL: column.Append(DoubleCell(Read<float>(data))); break;
         case SYBDECIMAL:
         case SYBNUMERIC:
         case kUniqueIdentifier:
         case SYBMONEY:
-        case SYBMONEY4: column.mValues.push_back(ConvertedText(mConnection, type, data, length)); break;
+        case SYBMONEY4: column.Append(ConvertedText(mConnection, type, data, length)); break;
         case SYBDATETIME:
-        case SYBDATETIME4: column.mValues.push_back(DateTimeCell(mConnection, type, data, length)); break;
+        case SYBDATETIME4: column.Append(DateTimeCell(mConnection, type, data, length)); break;
         default:
-          column.mValues.push_back(
+          column.Append(
               TextCell(nullptr, LT::FromUtf8(reinterpret_cast<const char*>(data), static_cast<size_t>(length))));
       }
     }
