@@ -137,8 +137,12 @@ bool ZReportPage::OutputItems(std::vector<ZInstanceRef>& items, std::vector<ZFil
     return true;
   }
   std::string bytes;
-  return mSpilled->file->Read(mSpilled->offset, mSpilled->size, bytes) &&
-         UnpackPageItems(bytes, mSpilled->live, items, fills);
+  const bool read = mSpilled->file->Read(mSpilled->offset, mSpilled->size, bytes) &&
+                    UnpackPageItems(bytes, mSpilled->live, items, fills);
+  // Nothing places on a finished page; should anything have, it is drawn too.
+  items.insert(items.end(), mItems.begin(), mItems.end());
+  fills.insert(fills.end(), mFills.begin(), mFills.end());
+  return read;
 }
 
 const std::vector<ZInstanceRef>& ZReportPage::LiveItems() const { return mSpilled ? mSpilled->live : mItems; }
