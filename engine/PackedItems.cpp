@@ -23,12 +23,14 @@ struct ItemHead {
   const ZConditionalFormat* rule;
   int32_t x, y, height;
   LT::LColor backColor, foreColor;
-  uint8_t flags;       // the instance's four flags, bit 0 upward
-  uint8_t textStates;  // two bits per text: display, source, wrapped, link
-  uint8_t hasFont;     // a font text follows the others
+  uint16_t textStates;  // two bits per text: display, source, wrapped, shown lines, link
+  uint8_t flags;        // the instance's four flags, bit 0 upward
+  uint8_t hasFont;      // a font text follows the others
 };
 
 static_assert(std::is_trivially_copyable_v<LT::LColor>, "colours are copied as bytes");
+// An instance field added later must be packed too (PackItem, UnpackItem).
+static_assert(sizeof(ZControlInstance) == 152, "every field of an instance is packed");
 
 constexpr uint32_t kLiveMark = 0xFFFFFFFFu;
 constexpr uint32_t kWideBit = 0x80000000u;
@@ -99,7 +101,7 @@ TextState StateOf(const ZRecordText& text, const ZRecordText& display, bool isDi
 }
 
 void PackItem(Writer& out, const ZControlInstance& item) {
-  const ZRecordText* texts[] = {&item.displayText, &item.sourceText, &item.wrappedText, &item.link};
+  const ZRecordText* texts[] = {&item.displayText, &item.sourceText, &item.wrappedText, &item.shownLines, &item.link};
   ItemHead head;
   std::memset(static_cast<void*>(&head), 0, sizeof head);  // the padding too: the bytes go to a file
   head.control = &item.control();
@@ -111,7 +113,7 @@ void PackItem(Writer& out, const ZControlInstance& item) {
   head.foreColor = item.foreColor;
   head.flags = static_cast<uint8_t>(item.ruleEvaluated | item.placed << 1 | item.prePlaceRun << 2 | item.print << 3);
   for (size_t i = 0; i < std::size(texts); ++i) {
-    head.textStates |= static_cast<uint8_t>(StateOf(*texts[i], item.displayText, i == 0) << (2 * i));
+    head.textStates |= static_cast<uint16_t>(StateOf(*texts[i], item.displayText, i == 0) << (2 * i));
   }
   head.hasFont = item.fontText != nullptr;
   out.Put(uint32_t{0});
@@ -136,7 +138,7 @@ ZInstanceRef UnpackItem(Reader& in) {
   item->placed = head.flags & 2;
   item->prePlaceRun = head.flags & 4;
   item->print = head.flags & 8;
-  ZRecordText* texts[] = {&item->displayText, &item->sourceText, &item->wrappedText, &item->link};
+  ZRecordText* texts[] = {&item->displayText, &item->sourceText, &item->wrappedText, &item->shownLines, &item->link};
   for (size_t i = 0; i < std::size(texts); ++i) {
     const auto state = static_cast<TextState>((head.textStates >> (2 * i)) & 3);
     if (state == kSameAsDisplay) *texts[i] = item->displayText;

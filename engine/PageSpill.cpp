@@ -151,7 +151,8 @@ uint64_t ZReportPage::EstimatedItemMemory() const {
   uint64_t bytes = mFills.size() * (sizeof(ZFillRecord) + 32);
   for (const ZInstanceRef& item : mItems) {
     bytes += sizeof(ZControlInstance) + 32;
-    const ZRecordText* texts[] = {&item->displayText, &item->sourceText, &item->wrappedText, &item->link};
+    const ZRecordText* texts[] = {&item->displayText, &item->sourceText, &item->wrappedText, &item->shownLines,
+                                  &item->link};
     for (size_t i = 0; i < std::size(texts); ++i) {
       const bool repeated = i > 0 && *texts[i] == item->displayText;
       if (*texts[i] && !repeated) bytes += TextMemory(**texts[i]);

@@ -29,6 +29,15 @@ class GenerationRandom : public testing::Test {
     source = fbl::zsql::Create_DataSource_zSQLite_local(database.wstring());
   }
 
+  // Where each page's body ends, above its footers.
+  static std::vector<int> BodyBottoms(const ReportPtr& report) {
+    std::vector<int> bottoms;
+    for (const ZPageRef& page : Engine(report).RootGen().pages) {
+      bottoms.push_back(page->height - page->marginBottom - page->body.footerReserve);
+    }
+    return bottoms;
+  }
+
   // A report for the shape over rows of a table of its own.
   std::pair<std::unique_ptr<RandomReport>, ReportPtr> Make(const RandomShape& shape) {
     auto random = std::make_unique<RandomReport>(shape, database, "lines" + std::to_string(++tables));
@@ -40,11 +49,7 @@ class GenerationRandom : public testing::Test {
   std::string Run(const RandomShape& shape) {
     auto [random, report] = Make(shape);
     const uint32_t pages = report->get_PageCount();
-    std::vector<int> bottoms;
-    for (const ZPageRef& page : Engine(report).RootGen().pages) {
-      bottoms.push_back(page->height - page->marginBottom - page->body.footerReserve);
-    }
-    const std::string wrong = random->Check(Layout(report), pages, bottoms);
+    const std::string wrong = random->Check(Layout(report), pages, BodyBottoms(report));
     return wrong.empty() ? wrong : shape.Describe() + "\n  " + wrong;
   }
 
@@ -143,7 +148,7 @@ TEST_F(GenerationRandom, SpilledPagesComeBackAsPlaced) {
       report->PrintToDisk(fbl::CreateDiskLocation(pdf.c_str()), fbl::zsql::kToPDF, 1, 0);
       text = CommandOutput("pdftotext -layout " + ShellQuote(pdf.string()) + " -");
     }
-    return std::make_tuple(random->Check(layout, pages), layout, text);
+    return std::make_tuple(random->Check(layout, pages, BodyBottoms(report)), layout, text);
   };
   int spilledPages = 0;
   for (uint32_t seed = 1; seed <= SeedCount(300) / 6; ++seed) {

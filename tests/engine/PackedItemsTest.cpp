@@ -38,6 +38,7 @@ TEST_F(PackedItems, ItemsAndFillsComeBackAsTheyWere) {
   first->displayText = MakeRecordText(L"Item 000001");
   first->sourceText = first->displayText;
   first->wrappedText = MakeRecordText(L"\u0416\u20ac \U0001F600\nline");
+  first->shownLines = MakeRecordText(L"line");
   first->link = MakeRecordText(L"");
   first->fontText = std::make_unique<std::wstring>(L"Arial, 8, bold");
   ZInstanceRef picture = NewControlInstance(Control(1));
@@ -76,6 +77,8 @@ TEST_F(PackedItems, ItemsAndFillsComeBackAsTheyWere) {
   EXPECT_EQ(*a.displayText, L"Item 000001");
   EXPECT_EQ(a.sourceText, a.displayText) << "one shared text";
   EXPECT_EQ(*a.wrappedText, *first->wrappedText);
+  ASSERT_TRUE(a.shownLines);
+  EXPECT_EQ(*a.shownLines, L"line");
   ASSERT_TRUE(a.link);
   EXPECT_EQ(*a.link, L"");
   ASSERT_TRUE(a.fontText);
@@ -83,7 +86,7 @@ TEST_F(PackedItems, ItemsAndFillsComeBackAsTheyWere) {
   EXPECT_EQ(items[1], picture);
   const ZControlInstance& c = *items[2];
   EXPECT_TRUE(c.placed && c.prePlaceRun && c.print && !c.ruleEvaluated);
-  EXPECT_FALSE(c.displayText || c.sourceText || c.wrappedText || c.link || c.fontText);
+  EXPECT_FALSE(c.displayText || c.sourceText || c.wrappedText || c.shownLines || c.link || c.fontText);
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0]->color, fill->color);
   EXPECT_EQ(std::vector<int>({fills[0]->x, fills[0]->y, fills[0]->width, fills[0]->height}),
