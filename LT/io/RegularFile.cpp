@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace LT {
 namespace {
@@ -54,6 +55,14 @@ FileReadResult ReadRegularFile(const std::string& path, uint64_t maxBytes, std::
   const FileReadResult result = ReadAll(file.get(), maxBytes, bytes);
   if (result != FileReadResult::kRead) bytes.clear();
   return result;
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return {};
+  std::string out = real;
+  std::free(real);
+  return out;
 }
 
 }  // namespace LT

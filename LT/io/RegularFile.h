@@ -13,4 +13,7 @@ enum class FileReadResult { kRead, kCannotOpen, kNotRegular, kTooLarge, kReadErr
 // device would read without end. The open itself never waits.
 FileReadResult ReadRegularFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& bytes);
 
+// The path with its links resolved; empty when it names nothing.
+std::string RealPath(const std::string& path);
+
 }  // namespace LT

@@ -1,9 +1,11 @@
 #include "render/html/HtmlResources.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "LT/image/LBitmapCache.h"
 #include "LT/io/Base64.h"
+#include "LT/io/RegularFile.h"
 #include "LT/net/DownloadURL.h"
 #include "LT/net/ResourcePolicy.h"
 #include "LT/text/Utf8.h"
@@ -16,14 +18,6 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   }
   return true;
-}
-
-std::string RealPath(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return {};
-  std::string out = real;
-  std::free(real);
-  return out;
 }
 
 int HexDigit(char c) {
@@ -57,14 +51,14 @@ std::vector<uint8_t> DataURLBytes(const std::string& url) {
 }
 
 HtmlResources::HtmlResources(HtmlSettings settings)
-    : mSettings(std::move(settings)), mRealFolder(mSettings.fileFolder.empty() ? std::string() : RealPath(mSettings.fileFolder)) {}
+    : mSettings(std::move(settings)), mRealFolder(mSettings.fileFolder.empty() ? std::string() : LT::RealPath(mSettings.fileFolder)) {}
 
 HtmlResources::Kind HtmlResources::Classify(const std::string& url) const {
   if (StartsWithNoCase(url, "data:")) return Kind::kData;
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) return Kind::kWeb;
   // Any other scheme, "file:" included, is refused; so is every file outside the folder.
   if (mRealFolder.empty() || url.find(':') != std::string::npos) return Kind::kRefused;
-  const std::string real = RealPath(url);
+  const std::string real = LT::RealPath(url);
   LT::ResourcePolicy below;
   below.anyFolder = false;
   below.folders = {mRealFolder};
