@@ -40,6 +40,21 @@ int ClosingGroup(const std::string& name) {
   return 0;
 }
 
+// Containers that keep an item of the group open inside them.
+bool StopsClosing(int group, const std::string& open) {
+  static const std::unordered_set<std::string> rows = {"table", "thead", "tbody", "tfoot"};
+  static const std::unordered_set<std::string> lists = {"ul", "ol", "menu", "dir", "dl", "table", "td", "th",
+                                                        "tr", "blockquote", "section", "article", "select",
+                                                        "body", "html"};
+  switch (group) {
+    case 1: return FormattingElements().count(open) == 0;         // a paragraph: only inside text
+    case 4: return rows.count(open) != 0;                          // a row
+    case 5: return open == "tr" || rows.count(open) != 0;          // a cell
+    case 7: return open == "table";                                // a row group
+    default: return lists.count(open) != 0;
+  }
+}
+
 struct Table {
   size_t rows = 0, cellsInRow = 0, widest = 0;
   size_t Cells() const { return std::max<size_t>(rows, 1) * widest; }
@@ -124,25 +139,42 @@ class Scanner {
     TableTag(name);
     if (VoidElements().count(name)) return;
     if (const int group = ClosingGroup(name)) CloseGroup(group);
-    mOpen.push_back(name);
+    mOpen.push_back({name, formatting ? mOpenFormatting - 1 : mOpenFormatting});
     if (mOpen.size() > HtmlBounds::kMaxDepth) Fail(L"the HTML is nested deeper than 200 levels");
   }
 
+  // A new item closes the open one of its group, with whatever is still open inside it, unless
+  // a container lies between (a list inside an item keeps the item open, as the parser does).
+  // Only the last few open elements are looked at, so the scan stays linear.
   void CloseGroup(int group) {
-    const size_t look = std::min<size_t>(mOpen.size(), 3);
-    for (size_t i = 0; i < look; ++i) {
-      if (ClosingGroup(mOpen[mOpen.size() - 1 - i]) == group) {
-        mOpen.resize(mOpen.size() - 1 - i);
+    const size_t look = std::min<size_t>(mOpen.size(), 32);
+    for (size_t i = 1; i <= look; ++i) {
+      const std::string& open = mOpen[mOpen.size() - i].name;
+      if (ClosingGroup(open) == group) {
+        PopTo(mOpen.size() - i);
         return;
       }
+      if (StopsClosing(group, open)) return;
     }
   }
 
   void EndTag(const std::string& name) {
     if (FormattingElements().count(name) && mOpenFormatting > 0) --mOpenFormatting;
     if (name == "table" && !mTables.empty()) CloseTable();
-    const auto found = std::find(mOpen.rbegin(), mOpen.rend(), name);
-    if (found != mOpen.rend()) mOpen.erase(std::next(found).base(), mOpen.end());
+    const auto found = std::find_if(mOpen.rbegin(), mOpen.rend(), [&](const Open& o) { return o.name == name; });
+    if (found != mOpen.rend()) PopTo(static_cast<size_t>(mOpen.rend() - found) - 1);
+  }
+
+  // Closes the elements from `size` on. A cell, caption or table takes the formatting
+  // elements opened inside it along: the parser forgets them there.
+  void PopTo(size_t size) {
+    while (mOpen.size() > size) {
+      const Open& last = mOpen.back();
+      if (last.name == "td" || last.name == "th" || last.name == "caption" || last.name == "table") {
+        mOpenFormatting = std::min(mOpenFormatting, last.formatting);
+      }
+      mOpen.pop_back();
+    }
   }
 
   void TableTag(const std::string& name) {
@@ -171,7 +203,12 @@ class Scanner {
 
   std::string_view mText;
   size_t mAt = 0;
-  std::vector<std::string> mOpen;
+  // An open element and how many formatting elements were open when it opened.
+  struct Open {
+    std::string name;
+    size_t formatting;
+  };
+  std::vector<Open> mOpen;
   std::vector<Table> mTables;
   size_t mElements = 0;
   size_t mOpenFormatting = 0;
