@@ -22,6 +22,9 @@ const char* const kHostileTexts[] = {
     "<properties><a value=\"1\"/></properties>", "<properties><Enabled value=\"1\"/><Text value=\"X\"/>"
     "<Font value=\"Arial#000#1#0\"/><Rotate value=\"45\"/></properties>",
     "<properties><field0 value=\"nothing\"/></properties>", "<properties>", "A4", "Letter", "Custom",
+    "%FIELD=item", "%FILE=/etc/passwd", "<img src=\"/etc/passwd\" width=\"99999\" height=\"99999\">",
+    "<table><tr><td colspan=\"999999\" rowspan=\"-1\" style=\"font-size:0;border:2147483647px dashed red\">x",
+    "<ul><li><ul><li><ul><li><span style=\"display:inline-block;float:left\"><span style=\"display:inline-block\">",
 };
 
 // Byte sequences that are not UTF-8: lone continuation bytes, a cut sequence, an overlong

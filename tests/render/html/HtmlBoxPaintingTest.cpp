@@ -26,6 +26,13 @@ void SetSide(litehtml::border& side, int width, litehtml::border_style style, ui
   side.color = Color(rgb);
 }
 
+// litehtml leaves a border's style unset until its style sheet fills it in.
+litehtml::borders NoBorders() {
+  litehtml::borders b;
+  for (litehtml::border* side : {&b.left, &b.top, &b.right, &b.bottom}) SetSide(*side, 0, litehtml::border_style_none, 0);
+  return b;
+}
+
 class HtmlBoxPaintingTest : public ::testing::Test {
  protected:
   HtmlCanvas canvas{100, 100};
@@ -34,7 +41,7 @@ class HtmlBoxPaintingTest : public ::testing::Test {
 };
 
 TEST_F(HtmlBoxPaintingTest, EveryVisibleStyleIsASolidBandAndHiddenSidesYieldTheCorner) {
-  litehtml::borders b;
+  litehtml::borders b = NoBorders();
   SetSide(b.top, 10, litehtml::border_style_dashed, kRed);
   SetSide(b.left, 10, litehtml::border_style_hidden, kBlue);
   SetSide(b.right, 0, litehtml::border_style_solid, kBlue);
@@ -49,7 +56,7 @@ TEST_F(HtmlBoxPaintingTest, EveryVisibleStyleIsASolidBandAndHiddenSidesYieldTheC
 }
 
 TEST_F(HtmlBoxPaintingTest, RoundedCornersSplitByWidthAndReachTheCentre) {
-  litehtml::borders b;
+  litehtml::borders b = NoBorders();
   SetSide(b.top, 30, litehtml::border_style_solid, kRed);
   SetSide(b.left, 30, litehtml::border_style_solid, kBlue);
   b.radius.top_left_x = b.radius.top_left_y = 20;  // smaller than the widths
@@ -135,7 +142,7 @@ TEST_F(HtmlBoxPaintingTest, MarkersAreClippedAndMarkersOfNoSizeDrawNothing) {
 }
 
 TEST_F(HtmlBoxPaintingTest, HugeGeometryIsClamped) {
-  litehtml::borders b;
+  litehtml::borders b = NoBorders();
   SetSide(b.top, 2000000000, litehtml::border_style_solid, kRed);
   b.radius.top_left_x = -5;
   b.radius.top_right_x = 2000000000;
