@@ -129,6 +129,54 @@ TEST(ChartRun, BarsHaveTheHeightsOfTheirValues) {
   EXPECT_NEAR(h4 / h2, 2.0, 0.05);
 }
 
+// Every series style and chart type, with titles, fonts and colours: gnuplot's error stream
+// stays empty and the chart draws.
+TEST(ChartRun, EveryChartKindRunsCleanly) {
+  auto labelled = Rows({{L"1", L"a"}, {L"3", L"b"}, {L"2", L"c"}});
+  auto xy = Rows({{L"1", L"2"}, {L"2", L"4"}, {L"3", L"3"}});
+  const std::wstring labels = TreeXml({{L"/Title/Label", L"Sales_2020 & R@D"}, {L"/Title/Draw", L"1"},
+                                       {L"/Title/Font", L"Liberation Serif#110#14#0"}, {L"/Title/Color", L"#FF8000"},
+                                       {L"/Y/Label", L"amount"}, {L"/Y/Draw", L"1"}});
+  const std::wstring legend = TreeXml({{L"/Box", L"1"}, {L"/DrawLabel", L"1"}, {L"/Label", L"Key"},
+                                       {L"/Font", L"Liberation Sans#000#08#0"}, {L"/Color", L"#0000FF"}});
+  struct Kind {
+    std::wstring name;
+    std::wstring items;
+    fbl::zsql::I_DataSource* source;
+  };
+  std::vector<Kind> kinds;
+  for (int style : {0, 1, 2, 3, 4, 5, 6, 8, 9}) {
+    const std::wstring item = TreeXml({{L"/Enabled", L"1"}, {L"/Query", L"q"}, {L"/Line2D", std::to_wstring(style)},
+                                       {L"/Title", L"series"}});
+    kinds.push_back({L"style " + std::to_wstring(style), ChartItems({item, item}),
+                     style >= 8 ? xy.get() : labelled.get()});
+  }
+  kinds.push_back({L"pie", ChartItems({TreeXml({{L"/Enabled", L"1"}, {L"/Query", L"q"}, {L"/Line2D", L"7"}})}),
+                   labelled.get()});
+  kinds.push_back({L"func2d",
+                   ChartItems({TreeXml({{L"/Type", L"func2d"}, {L"/Enabled", L"1"}, {L"/Func2D", L"sin(x)"},
+                                        {L"/XRange2D", L"-5:5"}}),
+                               TreeXml({{L"/Enabled", L"1"}, {L"/Func2D", L"cos(x)"}, {L"/Line2DFunc", L"1"}})}),
+                   nullptr});
+  kinds.push_back({L"func3d",
+                   ChartItems({TreeXml({{L"/Type", L"func3d"}, {L"/Enabled", L"1"}, {L"/Func3D", L"x*y"}}),
+                               TreeXml({{L"/Enabled", L"1"}, {L"/Func3D", L"x+y"}, {L"/Surface", L"0"}})}),
+                   nullptr});
+  kinds.push_back({L"script with an image",
+                   ChartItems({TreeXml({{L"/Type", L"script"}, {L"/Enabled", L"1"},
+                                        {L"/Script", L"set view map\nplot '++' using 1:2:($1*$2) with image"}})}),
+                   nullptr});
+  for (const Kind& kind : kinds) {
+    FakeControlReport report;
+    TestControl control(&report, Props({{L"data", Text(kind.items.c_str())}, {L"labels", Text(labels.c_str())},
+                                        {L"legend", Text(legend.c_str())}}));
+    zsChartData data(&report, control, kind.source);
+    LT::LBitmap picture(240, 180, true);
+    EXPECT_EQ(RenderInto(picture, data.BuildScript()).errors, "") << LT::ToUtf8String(kind.name);
+    EXPECT_GT(InkCount(picture), 800) << LT::ToUtf8String(kind.name);
+  }
+}
+
 TEST(ChartRun, HostileTextsRunNothing) {
   TempDir dir;
   const std::string target = dir.file("pwned").string();
