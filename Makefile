@@ -24,7 +24,7 @@ test: build
 # Generation over thousands of random reports checked against SQLite (make test takes 300).
 SEEDS ?= 5000
 generation-check: build
-	@ZR_GENERATION_SEEDS=$(SEEDS) $(BUILD)/tests/test_engine --gtest_filter='GenerationRandom.*'
+	@ZR_GENERATION_SEEDS=$(SEEDS) $(BUILD)/tests/test_engine --gtest_filter='GenerationRandom.*:SubReport.DetailListsSplitAcrossPagesSeeded:MasterDetail.CustomersOrdersAndLinesMatchSqlite'
 
 # Reports used from several threads at once, under ThreadSanitizer (its own build).
 tsan: deps

@@ -16,12 +16,6 @@ namespace {
 
 using namespace zrtest;
 
-uint32_t SeedCount(uint32_t fallback) {
-  const char* text = std::getenv("ZR_GENERATION_SEEDS");
-  const long count = text ? std::strtol(text, nullptr, 10) : 0;
-  return count > 0 ? static_cast<uint32_t>(count) : fallback;
-}
-
 class GenerationRandom : public testing::Test {
  protected:
   GenerationRandom() : database(dir.file("random.db")) {
@@ -81,7 +75,7 @@ TEST_F(GenerationRandom, SubtotalsAfterGroupsThatCrossPages) {
 // and the page numbers, over a few hundred shapes of data and definition.
 TEST_F(GenerationRandom, LayoutMatchesSqlite) {
   int failures = 0;
-  const uint32_t seeds = SeedCount(300);
+  const uint32_t seeds = GenerationSeeds(300);
   for (uint32_t seed = 1; seed <= seeds && failures < 3; ++seed) {
     const std::string wrong = Run(ChooseShape(seed, false));
     if (!wrong.empty()) {
@@ -113,7 +107,7 @@ TEST_F(GenerationRandom, PdfTextMatchesSqlite) {
 // Geometry at the edges of the number types ends in pages or a logged refusal, never in a
 // crash; under the sanitizers a roll-back that frees what is in use or an overflow fails it.
 TEST_F(GenerationRandom, HostileGeometryIsSurvived) {
-  const uint32_t seeds = SeedCount(300) / 6;
+  const uint32_t seeds = GenerationSeeds(300) / 6;
   for (uint32_t seed = 1; seed <= seeds; ++seed) {
     const RandomShape shape = ChooseShape(seed, true);
     SCOPED_TRACE(shape.Describe());

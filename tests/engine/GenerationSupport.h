@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -15,6 +17,14 @@
 #include "support/TempDir.h"
 
 namespace zrtest {
+
+// How many seeds a seeded generation check takes: ZR_GENERATION_SEEDS when set (`make
+// generation-check` sets thousands), else the fallback.
+inline uint32_t GenerationSeeds(uint32_t fallback) {
+  const char* text = std::getenv("ZR_GENERATION_SEEDS");
+  const long count = text ? std::strtol(text, nullptr, 10) : 0;
+  return count > 0 ? static_cast<uint32_t>(count) : fallback;
+}
 
 // The tables of the page generation tests in a SQLite file of their own.
 class GenerationData {

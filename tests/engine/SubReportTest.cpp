@@ -178,7 +178,8 @@ TEST(SubReport, MappedParametersBoundAndRaw) {
 // A list longer than a page goes on on the next pages, each with the master's page header
 // and footer; seeded shapes checked against SQLite.
 TEST(SubReport, DetailListsSplitAcrossPagesSeeded) {
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
+  const uint32_t seeds = GenerationSeeds(12);
+  for (uint32_t seed = 1; seed <= seeds; ++seed) {
     std::mt19937 random(seed);
     std::string sql = "BEGIN; CREATE TABLE customers(id INTEGER, name TEXT);"
                       "CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);";
@@ -320,15 +321,23 @@ namespace {
 // Customers, their orders in a sub-report and each order's lines in a table inside it,
 // seeded shapes, checked against SQLite.
 TEST(MasterDetail, CustomersOrdersAndLinesMatchSqlite) {
-  for (unsigned seed = 1; seed <= 10; ++seed) {
-    const std::string script = RandomShopScript(seed, 1 + static_cast<int>(seed % 7), 1 + static_cast<int>(seed % 9),
-                                                static_cast<int>(seed % 6));
+  const uint32_t seeds = zrtest::GenerationSeeds(10);
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    // Every third seed has long tables that split across pages.
+    const int maxLines = seed % 3 == 0 ? 60 : static_cast<int>(seed % 6);
+    const std::string script =
+        RandomShopScript(seed, 1 + static_cast<int>(seed % 7), 1 + static_cast<int>(seed % 9), maxLines);
     zrtest::MasterDetailData data(script);
     zrtest::ReportPtr report = zrtest::MakeReport(Select(*data.source, kMasterQuery), zrtest::ShopDefinition());
     report->put_LogEnabled(true);
     const uint32_t pages = report->get_PageCount();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(pages) + " pages");
-    EXPECT_EQ(zrtest::CheckShop(zrtest::Layout(report), data.file), "");
+    const std::vector<zrtest::Placed> lines = zrtest::Layout(report);
+    EXPECT_EQ(zrtest::CheckShop(lines, data.file), "");
+    for (uint32_t page = 1; page <= pages; ++page) {
+      EXPECT_EQ(zrtest::TextsOnPage(lines, L"PageTitle", static_cast<int>(page)).size(), 1u) << "page " << page;
+      EXPECT_EQ(zrtest::TextsOnPage(lines, L"Footer", static_cast<int>(page)).size(), 1u) << "page " << page;
+    }
     const std::wstring log = report->TakeLogs().wstr();
     EXPECT_EQ(log.find(L"rror"), std::wstring::npos) << LT::ToUtf8String(log);
   }
@@ -351,17 +360,7 @@ TEST(MasterDetail, PdfShowsTheTotalsInOrder) {
   EXPECT_EQ(status, 0);
   const std::string text = zrtest::CommandOutput("pdftotext -layout " + zrtest::ShellQuote(pdf.string()) + " -", &status);
   ASSERT_EQ(status, 0);
-  size_t at = 0;
-  for (const zrtest::SqlRow& row : zrtest::QuerySql(
-           data.file, "SELECT SUM(l.amount) FROM orders o JOIN order_lines l ON l.order_id = o.id "
-                      "GROUP BY o.id ORDER BY o.customer_id, o.id")) {
-    at = text.find("Order total", at);
-    ASSERT_NE(at, std::string::npos) << text;
-    const size_t end = text.find('\n', at);
-    EXPECT_NE(text.substr(at, end - at).find(row.at(0).value()), std::string::npos) << text.substr(at, end - at);
-    at = end;
-  }
-  EXPECT_EQ(text.find("Order total", at), std::string::npos) << "one total per order with lines";
+  EXPECT_EQ(zrtest::CheckOrderTotalsInText(text, data.file), "") << text;
 }
 
 }  // namespace

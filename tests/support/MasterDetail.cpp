@@ -206,4 +206,23 @@ std::string CheckShop(const std::vector<Placed>& lines, const std::filesystem::p
   return wrong;
 }
 
+std::string CheckOrderTotalsInText(const std::string& text, const std::filesystem::path& sqlite) {
+  size_t at = 0;
+  int order = 0;
+  for (const SqlRow& row : QuerySql(sqlite, "SELECT SUM(l.amount) FROM orders o JOIN order_lines l ON l.order_id = o.id "
+                                            "GROUP BY o.id ORDER BY o.customer_id, o.id")) {
+    ++order;
+    at = text.find("Order total", at);
+    if (at == std::string::npos) return "order total #" + std::to_string(order) + " is missing";
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    if (line.find(row.at(0).value()) == std::string::npos) {
+      return "order total #" + std::to_string(order) + ": shows '" + line + "', SQLite says " + row.at(0).value();
+    }
+    at = end;
+  }
+  if (text.find("Order total", at) != std::string::npos) return "more order totals than orders with lines";
+  return std::string();
+}
+
 }  // namespace zrtest

@@ -57,5 +57,8 @@ std::wstring ShopDefinition();
 // its customer, every line once under its order, each order's line total and each customer's
 // order subtotal equal to SQLite's sums. The first difference, or empty.
 std::string CheckShop(const std::vector<Placed>& lines, const std::filesystem::path& sqlite);
+// Checks a shop report's text (pdftotext -layout): one "Order total" line per order with
+// lines, each with SQLite's sum, in customer then order order. The first difference, or empty.
+std::string CheckOrderTotalsInText(const std::string& text, const std::filesystem::path& sqlite);
 
 }  // namespace zrtest
