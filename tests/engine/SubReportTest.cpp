@@ -284,6 +284,49 @@ TEST(SubReport, PropertyChangesAndTheChild) {
       << "the child made again reads the new record limit; the links stay";
 }
 
+// The child's own groups and group summaries, per customer.
+TEST(SubReport, ChildGroupsWithSqlSums) {
+  MasterDetailData data(kCustomers);
+  const std::wstring child =
+      DefinitionBuilder()
+          .Value(L"/api", L"4")
+          .Control(L"C01_R", L"report",
+                   {{L"name", L"Sized"}, {L"size", L"760;100"}, {L"margin_left", L"0"}, {L"margin_top", L"0"},
+                    {L"^groups", TreeXml({{L"/field0", L"size"}})}})
+          .Control(L"C02_GH", L"groupheader", {{L"name", L"GH"}, {L"position", L"0;0"}, {L"size", L"760;16"}, {L"^index", L"0"}})
+          .Control(L"C03_Size", L"expression",
+                   {{L"name", L"Size"}, {L"label", L"$F(size)"}, {L"position", L"0;0"}, {L"size", L"100;16"}})
+          .Control(L"C04_Body", L"reportbody", {{L"name", L"B"}, {L"position", L"0;20"}, {L"size", L"760;16"}})
+          .Control(L"C05_Id", L"expression",
+                   {{L"name", L"OrderId"}, {L"label", L"$F(id)"}, {L"position", L"0;20"}, {L"size", L"100;16"}})
+          .Control(L"C06_GF", L"groupfooter", {{L"name", L"GF"}, {L"position", L"0;40"}, {L"size", L"760;16"}, {L"^index", L"0"}})
+          .Control(L"C07_Sum", L"summary",
+                   {{L"name", L"SizeSum"}, {L"value", L"amount"}, {L"position", L"0;40"},
+                    {L"size", L"100;16"}})
+          .Xml();
+  Entries nested = LinkedOrders();
+  nested[0].second = child;
+  nested[1].second = QueryBinding(
+      L"SELECT id, customer_id, amount, CASE WHEN amount >= 50 THEN 'big' ELSE 'small' END AS size FROM orders");
+  ReportPtr report = MakeReport(Select(*data.source, kMasterQuery), CustomersDefinition(L"subreport", nested));
+  report->get_PageCount();
+  std::vector<std::wstring> shown;
+  std::wstring customer, size;
+  for (const Placed& line : Layout(report)) {
+    if (line.name == L"Name") customer = line.text;
+    if (line.name == L"Size") size = line.text;
+    if (line.name == L"SizeSum") shown.push_back(customer + L" " + size + L": " + line.text);
+  }
+  std::vector<std::wstring> expected;
+  for (const SqlRow& row : QuerySql(data.file,
+                                    "SELECT c.name || ' ' || s.size || ': ' || SUM(s.amount) FROM customers c JOIN "
+                                    "(SELECT *, CASE WHEN amount >= 50 THEN 'big' ELSE 'small' END AS size FROM orders) s "
+                                    "ON s.customer_id = c.id GROUP BY c.id, s.size ORDER BY c.id, s.size")) {
+    expected.push_back(LT::FromUtf8(*row.at(0)));
+  }
+  EXPECT_EQ(shown, expected);
+}
+
 // A child query the database refuses stops the report with the database's reason in the
 // log; the pages made before stay.
 TEST(SubReport, ChildQueryErrorIsReported) {
