@@ -145,7 +145,7 @@ TEST_F(GenerationRandom, SpilledPagesComeBackAsPlaced) {
     return std::make_tuple(random->Check(layout, pages, BodyBottoms(report)), layout, text);
   };
   int spilledPages = 0;
-  for (uint32_t seed = 1; seed <= SeedCount(300) / 6; ++seed) {
+  for (uint32_t seed = 1; seed <= GenerationSeeds(300) / 6; ++seed) {
     const RandomShape shape = ChooseShape(seed, false);
     SCOPED_TRACE(shape.Describe());
     const bool withPdf = seed % 10 == 1;
@@ -167,7 +167,7 @@ TEST_F(GenerationRandom, SpilledPagesComeBackAsPlaced) {
   EXPECT_GT(spilledPages, 50) << "the seeds must make pages to move";
 
   const KeptPagesMemoryScope scope(0);
-  for (uint32_t seed = 1; seed <= SeedCount(300) / 10; ++seed) {
+  for (uint32_t seed = 1; seed <= GenerationSeeds(300) / 10; ++seed) {
     const RandomShape shape = ChooseShape(seed, true);
     SCOPED_TRACE(shape.Describe());
     auto [random, report] = Make(shape);
