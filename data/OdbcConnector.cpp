@@ -2,6 +2,9 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cwctype>
@@ -213,6 +216,11 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
   SQLRETURN rc;
   {
     StGlobalEngineUnlock unlock;
+#ifdef __SANITIZE_ADDRESS__
+    // Drivers keep allocations of their connect beyond the disconnect (the SQLite ODBC driver,
+    // from a module the driver manager has unloaded by the end): not this program's leaks.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     rc = SQLConnectW(mConnection, name.data(), Length(name), login.data(), Length(login), secret.data(),
                      Length(secret));
   }
