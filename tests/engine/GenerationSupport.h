@@ -40,6 +40,8 @@ class GenerationData {
     return MakeReport(Select(*source, query), std::move(definition));
   }
 
+  std::filesystem::path file() const { return mDir.file("generation.db"); }
+
   fbl::smart_ptr<fbl::zsql::I_DataSource> source;
 
  private:

@@ -7,7 +7,10 @@
 
 #include "LT/record/LRecordScript.h"
 #include "LT/text/Utf8.h"
+#include "controls/ControlKinds.h"
 #include "engine/GenerationSupport.h"
+#include "engine/Report.h"
+#include "engine/ReportPage.h"
 #include "include/zreport/PrintTargets.h"
 #include "support/DefinitionBuilder.h"
 #include "support/ExternalTools.h"
@@ -41,17 +44,22 @@ int CountColour(const PnmImage& image, int r, int g, int b) {
   return n;
 }
 
+PnmImage PdfPage(const ReportPtr& report, TempDir& dir, uint32_t page) {
+  WriteFile(dir.file("page.pdf"), Buffer(report, fbl::zsql::kToPDF, page));
+  CommandOutput("pdftoppm -r 100 -f 1 -l 1 " + ShellQuote(dir.file("page.pdf").string()) + " " +
+                ShellQuote(dir.file("page").string()));
+  PnmImage image;
+  EXPECT_TRUE(ReadPnm(dir.file("page-1.ppm"), image));
+  return image;
+}
+
 struct Counts {
   int outlines;  // control outlines and corner ticks (brown)
   int names;     // names of controls and bands (purple and dark red)
 };
 
 Counts PdfPixels(const ReportPtr& report, TempDir& dir) {
-  WriteFile(dir.file("page.pdf"), Buffer(report, fbl::zsql::kToPDF, 1));
-  CommandOutput("pdftoppm -r 100 -f 1 -l 1 " + ShellQuote(dir.file("page.pdf").string()) + " " +
-                ShellQuote(dir.file("page").string()));
-  PnmImage image;
-  EXPECT_TRUE(ReadPnm(dir.file("page-1.ppm"), image));
+  const PnmImage image = PdfPage(report, dir, 1);
   return {CountColour(image, 119, 89, 60) + CountColour(image, 122, 64, 58),
           CountColour(image, 60, 40, 100) + CountColour(image, 103, 37, 32)};
 }
@@ -172,6 +180,92 @@ TEST(LayoutOverlay, GenerationMarksFollowRollBacks) {
     EXPECT_GE(marks.links, bodies[page - 1]) << "the amount positioned from the item";
     EXPECT_EQ(marks.icons, bodies[page - 1]) << "each cramped text marked";
   }
+}
+
+// Marks in the page bodies, over all pages: band starts by name and split texts.
+struct BodyMarks {
+  int bandStarts(int32_t kind) const {
+    int n = 0;
+    for (const std::wstring& name : bandNames) n += name == GetControlTypeDisplayName(kind);
+    return n;
+  }
+  std::vector<std::wstring> bandNames;
+  std::vector<std::wstring> splits;
+};
+
+BodyMarks MarksInBodies(const ReportPtr& report) {
+  BodyMarks counts;
+  report->get_PageCount();
+  for (const ZPageRef& page : Engine(report).RootGen().pages) {
+    for (const ZLayoutMark& mark : page->body.layoutMarks) {
+      if (mark.kind == ZLayoutMark::kBandStart) counts.bandNames.push_back(mark.text);
+      if (mark.kind == ZLayoutMark::kSplit) counts.splits.push_back(mark.text);
+    }
+  }
+  return counts;
+}
+
+int SqlCount(const GenerationData& data, const std::string& sql) {
+  return std::stoi(*QuerySql(data.file(), sql).at(0).at(0));
+}
+
+// Bands tried where they did not fit are rolled back with their marks: over page heights
+// that move group footers and bodies to the next page, every group footer and every body
+// is marked once, as SQL counts them, and the move itself leaves a split mark. Without the
+// overlay nothing is recorded.
+TEST(LayoutOverlay, MarksOfRolledBackBandsVanish) {
+  GenerationData data;
+  const int groups = SqlCount(data, "SELECT COUNT(DISTINCT region) FROM sales");
+  const int rows = SqlCount(data, "SELECT COUNT(*) FROM sales");
+  int footerSplits = 0;
+  // Heights at which a group footer, a group header, a header with its body and a body move.
+  for (int height : {260, 300, 362, 374, 389, 448}) {
+    SCOPED_TRACE(height);
+    ReportPtr report =
+        data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C01_Sales/Properties/^paper_height", std::to_wstring(height)}}));
+    EXPECT_TRUE(MarksInBodies(report).bandNames.empty());
+    report->put_ShowLayout(true);
+    const BodyMarks marks = MarksInBodies(report);
+    EXPECT_EQ(marks.bandStarts(kKindGroupFooter), groups);
+    EXPECT_EQ(marks.bandStarts(kKindGroupHeader), groups);
+    EXPECT_EQ(marks.bandStarts(kKindReportBody), rows);
+    EXPECT_EQ(marks.bandStarts(kKindPageFooter), static_cast<int>(report->get_PageCount()));
+    for (const std::wstring& split : marks.splits) footerSplits += split.find(L"GF") != std::wstring::npos;
+  }
+  EXPECT_GT(footerSplits, 0) << "no page height moved a group footer";
+}
+
+// Pixels of the generation's marks on the PDF page: the green stripe over a band's top
+// margin, the red split mark where the page ran out, and the yellow marker of a control
+// whose text did not fit its box.
+TEST(LayoutOverlay, GenerationMarksOnThePage) {
+  ZR_REQUIRE_TOOLS("pdftoppm");
+  GenerationData data;
+  TempDir dir;
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C04_GH/Properties/margin_top", L"5"},
+                                                                       {L"/Controls/C07_Item/Properties/size", L"6;6"}}));
+  auto count = [&] {
+    const PnmImage image = PdfPage(report, dir, 1);
+    struct {
+      int green = 0, red = 0, yellow = 0;
+    } n;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.At(x, y);
+        n.green += p[1] > p[0] + 30 && p[1] > p[2] + 30;
+        n.red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        n.yellow += p[0] > 220 && p[1] > 180 && p[1] < 235 && p[2] < 60;
+      }
+    }
+    return n;
+  };
+  const auto plain = count();
+  EXPECT_EQ(plain.green + plain.red + plain.yellow, 0);
+  report->put_ShowLayout(true);
+  const auto shown = count();
+  EXPECT_GT(shown.green, 100) << "top margin stripes";
+  EXPECT_GT(shown.red, 20) << "split mark";
+  EXPECT_GT(shown.yellow, 20) << "message markers";
 }
 
 }  // namespace
