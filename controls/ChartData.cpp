@@ -53,6 +53,12 @@ std::wstring zsChartData::ExpandText(const std::wstring& text) const {
   return mOwner ? mOwner->ExpandMacros(mOwner->ParseMacros(text)) : text;
 }
 
+ZChartQuery zsChartData::ExpandQuery(const std::wstring& text) const {
+  if (!mOwner || !mSource) return {text, nullptr};
+  return BindChartQuery(mOwner->ParseMacros(text), *mSource,
+                        [this](const ZPropertyField& macro) { return mOwner->ExpandMacros({macro}); });
+}
+
 void zsChartData::LogError(const std::wstring& text) const {
   if (mOwner) mOwner->LogError(text);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LT/tree/LContainer.h"
+#include "controls/ChartQuery.h"
 #include "include/zreport/DataSource.h"
 
 namespace LT {
@@ -58,11 +59,13 @@ class zsChartData {
   std::wstring GetRawScript() const;
   // A "2d" series' data file from its query; the name whether or not rows were written.
   std::wstring MakeSeriesFile(uint64_t item, int32_t style, const std::wstring& query);
-  void WriteSeriesRows(int fd, uint64_t item, int32_t style, const std::wstring& query);
+  void WriteSeriesRows(int fd, uint64_t item, int32_t style, const ZChartQuery& query);
   std::wstring ExpandText(const std::wstring& text) const;
+  // A data query with the current record's macro values as bind values.
+  ZChartQuery ExpandQuery(const std::wstring& text) const;
   void LogError(const std::wstring& text) const;
   // Runs the query through the data source (null cursor without one).
-  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> RunQuery(const std::wstring& query);
+  fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> RunQuery(const ZChartQuery& query);
 
   I_ControlReport* mOwner;
   const LT::I_LControl& mControl;

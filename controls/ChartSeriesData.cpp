@@ -52,10 +52,10 @@ std::wstring QueryForLog(std::wstring query) {
 
 }  // namespace
 
-fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> zsChartData::RunQuery(const std::wstring& query) {
+fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> zsChartData::RunQuery(const ZChartQuery& query) {
   if (!mSource) return nullptr;
-  return mSource->SqlSelect(query, fbl::zsql::ECursorLocation(1), fbl::zsql::ELockType(2),
-                            fbl::zsql::ECursorDirection(2), nullptr);
+  return mSource->SqlSelect(query.text, fbl::zsql::ECursorLocation(1), fbl::zsql::ELockType(2),
+                            fbl::zsql::ECursorDirection(2), query.binds);
 }
 
 std::wstring zsChartData::MakeSeriesFile(uint64_t item, int32_t style, const std::wstring& query) {
@@ -66,23 +66,23 @@ std::wstring zsChartData::MakeSeriesFile(uint64_t item, int32_t style, const std
     return {};
   }
   mTempFiles.push_back(LT::FromUtf8(name));
-  WriteSeriesRows(fd, item, style, ExpandText(query));
+  WriteSeriesRows(fd, item, style, ExpandQuery(query));
   ::close(fd);
   return mTempFiles.back();
 }
 
-void zsChartData::WriteSeriesRows(int fd, uint64_t item, int32_t style, const std::wstring& query) {
+void zsChartData::WriteSeriesRows(int fd, uint64_t item, int32_t style, const ZChartQuery& query) {
   fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor;
   try {
     cursor = RunQuery(query);
   } catch (const fbl::xException&) {
-    if (mOwner) fbl::zsql::LogQueryInfo(mOwner, LT::LString(query), nullptr);
+    if (mOwner) fbl::zsql::LogQueryInfo(mOwner, LT::LString(query.text), query.binds);
     LogError(L"Cannot execute internal query to generate chart's data!");
   } catch (...) {
   }
   if (!cursor) {
     LogError(L"Cannot execute query to draw chart");
-    LogError(QueryForLog(query));
+    LogError(QueryForLog(query.text));
     if (!mSource) {
       std::wstring samples;
       for (int v : {1, 2, 4, 5, 4, 6, 3}) {
@@ -106,7 +106,7 @@ void zsChartData::WriteSeriesRows(int fd, uint64_t item, int32_t style, const st
 
 zsChartData::PieData zsChartData::ReadPieData(const LT::LContainer& item) {
   PieData data;
-  const std::wstring query = ExpandText(item.GetString(L"/Query"));
+  const ZChartQuery query = ExpandQuery(item.GetString(L"/Query"));
   fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor;
   // Caught like a series query's failure: a pie whose query fails draws nothing, the report goes on.
   try {
@@ -116,7 +116,7 @@ zsChartData::PieData zsChartData::ReadPieData(const LT::LContainer& item) {
   } catch (...) {
   }
   if (!cursor) {
-    if (mOwner) fbl::zsql::LogQueryInfo(mOwner, LT::LString(query), nullptr);
+    if (mOwner) fbl::zsql::LogQueryInfo(mOwner, LT::LString(query.text), query.binds);
     LogError(L"Cannot execute query to draw chart");
     if (!mSource) data = {{L"1", 30.0f}, {L"2", 50.0f}, {L"3", 40.0f}, {L"4", 4.0f}};
     return data;

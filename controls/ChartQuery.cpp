@@ -1,0 +1,118 @@
+#include "controls/ChartQuery.h"
+
+#include <cerrno>
+#include <cwchar>
+
+#include "platform/shared/BindValues.h"
+#include "platform/shared/Value.h"
+
+namespace {
+
+bool IsDecimalText(const std::wstring& text) {
+  size_t i = (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= L'0' && text[i] <= L'9') {
+      digit = true;
+    } else if (text[i] == L'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+fbl::smart_ptr<fbl::I_Value> TextValue(const std::wstring& text) {
+  fbl::smart_ptr<fbl::I_Value> value(new fbl::Value_string);
+  value->put_String(fbl::String(text));
+  return value;
+}
+
+// A number outside quotes stays a number, so "LIMIT $F(n)" and "amount > $F(least)" keep
+// their meaning; anything else is text.
+fbl::smart_ptr<fbl::I_Value> BareValue(const std::wstring& text) {
+  if (!IsDecimalText(text)) return TextValue(text);
+  errno = 0;
+  wchar_t* end = nullptr;
+  if (text.find(L'.') == std::wstring::npos) {
+    const long long number = std::wcstoll(text.c_str(), &end, 10);
+    if (errno != ERANGE && end && *end == 0) {
+      fbl::smart_ptr<fbl::I_Value> value = fbl::CreateValueLLong();
+      value->put_LLong(number);
+      return value;
+    }
+    return TextValue(text);
+  }
+  const double number = std::wcstod(text.c_str(), &end);
+  if (errno == ERANGE || !end || *end != 0) return TextValue(text);
+  fbl::smart_ptr<fbl::I_Value> value = fbl::CreateValueDouble();
+  value->put_Double(number);
+  return value;
+}
+
+}  // namespace
+
+void ZChartQueryBuilder::AddBind(fbl::smart_ptr<fbl::I_Value> value) {
+  if (!mQuery.binds) mQuery.binds = fbl::smart_ptr<fbl::zsql::BindValues>(new fbl::zsql::BindValues);
+  mQuery.text += mSource.GetBindName(mQuery.binds->get_Count());
+  mQuery.binds->AddItem(value);
+}
+
+// Follows the quotes of the literal runs: '' inside a string is a quote of its text. While
+// an open string holds a macro, its text is gathered unquoted and bound when it closes.
+void ZChartQueryBuilder::AddLiteral(const std::wstring& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (!mInQuote) {
+      if (c == L'\'') {
+        mInQuote = true;
+        mQuoteStart = mQuery.text.size();
+        mQuoteBound = false;
+        mBound.clear();
+      }
+      mQuery.text += c;
+      continue;
+    }
+    if (c == L'\'' && i + 1 < text.size() && text[i + 1] == L'\'') {
+      mQuoteBound ? (void)(mBound += L'\'') : (void)(mQuery.text += L"''");
+      ++i;
+    } else if (c == L'\'') {
+      mInQuote = false;
+      if (mQuoteBound) {
+        AddBind(TextValue(mBound));
+      } else {
+        mQuery.text += c;
+      }
+    } else {
+      mQuoteBound ? (void)(mBound += c) : (void)(mQuery.text += c);
+    }
+  }
+}
+
+void ZChartQueryBuilder::AddMacro(const std::wstring& value) {
+  if (!mInQuote) {
+    AddBind(BareValue(value));
+    return;
+  }
+  if (!mQuoteBound) {
+    // The string's text so far, without its opening quote and with '' read as one quote.
+    const std::wstring written = mQuery.text.substr(mQuoteStart + 1);
+    mQuery.text.resize(mQuoteStart);
+    mBound.clear();
+    for (size_t i = 0; i < written.size(); ++i) {
+      mBound += written[i];
+      if (written[i] == L'\'' && i + 1 < written.size() && written[i + 1] == L'\'') ++i;
+    }
+    mQuoteBound = true;
+  }
+  mBound += value;
+}
+
+ZChartQuery ZChartQueryBuilder::Finish() {
+  // A string left open holds the rest of the query; binding it keeps the value out of the SQL
+  // text, and the query fails as the unquoted one would have.
+  if (mInQuote && mQuoteBound) AddBind(TextValue(mBound));
+  mInQuote = false;
+  return std::move(mQuery);
+}
