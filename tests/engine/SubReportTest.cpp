@@ -20,15 +20,6 @@ namespace {
 
 using namespace zrtest;  // NOLINT
 
-const char kCustomers[] = R"(
-CREATE TABLE customers(id INTEGER, name TEXT);
-CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);
-INSERT INTO customers VALUES (1, 'Ada'), (2, 'Bob'), (3, 'Cy'), (4, 'Di');
-INSERT INTO orders VALUES (10, 1, 100), (11, 1, 250), (12, 2, 7), (13, 3, 40), (14, 3, 2), (15, 3, 1), (16, 1, 5);
-)";
-
-const wchar_t kMasterQuery[] = L"SELECT id, name FROM customers ORDER BY id";
-const wchar_t kOrdersQuery[] = L"SELECT id, customer_id, amount FROM orders ORDER BY id";
 
 Entries LinkedOrders(Entries more = {}) {
   Entries entries = {{L"^report_data", OrdersDefinition()},

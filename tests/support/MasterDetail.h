@@ -10,6 +10,16 @@
 
 namespace zrtest {
 
+// Four customers, one without orders, and seven orders, for MasterDetailData.
+inline constexpr char kCustomers[] = R"(
+CREATE TABLE customers(id INTEGER, name TEXT);
+CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);
+INSERT INTO customers VALUES (1, 'Ada'), (2, 'Bob'), (3, 'Cy'), (4, 'Di');
+INSERT INTO orders VALUES (10, 1, 100), (11, 1, 250), (12, 2, 7), (13, 3, 40), (14, 3, 2), (15, 3, 1), (16, 1, 5);
+)";
+inline constexpr wchar_t kMasterQuery[] = L"SELECT id, name FROM customers ORDER BY id";
+inline constexpr wchar_t kOrdersQuery[] = L"SELECT id, customer_id, amount FROM orders ORDER BY id";
+
 // Customers with their orders in a SQLite file, and master/detail definitions over them: a
 // customer per record, a sub-report of the customer's orders with a subtotal below them.
 class MasterDetailData {
