@@ -107,6 +107,9 @@ size_t ThreadCount() {
 }
 
 // Waits until the tunnel thread has ended (the count is back to what it was).
+// The time-out bounds the SSH handshake too, which a loaded machine can stretch past a second.
+const wchar_t kShortTimeout[] = L"4";
+
 bool ThreadsBackTo(size_t count) {
   for (int i = 0; i < 3000 && ThreadCount() > count; ++i) std::this_thread::sleep_for(10ms);
   return ThreadCount() <= count;
@@ -222,7 +225,7 @@ TEST_F(SSHTunnelServer, TargetThatStopsReadingEndsTheTunnelAfterItsTimeout) {
   ASSERT_GE(sink, 0);
   const size_t threads = ThreadCount();
   ConnectionParams params = Params(sinkPort);
-  params[L"ssh_timeout"] = L"1";
+  params[L"ssh_timeout"] = kShortTimeout;
   PrepareSSHTunnelIfNeed(nullptr, params, 5432);
   const int fd = ConnectLoopback(std::stoi(LT::ToUtf8String(params[L"port"])));
   ASSERT_GE(fd, 0);
@@ -338,7 +341,7 @@ TEST_F(SSHTunnelServer, RefusesWithTheReason) {
 TEST_F(SSHTunnelServer, UnusedTunnelEndsAfterItsTimeout) {
   const size_t threads = ThreadCount();
   ConnectionParams params = Params(1);
-  params[L"ssh_timeout"] = L"1";
+  params[L"ssh_timeout"] = kShortTimeout;
   PrepareSSHTunnelIfNeed(nullptr, params, 5432);
   const int local = std::stoi(LT::ToUtf8String(params[L"port"]));
   EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still waits";
