@@ -247,7 +247,7 @@ void ZCON_DataSource_MySQLCursor::CacheRecords() {
       } else if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
         column.Append(DateCell(code, std::string(row[c], lengths[c]).c_str(), format));
       } else {
-        column.Append(TextCell(NumberFor(code, fields[c].flags & UNSIGNED_FLAG), LT::FromUtf8(row[c], lengths[c])));
+        column.Append(NumberOrText(NumberFor(code, fields[c].flags & UNSIGNED_FLAG), LT::FromUtf8(row[c], lengths[c])));
       }
     }
   }

@@ -81,14 +81,6 @@ smart_ptr<I_Value> NumberFor(uint32_t code) {
   }
 }
 
-// A typed number, or the text itself when no number holds it: PostgreSQL's money arrives as
-// "$5.00" in a float column, an unsigned 64-bit maximum does not fit a signed integer. A
-// value is never lost to its column's type.
-smart_ptr<I_Value> NumberOrText(uint32_t code, const std::wstring& text) {
-  smart_ptr<I_Value> value = TextCell(NumberFor(code), text);
-  const bool lost = value->get_IsNull() || (value->get_Category() == vcInteger && value->get_String(-1).wstr() != text);
-  return lost && !text.empty() ? TextCell(nullptr, text) : value;
-}
 
 // Reads one cell whole. SQLGetData hands a long value over in pieces, each filling the
 // buffer (less one terminator unit for text) and answering "truncated" while more follows;
@@ -344,7 +336,7 @@ void ZCON_DataSource_ODBCCursor::CacheRow(const smart_ptr<I_Value>& empty, const
     if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
       column.Append(DateCell(code, LT::ToUtf8String(value).c_str(), format));
     } else {
-      column.Append(NumberOrText(code, value));
+      column.Append(NumberOrText(NumberFor(code), value));
     }
   }
 }

@@ -43,4 +43,10 @@ smart_ptr<I_Value> TextCell(smart_ptr<I_Value> number, const std::wstring& text)
   return value;
 }
 
+smart_ptr<I_Value> NumberOrText(smart_ptr<I_Value> number, const std::wstring& text) {
+  smart_ptr<I_Value> value = TextCell(std::move(number), text);
+  const bool lost = value->get_IsNull() || (value->get_Category() == vcInteger && value->get_String(-1).wstr() != text);
+  return lost && !text.empty() ? TextCell(nullptr, text) : value;
+}
+
 }  // namespace fbl::zsql

@@ -22,5 +22,9 @@ smart_ptr<I_Value> NullCell();
 
 // A typed number holding the text ("12", "3.5"), or a text value when `number` is null.
 smart_ptr<I_Value> TextCell(smart_ptr<I_Value> number, const std::wstring& text);
+// A typed number, or the text itself when no number holds it: PostgreSQL's money arrives as
+// "$5.00" in a float column, an unsigned 64-bit maximum does not fit a signed integer. A
+// value is never lost to its column's type.
+smart_ptr<I_Value> NumberOrText(smart_ptr<I_Value> number, const std::wstring& text);
 
 }  // namespace fbl::zsql

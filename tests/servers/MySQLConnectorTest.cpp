@@ -37,12 +37,12 @@ TEST_F(MySQL, EveryFieldTypeReadsBackTypedOrAsBytes) {
   Exec("DROP TABLE IF EXISTS types; CREATE TABLE types (ti TINYINT, si SMALLINT, mi MEDIUMINT, i INT,"
        " iu INT UNSIGNED, bi BIGINT, f FLOAT, d DOUBLE, dc DECIMAL(10,3), dt DATE, tm TIME, dtm DATETIME,"
        " ts TIMESTAMP NULL, vc VARCHAR(20), ch CHAR(5), tx TEXT, bl BLOB, bn BINARY(3), vb VARBINARY(8), bt BIT(12),"
-       " yr YEAR);"
+       " yr YEAR, bu BIGINT UNSIGNED);"
        " INSERT INTO types VALUES (-5, 300, 70000, -2000000000, 4000000000, 9007199254740993, 1.5, 2.25, 1234.567,"
        " '2024-02-29', '13:14:15', '2020-01-02 03:04:05', '2020-01-02 03:04:05', 'Grüße', 'ch', 'long text',"
-       " x'0102', x'0102', x'0a0b', b'101010101010', 2024);"
+       " x'0102', x'0102', x'0a0b', b'101010101010', 2024, 18446744073709551615);"
        " INSERT INTO types VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
-       " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+       " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
   struct Expected {
     uint32_t code;
     const wchar_t* text;  // null: the column keeps bytes
@@ -70,6 +70,7 @@ TEST_F(MySQL, EveryFieldTypeReadsBackTypedOrAsBytes) {
       {22, nullptr, 0},
       {22, nullptr, 0},
       {19, L"2024", fbl::kTypeString},
+      {11, L"18446744073709551615", fbl::kTypeString},  // beyond a signed 64-bit number: kept as text
   };
   smart_ptr<I_DataSource> source = Open();
   smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT * FROM types ORDER BY ti IS NULL");
