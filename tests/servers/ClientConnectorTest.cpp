@@ -11,6 +11,7 @@
 #include "platform/shared/DateValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
+#include "support/EngineLockProbe.h"
 #include "support/Loopback.h"
 #include "support/RecordingReport.h"
 #include "support/SalesDatabase.h"
@@ -146,24 +147,13 @@ TYPED_TEST(ClientConnector, TheEngineLockIsFreeWhileTheServerWorks) {
   const uint32_t depth = fbl::GetGlobalEngineLock().get_NestingLevel();
   ASSERT_GE(depth, 1u);
   for (int step = 0; step < 2; ++step) {
-    std::atomic<bool> done{false}, taken{false};
-    std::thread other([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      while (!done && !taken) {
-        if (fbl::GetGlobalEngineLock().try_lock()) {
-          taken = !done;
-          fbl::GetGlobalEngineLock().unlock();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool taken = zrtest::EngineLockFreeDuring([&] {
+      if (step == 0) {
+        EXPECT_THROW(TypeParam::Open(silentParams), fbl::xReportError);
+      } else {
+        EXPECT_TRUE(Select(*source, TypeParam::kSleep));
       }
     });
-    if (step == 0) {
-      EXPECT_THROW(TypeParam::Open(silentParams), fbl::xReportError);
-    } else {
-      EXPECT_TRUE(Select(*source, TypeParam::kSleep));
-    }
-    done = true;
-    other.join();
     EXPECT_TRUE(taken) << (step == 0 ? "while connecting" : "while the query ran");
     EXPECT_EQ(fbl::GetGlobalEngineLock().get_NestingLevel(), depth);
   }

@@ -5,6 +5,7 @@
 #include "ServerSides.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
+#include "support/EngineLockProbe.h"
 #include "support/Loopback.h"
 #include "support/OdbcConfig.h"
 #include "support/RecordingReport.h"
@@ -148,21 +149,7 @@ TYPED_TEST(OdbcServer, TheEngineLockIsFreeWhileTheServerWorks) {
   smart_ptr<I_DataSource> source = this->OpenOdbc();
   StGlobalEngineLock lock;
   const uint32_t depth = fbl::GetGlobalEngineLock().get_NestingLevel();
-  std::atomic<bool> done{false}, taken{false};
-  std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    while (!done && !taken) {
-      if (fbl::GetGlobalEngineLock().try_lock()) {
-        taken = !done;
-        fbl::GetGlobalEngineLock().unlock();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  EXPECT_TRUE(Select(*source, TypeParam::kSleep));
-  done = true;
-  other.join();
-  EXPECT_TRUE(taken);
+  EXPECT_TRUE(zrtest::EngineLockFreeDuring([&] { EXPECT_TRUE(Select(*source, TypeParam::kSleep)); }));
   EXPECT_EQ(fbl::GetGlobalEngineLock().get_NestingLevel(), depth);
 }
 
