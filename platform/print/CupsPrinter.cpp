@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace fbl::print {
 namespace {
@@ -25,6 +26,15 @@ struct Dest {
   Dest& operator=(const Dest&) = delete;
 };
 
+JobObserver& Observer() {
+  static JobObserver observer;
+  return observer;
+}
+
+void Notify(JobMoment moment, const std::string& queue, int jobId) {
+  if (Observer()) Observer()(moment, queue, jobId);
+}
+
 PrinterPage DefaultPage(cups_dest_t* dest) {
   cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
   if (!info) return kA4;
@@ -36,6 +46,8 @@ PrinterPage DefaultPage(cups_dest_t* dest) {
 }
 
 }  // namespace
+
+void SetJobObserver(JobObserver observer) { Observer() = std::move(observer); }
 
 std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const std::string& title,
                                                const std::map<std::string, std::string>& options,
@@ -71,7 +83,10 @@ cairo_surface_t* CupsPrinter::CreateSurface(double width, double height) {
 }
 
 bool CupsPrinter::Fail(const std::string& what) {
-  mError = what + ": " + cupsLastErrorString();
+  const std::string reason = cupsLastErrorString();
+  // A queue deleted while its job was on the way makes the server speak of the job only.
+  const bool gone = !Dest(mQueue).dest;
+  mError = (gone ? "The printer \"" + mQueue + "\" went away during the job" : what) + ": " + reason;
   if (mJobId > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, mQueue.c_str(), mJobId, 0);
   mJobId = 0;
   return false;
@@ -89,11 +104,13 @@ bool CupsPrinter::EndDocument() {
   mJobId = cupsCreateJob(CUPS_HTTP_DEFAULT, mQueue.c_str(), mTitle.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (mJobId <= 0) return Fail("The printer refused the job");
+  Notify(JobMoment::kCreated, mQueue, mJobId);
 
   if (cupsStartDocument(CUPS_HTTP_DEFAULT, mQueue.c_str(), mJobId, mTitle.c_str(), CUPS_FORMAT_PDF, 1) !=
       HTTP_STATUS_CONTINUE) {
     return Fail("The printer refused the document");
   }
+  Notify(JobMoment::kSending, mQueue, mJobId);
   constexpr size_t kChunk = 64 * 1024;
   for (size_t at = 0; at < mDocument.size(); at += kChunk) {
     const size_t n = std::min(kChunk, mDocument.size() - at);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,13 @@
 #include "platform/print/PrinterDevice.h"
 
 namespace fbl::print {
+
+// The moments of a job on the server at which a test can act, e.g. take the queue away: the
+// job exists, and its document has begun to go.
+enum class JobMoment { kCreated, kSending };
+using JobObserver = std::function<void(JobMoment moment, const std::string& queue, int jobId)>;
+// For tests only: called at each moment of every job this process submits; an empty one stops it.
+void SetJobObserver(JobObserver observer);
 
 // A print job for a CUPS queue: the document is drawn as PDF into memory and submitted to the
 // queue when it ends. The server is the one libcups is configured for (CUPS_SERVER, client.conf).

@@ -7,10 +7,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GenerationSupport.h"
 #include "include/zreport/Printing.h"
+#include "platform/print/CupsPrinter.h"
 #include "platform/shared/Exceptions.h"
 #include "support/CupsServer.h"
 #include "support/ExternalTools.h"
@@ -53,6 +55,14 @@ double Attribute(const std::string& box, const std::string& name) {
   return at == std::string::npos ? -1 : std::atof(box.c_str() + at + name.size() + 2);
 }
 
+// Jobs waiting or printing on any queue of the server, -1 when it cannot tell.
+int ActiveJobs() {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+  cupsFreeJobs(count, jobs);
+  return count;
+}
+
 class PrinterJob : public testing::Test {
  protected:
   static void SetUpTestSuite() { server = new CupsServer(); }
@@ -86,13 +96,6 @@ class PrinterJob : public testing::Test {
       regions.push_back(RegionOf(CommandOutput("pdftotext -f " + p + " -l " + p + " " + ShellQuote(pdf.string()) + " -")));
     }
     return regions;
-  }
-
-  static int ActiveJobs() {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(count, jobs);
-    return count;
   }
 
   static CupsServer* server;
@@ -187,6 +190,52 @@ TEST_F(PrinterJob, PlainFunctionAndPrinterList) {
   report->TakeLogs();
   Print(report, L"copies=1", 1, 1);
   EXPECT_NE(report->TakeLogs().wstr().find(L"Print to printer 'capture' with options 'copies=1'"), std::wstring::npos);
+}
+
+// Sees every job this process submits, for the time of a test.
+struct JobObserverScope {
+  explicit JobObserverScope(fbl::print::JobObserver observer) { fbl::print::SetJobObserver(std::move(observer)); }
+  ~JobObserverScope() { fbl::print::SetJobObserver(nullptr); }
+};
+
+// A queue taken off the server while its job is on the way, once the job exists and once its
+// document has begun to go: the job fails with the server's own reason, and nothing of it
+// stays queued or reaches the device.
+TEST(PrinterJobOnAVanishingQueue, FailsWithTheServersReasonAndLeavesNothing) {
+  using fbl::print::JobMoment;
+  CupsServer server;
+  ASSERT_TRUE(server.ok()) << "no private CUPS scheduler: " << server.failure();
+  GenerationData data;
+  ReportPtr report = data.Report(kSales, FourPages());
+  struct Case {
+    JobMoment moment;
+    const wchar_t* queue;
+  };
+  for (const Case& c : {Case{JobMoment::kCreated, L"second"}, Case{JobMoment::kSending, L"capture"}}) {
+    SCOPED_TRACE(static_cast<int>(c.moment));
+    int job = 0;
+    std::string refused = "not deleted";
+    const JobObserverScope observer([&](JobMoment moment, const std::string& queue, int id) {
+      if (moment != c.moment) return;
+      job = id;
+      refused = server.DeleteQueue(queue);
+    });
+    try {
+      report->PrintToServerPrinter(c.queue, L"", 0, 0);
+      ADD_FAILURE() << "printed";
+    } catch (const fbl::xException& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611605u);
+      const std::string text = e.what();
+      EXPECT_NE(text.find("The printer \"" + LT::ToUtf8String(c.queue) + "\" went away during the job"), std::string::npos)
+          << text;
+      EXPECT_NE(text.find("Job #" + std::to_string(job) + " does not exist"), std::string::npos) << text;
+    }
+    EXPECT_EQ(refused, "");
+    EXPECT_GT(job, 0);
+    EXPECT_EQ(ActiveJobs(), 0);
+  }
+  EXPECT_EQ(report->get_ServerPrinters(), std::vector<fbl::String>{L"refusing"});
+  EXPECT_TRUE(server.WaitForJobs(1, std::chrono::seconds(1)).empty());
 }
 
 // Without a default printer an empty name is an error, not a job somewhere.

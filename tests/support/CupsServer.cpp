@@ -51,6 +51,23 @@ std::string BackendScript(const fs::path& capture) {
          "mv \"$out.part\" \"$out\"\n";
 }
 
+// The scheduler's own default policy, with its administrator named: the user running the
+// test, who is known on the local socket without a password.
+std::string Policy(const std::string& admin) {
+  return "<Policy default>\n"
+         "<Limit Create-Job Print-Job Print-URI Validate-Job>\nOrder deny,allow\n</Limit>\n"
+         "<Limit Send-Document Send-URI Cancel-Job Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes "
+         "Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job "
+         "Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job "
+         "CUPS-Authenticate-Job CUPS-Get-Document>\nOrder deny,allow\nRequire user @OWNER \"" + admin + "\"\n</Limit>\n"
+         "<Limit Pause-Printer Resume-Printer Set-Printer-Attributes Enable-Printer Disable-Printer "
+         "Pause-Printer-After-Current-Job Hold-New-Jobs Release-Held-New-Jobs Deactivate-Printer Activate-Printer "
+         "Restart-Printer Shutdown-Printer Startup-Printer Promote-Job Schedule-Job-After Cancel-Jobs CUPS-Add-Printer "
+         "CUPS-Delete-Printer CUPS-Add-Class CUPS-Delete-Class CUPS-Accept-Jobs CUPS-Reject-Jobs CUPS-Set-Default>\n"
+         "Order deny,allow\nAuthType Default\nRequire user \"" + admin + "\"\n</Limit>\n"
+         "<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+}
+
 }  // namespace
 
 CupsServer::CupsServer() {
@@ -117,10 +134,12 @@ void CupsServer::WriteConfiguration(int port) {
   WriteFile(root / "etc/cups-files.conf",
             "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nCacheDir " + r + "/cache\nStateDir " + r +
                 "/state\nTempDir " + r + "/spool/tmp\nServerBin " + r + "/bin\nAccessLog " + r +
-                "/log/access_log\nErrorLog " + r + "/log/error_log\nPageLog " + r + "/log/page_log\n");
-  WriteFile(root / "etc/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port) +
+                "/log/access_log\nErrorLog " + r + "/log/error_log\nPageLog " + r + "/log/page_log\nPrintcap " + r +
+                "/state/printcap\n");
+  WriteFile(root / "etc/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port) + "\nListen " + AdminSocket() +
                                          "\nLogLevel info\nBrowsing No\nWebInterface No\n"
-                                         "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n");
+                                         "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n" +
+                                         Policy(cupsUser()));
   const std::string queue = "DeviceURI capture:/\nState Idle\nAccepting Yes\n";
   WriteFile(root / "etc/printers.conf", "<DefaultPrinter capture>\nInfo Capture\n" + queue + "</DefaultPrinter>\n"
                                         "<Printer second>\nInfo Second\n" + queue + "</Printer>\n"
@@ -170,6 +189,20 @@ void CupsServer::Stop() {
 std::string CupsServer::ErrorLog() const {
   std::string log = ReadFile(mDir.file("log/stdout")) + ReadFile(mDir.file("log/error_log"));
   return log.size() > 2000 ? log.substr(log.size() - 2000) : log;
+}
+
+std::string CupsServer::DeleteQueue(const std::string& name) const {
+  http_t* http = httpConnect2(AdminSocket().c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  if (!http) return "the scheduler's local socket does not answer";
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", name.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_DELETE_PRINTER);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippDelete(cupsDoRequest(http, request, "/admin/"));
+  const std::string error = cupsLastError() <= IPP_STATUS_OK_CONFLICTING ? "" : cupsLastErrorString();
+  httpClose(http);
+  return error;
 }
 
 std::vector<fs::path> CupsServer::WaitForJobs(size_t count, std::chrono::seconds timeout) const {

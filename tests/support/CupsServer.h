@@ -28,7 +28,8 @@ class NoCupsServerScope {
 // A private CUPS scheduler on 127.0.0.1 with everything in a temporary folder, for the time
 // of a test: the raw queues "capture" (the default) and "second", whose device copies every
 // job it prints into captureDir() as job-<id>.pdf, and "refusing", which accepts no jobs. While it runs, libcups clients of this
-// process (CUPS_SERVER) talk to it and to nothing else.
+// process (CUPS_SERVER) talk to it and to nothing else. The user running the test administers
+// it over a local socket, where the scheduler knows the caller by its user id.
 class CupsServer {
  public:
   CupsServer();
@@ -42,6 +43,9 @@ class CupsServer {
   const std::string& address() const { return mAddress; }
   std::filesystem::path captureDir() const { return mDir.file("capture"); }
 
+  // Takes the queue off the scheduler, its jobs with it; the scheduler's reason when it refused.
+  std::string DeleteQueue(const std::string& name) const;
+
   // The captured jobs once there are `count` of them, sorted by name; fewer after the time-out.
   std::vector<std::filesystem::path> WaitForJobs(size_t count, std::chrono::seconds timeout) const;
 
@@ -50,6 +54,7 @@ class CupsServer {
   bool Start(const std::string& cupsd);
   void Stop();
   std::string ErrorLog() const;
+  std::string AdminSocket() const { return mDir.file("admin.sock").string(); }
 
   TempDir mDir;
   pid_t mPid = -1;
