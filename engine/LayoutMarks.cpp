@@ -1,6 +1,8 @@
 #include "engine/LayoutMarks.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "LT/props/PropertyKeys.h"
 #include "controls/Control.h"
@@ -17,6 +19,13 @@ namespace {
 ZReportPage* MarkedPage(ZReport& report) {
   ZReport& root = *report.get_Root();
   return root.showLayout ? root.RootGen().currentPage.get() : nullptr;
+}
+
+// Tags the mark with the band instance the report is placing.
+void Add(ZReport& report, ZReportPage& page, ZLayoutMark mark) {
+  const std::vector<ZAreaRecord*>& open = report.gen.openBands;
+  if (!open.empty() && open.back()->lastInstance) mark.band = open.back()->lastInstance->serial;
+  page.body.layoutMarks.push_back(std::move(mark));
 }
 
 // The report's column on the page: x0 and x1, and y where the page stands.
@@ -47,7 +56,7 @@ void NoteBandStart(ZReport& report, const ZAreaRecord& band) {
   const LT::LSceneProperty* name = report.HasReportBand() ? report.BandProperty(LT::key::name) : nullptr;
   if (report.get_Parent() && name) mark.text += L" (" + name->GetString() + L")";
   mark.height = band.marginTop;
-  page->body.layoutMarks.push_back(std::move(mark));
+  Add(report, *page, std::move(mark));
 }
 
 void NoteAnchorLink(ZReport& report, const LT::LPoint& part, const LT::LPoint& anchor) {
@@ -57,7 +66,7 @@ void NoteAnchorLink(ZReport& report, const LT::LPoint& part, const LT::LPoint& a
   mark.kind = ZLayoutMark::kAnchorLink;
   mark.from = part;
   mark.to = anchor;
-  page->body.layoutMarks.push_back(std::move(mark));
+  Add(report, *page, std::move(mark));
 }
 
 void NoteSpace(ZReport& report, int32_t height, int32_t type) {
@@ -66,7 +75,7 @@ void NoteSpace(ZReport& report, int32_t height, int32_t type) {
   ZLayoutMark mark = At(report, *page, ZLayoutMark::kSpace);
   mark.height = height;
   mark.type = type;
-  page->body.layoutMarks.push_back(std::move(mark));
+  Add(report, *page, std::move(mark));
 }
 
 void NoteSplit(ZReport& report, const std::wstring& text, int32_t y) {
@@ -79,5 +88,5 @@ void NoteSplit(ZReport& report, const std::wstring& text, int32_t y) {
   const int64_t bodyEnd = int64_t{page->height} - page->marginBottom - page->body.footerReserve;
   mark.from = LT::LPoint(0, fbl::SaturateToInt32(std::min<int64_t>(y, bodyEnd - 16)));
   mark.text = text;
-  page->body.layoutMarks.push_back(std::move(mark));
+  Add(report, *page, std::move(mark));
 }

@@ -11,7 +11,8 @@ struct ZAreaRecord;
 // What page generation notes on a page for the layout-debug overlay: where bands start with
 // their top margins, the links from parts to the controls they are positioned from, the
 // spaces at column starts and below bands, and where and why a column was found full. The
-// marks belong to the page body, so a roll-back takes those of a failed attempt with it.
+// marks belong to the page body, so a roll-back takes those of a failed attempt with it, and
+// each names the band being placed when it was made, so a band taken off takes its own.
 struct ZLayoutMark {
   enum Kind : uint8_t { kBandStart, kAnchorLink, kSpace, kSplit };
   Kind kind = kBandStart;
@@ -20,6 +21,7 @@ struct ZLayoutMark {
   int32_t height = 0;  // a band's top margin; a space's height
   int32_t type = 0;    // a space's: 8 where a column starts, 32 below a band
   std::wstring text;   // the band's name; what did not fit
+  uint64_t band = 0;   // the serial of the band instance being placed, 0 outside bands
 };
 
 // Each notes a mark on the root's current page, and only while the root shows its layout.

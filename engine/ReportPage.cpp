@@ -108,6 +108,13 @@ void ZReportPage::TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBott
     if (fill->y < band.startY) continue;
     if (!inBottomBand([&fill](const ZAreaInstanceRef& b) { return Holds(b->fills, fill); })) fill->y -= lift;
   }
+  std::erase_if(body.layoutMarks, [&band](const ZLayoutMark& mark) { return mark.band == band.serial; });
+  for (ZLayoutMark& mark : body.layoutMarks) {
+    if (mark.from.y < band.startY) continue;
+    if (inBottomBand([&mark](const ZAreaInstanceRef& b) { return b->serial == mark.band; })) continue;
+    mark.from.y -= lift;
+    mark.to.y -= lift;
+  }
 }
 
 void ZReportPage::CutBack(size_t items, size_t fills) {

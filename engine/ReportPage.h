@@ -117,7 +117,7 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   // that opens another page and is rolled back), leaving the last reference to a roll-back
   // point that goes away with the trial; each such operation holds a reference of its own.
   ZPageRef KeepAlive() { return ZPageRef(this); }
-  // Takes the band instance's items and fills off the page and moves what lies below its
+  // Takes the band instance's items, fills and marks off the page and moves what lies below its
   // top up by `lift`; items of the bottom bands stay when `keepBottom` is set.
   void TakeOff(const ZAreaInstance& band, int32_t lift, bool keepBottom);
 

@@ -2,6 +2,8 @@
 // of the picture output, and in the page script a viewer or the printer replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,61 @@ TEST(LayoutOverlay, MarksOfRolledBackBandsVanish) {
     for (const std::wstring& split : marks.splits) footerSplits += split.find(L"GF") != std::wstring::npos;
   }
   EXPECT_GT(footerSplits, 0) << "no page height moved a group footer";
+}
+
+// The band names the overlay writes at band starts on a page, by the records of its page script.
+std::vector<std::wstring> BandStartLabels(const ReportPtr& report, uint32_t page) {
+  LT::LRecordScript script;
+  LT::ParseRecordScript(script, LT::FromUtf8(Buffer(report, fbl::zsql::kToPageScript, page)));
+  std::vector<std::wstring> names;
+  int kind = 0;
+  for (const LT::LRecordItem& item : script.items) {
+    if (item.code == LT::RecordCode::kKind) kind = item.value;
+    if (kind == 2 && item.code == LT::RecordCode::kLabel) names.push_back(item.text);
+  }
+  LT::FreeRecordScript(script);
+  return names;
+}
+
+// The page header and footer are taken off the page the report footer lands on, and the
+// bands below the header move up: their marks go and move with them. Each body's band start
+// lies the same distance above its item on both pages.
+TEST(LayoutOverlay, MarksOfBandsTakenOffThePageGo) {
+  GenerationData data;
+  ReportPtr report = data.Report(L"SELECT item FROM sales",
+                                 Fixture("page_bands.xml", {{L"/Controls/C04_PH/Properties/print_on_footer_pages", L"0"},
+                                                            {L"/Controls/C10_PF/Properties/print_on_footer_pages", L"0"}}));
+  report->put_ShowLayout(true);
+  ASSERT_EQ(report->get_PageCount(), 2u);
+  const std::vector<Placed> layout = Layout(report);
+  const std::wstring header = GetControlTypeDisplayName(kKindPageHeader);
+  const std::wstring footer = GetControlTypeDisplayName(kKindPageFooter);
+  for (uint32_t page = 1; page <= 2; ++page) {
+    SCOPED_TRACE(page);
+    const std::vector<std::wstring> labels = BandStartLabels(report, page);
+    const bool bands = !TextsOnPage(layout, L"Title", page).empty();
+    EXPECT_EQ(bands, page == 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), header), bands ? 1 : 0);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), footer), bands ? 1 : 0);
+  }
+  std::vector<int> itemYs[2], markYs[2];
+  for (const Placed& line : layout) {
+    if (line.name == L"Item") itemYs[line.page - 1].push_back(line.y);
+  }
+  const auto& pages = Engine(report).RootGen().pages;
+  for (size_t page = 0; page < 2; ++page) {
+    for (const ZLayoutMark& mark : pages[page]->body.layoutMarks) {
+      if (mark.kind == ZLayoutMark::kBandStart && mark.text == GetControlTypeDisplayName(kKindReportBody)) {
+        markYs[page].push_back(mark.from.y);
+      }
+    }
+  }
+  std::set<int> distances;
+  for (size_t page = 0; page < 2; ++page) {
+    ASSERT_EQ(itemYs[page].size(), markYs[page].size()) << page;
+    for (size_t i = 0; i < itemYs[page].size(); ++i) distances.insert(itemYs[page][i] - markYs[page][i]);
+  }
+  EXPECT_EQ(distances.size(), 1u) << "band starts off their bands";
 }
 
 // Pixels of the generation's marks on the PDF page: the green stripe over a band's top
