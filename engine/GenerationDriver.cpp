@@ -191,9 +191,13 @@ void PlaceLastPageFooter(ZReport& report) {
 void FinishGeneration(ZReport& report) {
   ZRootGenerationState& root = report.RootGen();
   ZReportData& data = *report.data;
+  // Closing takes the report back to its first column, so where the data ended is read
+  // before: a footer placed in the first column of a page whose later columns hold the last
+  // records would sit over that column's records.
+  const bool laterColumn = root.currentPage && StandsInLaterColumn(*root.currentPage);
   if (root.currentPage) root.currentPage->CloseReport(report);
   if (root.currentPage && data.reportFooter) {
-    if (StandsInLaterColumn(*root.currentPage)) report.NewPage(true);
+    if (laterColumn) report.NewPage(true);
     GenerateArea(report, *data.reportFooter, 0);
     if (root.currentPage) root.currentPage->CloseReport(report);
   }

@@ -4,43 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "E2eReport.h"
 #include "HostProgram.h"
+#include "PdfWords.h"
 #include "support/ExternalTools.h"
 #include "support/SqliteFile.h"
 #include "support/TempDir.h"
 
 namespace zrtest {
 namespace {
-
-// A word pdftotext found, with its page and where it ends from the page's top, in points.
-struct Word {
-  int page = 0;
-  double top = 0;
-  double bottom = 0;
-  std::string text;
-};
-
-// pdftotext -bbox writes each page with its height and each word with its box.
-std::vector<Word> WordsOf(const std::string& html, std::vector<double>& pageHeights) {
-  static const std::regex kPage(R"re(<page width="[0-9.]+" height="([0-9.]+)">)re");
-  static const std::regex kWord(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::vector<Word> words;
-  std::istringstream lines(html);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, kPage)) pageHeights.push_back(std::stod(match[1]));
-    if (std::regex_search(line, match, kWord)) {
-      words.push_back({static_cast<int>(pageHeights.size()), std::stod(match[1]), std::stod(match[2]), match[3]});
-    }
-  }
-  return words;
-}
 
 // Three records with notes of 4, 150 and 420 lines, each line a word of its own ("r2x017"):
 // the longest needs several pages.
@@ -79,19 +55,16 @@ TEST(GrowingText, GoesOnOverPagesByWholeLines) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << "nothing is given up, nothing drawn clipped";
 
-    int status = -1;
-    const std::string html = CommandOutput("pdftotext -bbox " + ShellQuote(dir.file("out.pdf").string()) + " -", &status);
-    ASSERT_EQ(status, 0);
     std::vector<double> heights;
-    const std::vector<Word> words = WordsOf(html, heights);
+    const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"), &heights);
     ASSERT_GE(heights.size(), 4u) << "the longest note takes several pages";
     std::map<int, double> footerTop;
-    for (const Word& word : words) {
+    for (const PdfWord& word : words) {
       if (word.text == "FOOTER") footerTop[word.page] = word.top;
     }
     ASSERT_EQ(footerTop.size(), heights.size()) << "a footer on every page";
     std::vector<std::string> shown;
-    for (const Word& word : words) {
+    for (const PdfWord& word : words) {
       if (word.text.size() != 6 || word.text[0] != 'r' || word.text[2] != 'x') continue;
       shown.push_back(word.text);
       EXPECT_LT(word.bottom, footerTop[word.page]) << word.text << " on page " << word.page << " runs into the footer";

@@ -346,10 +346,30 @@ std::string RandomReport::CheckNotes(const std::vector<Placed>& layout, const st
   return FirstDifference("note", shown, expected);
 }
 
+namespace {
+// The texts stand at a few x positions; two of one x on a page whose rows meet would be
+// drawn over each other.
+std::string CheckOverlaps(const std::vector<Placed>& layout) {
+  for (size_t i = 0; i < layout.size(); ++i) {
+    const Placed& a = layout[i];
+    for (size_t j = i + 1; j < layout.size() && layout[j].page == a.page; ++j) {
+      const Placed& b = layout[j];
+      if (a.x != b.x || a.height <= 0 || b.height <= 0) continue;
+      if (a.y < b.y + b.height && b.y < a.y + a.height) {
+        return Narrow(a.name + L" " + a.text + L" and " + b.name + L" " + b.text) + " overlap on page " +
+               std::to_string(a.page) + " at x " + std::to_string(a.x) + ", y " + std::to_string(a.y) + " and " +
+               std::to_string(b.y);
+      }
+    }
+  }
+  return {};
+}
+}  // namespace
+
 std::string RandomReport::Check(const std::vector<Placed>& layout, uint32_t pageCount,
                                 const std::vector<int>& bodyBottoms) const {
   std::string wrong = FirstDifference("record", TextsOf(layout, L"Seq"), ExpectedRecords());
-  if (!wrong.empty()) return wrong;
+  if (!wrong.empty() || !(wrong = CheckOverlaps(layout)).empty()) return wrong;
   if (mShape.longTexts && !(wrong = CheckNotes(layout, bodyBottoms)).empty()) return wrong;
 
   for (int level = 0; level < mShape.levels; ++level) {

@@ -1,0 +1,115 @@
+// A grouped report in two columns, down then across and across then down, over seeded data:
+// every record once, each region's subtotal and the grand total as SQLite sums them, and no
+// text drawn over another, wherever the last record ends.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "E2eReport.h"
+#include "HostProgram.h"
+#include "PdfWords.h"
+#include "support/ExternalTools.h"
+#include "support/SqliteFile.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+// Rows in 2 to 5 regions; the count decides in which column and row the last records fall.
+std::string SalesRows(uint32_t seed) {
+  std::mt19937 dice(seed);
+  const auto between = [&dice](int low, int high) { return std::uniform_int_distribution<int>(low, high)(dice); };
+  static const char* const kRegions[] = {"East", "North", "South", "West", "Central"};
+  const int regions = between(2, 5);
+  std::string sql = "CREATE TABLE sales(id INTEGER PRIMARY KEY, region TEXT, item TEXT, amount INTEGER);";
+  for (int i = 0, rows = between(40, 220); i < rows; ++i) {
+    sql += "INSERT INTO sales(region, item, amount) VALUES('" + std::string(kRegions[between(0, regions - 1)]) +
+           "', 'item" + std::to_string(i) + "', " + std::to_string(between(1, 999)) + ");";
+  }
+  return sql;
+}
+
+// The words on the line of `label` after it, on each line that starts with it.
+std::vector<std::vector<std::string>> LinesAfter(const std::vector<PdfWord>& words, const std::string& label) {
+  std::vector<std::vector<std::string>> lines;
+  for (const PdfWord& head : words) {
+    if (head.text != label) continue;
+    std::map<double, std::string> rest;
+    for (const PdfWord& word : words) {
+      if (word.page == head.page && word.left > head.left && word.left < head.left + 240 &&
+          std::abs(word.top - head.top) < 1) {
+        rest[word.left] = word.text;
+      }
+    }
+    lines.emplace_back();
+    for (const auto& [left, text] : rest) lines.back().push_back(text);
+  }
+  return lines;
+}
+
+void WriteDefinition(const std::filesystem::path& file, const std::wstring& layout) {
+  E2eReport(L"Columns", {{L"columns", L"2"}, {L"column_layout", layout},
+                         {L"^groups", L"<properties><field0 value=\"region\"/></properties>"}})
+      .Band(L"pageheader", 30)
+      .Add(L"label", L"Head", 60, 4, 300, 20, {{L"label", L"Sales"}})
+      .Band(L"groupheader", 26, {{L"^index", L"0"}})
+      .Add(L"field", L"Region", 60, 2, 200, 22, {{L"field", L"region"}, {L"font", L"Arial, 11, bold"}})
+      .Band(L"reportbody", 20)
+      .Add(L"field", L"Item", 80, 0, 150, 20, {{L"field", L"item"}})
+      .Add(L"field", L"Amount", 240, 0, 140, 20, {{L"field", L"amount"}, {L"align_horizontal", L"2"}})
+      .Band(L"groupfooter", 24, {{L"^index", L"0"}})
+      .Add(L"label", L"SubLabel", 60, 0, 80, 20, {{L"label", L"Subtotal"}})
+      .Add(L"field", L"SubRegion", 140, 0, 100, 20, {{L"field", L"region"}})
+      .Add(L"summary", L"Sub", 240, 0, 140, 20, {{L"value", L"amount"}, {L"align_horizontal", L"2"}})
+      .Band(L"reportfooter", 30)
+      .Add(L"label", L"TotalLabel", 60, 0, 100, 20, {{L"label", L"Grandtotal"}})
+      .Add(L"summary", L"Count", 160, 0, 80, 20, {{L"value", L"amount"}, {L"type", L"1"}})
+      .Add(L"summary", L"Total", 240, 0, 140, 20, {{L"value", L"amount"}, {L"align_horizontal", L"2"}})
+      .Band(L"pagefooter", 30)
+      .Add(L"expression", L"PageNo", 60, 4, 300, 20, {{L"label", L"Page $(page) of $(pagetotal)"}})
+      .Write(file);
+}
+
+TEST(ColumnReport, TotalsMatchSqliteAndNoTextCoversAnother) {
+  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
+  TempDir dir;
+  for (const std::wstring layout : {L"0", L"1"}) {
+    WriteDefinition(dir.file("columns.xml"), layout);
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE("column_layout " + std::string(layout == L"0" ? "0" : "1") + ", seed " + std::to_string(seed));
+      const std::filesystem::path db = dir.file("sales" + std::to_string(seed) + ".db");
+      if (!std::filesystem::exists(db)) RunSql(db, SalesRows(seed));
+      const HostRun run = RunHost({"render", "columns.xml", "--data", db.filename().string(), "--query",
+                                   "SELECT id, region, item, amount FROM sales ORDER BY region, id", "-o", "out.pdf"},
+                                  dir.path());
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"));
+
+      const std::vector<std::string> overlaps = OverlappingWords(words);
+      EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, the first " << overlaps.front();
+
+      std::multiset<std::string> items;
+      for (const PdfWord& word : words) {
+        if (word.text.rfind("item", 0) == 0) items.insert(word.text);
+      }
+      std::multiset<std::string> expected;
+      for (const SqlRow& row : QuerySql(db, "SELECT item FROM sales")) expected.insert(*row[0]);
+      EXPECT_EQ(items, expected) << "every record once";
+
+      std::vector<std::vector<std::string>> subtotals;
+      for (const SqlRow& row : QuerySql(db, "SELECT region, SUM(amount) FROM sales GROUP BY region ORDER BY region")) {
+        subtotals.push_back({*row[0], *row[1]});
+      }
+      std::vector<std::vector<std::string>> shown = LinesAfter(words, "Subtotal");
+      std::sort(shown.begin(), shown.end());
+      EXPECT_EQ(shown, subtotals);
+      const SqlRow total = QuerySql(db, "SELECT COUNT(*), SUM(amount) FROM sales").front();
+      EXPECT_EQ(LinesAfter(words, "Grandtotal"), (std::vector<std::vector<std::string>>{{*total[0], *total[1]}}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zrtest
