@@ -1,6 +1,7 @@
 #include "controls/SummaryControl.h"
 
 #include "LT/props/PropertyKeys.h"
+#include "LT/text/DecimalText.h"
 #include "LT/text/NumberText.h"
 #include "controls/SummaryDescriptor.h"
 #include "platform/shared/EngineLock.h"
@@ -59,9 +60,13 @@ ZRecordText ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& va
   std::unique_ptr<fbl::String> text;
   {
     StGlobalEngineLock lock;
-    if (value.GetType() == LT::LSceneProperty::kInt) {
-      const int64_t number = value.GetInt();
-      text = mFormatter->FormatLLong(&number);
+    const std::optional<LT::LDecimal> exact =
+        value.GetType() == LT::LSceneProperty::kText ? LT::LDecimal::Parse(value.GetString()) : std::nullopt;
+    const std::optional<int64_t> whole =
+        value.GetType() == LT::LSceneProperty::kInt ? std::optional<int64_t>(value.GetInt()) : exact ? exact->Whole() : std::nullopt;
+    if (value.GetType() == LT::LSceneProperty::kText && !exact) return nullptr;  // a text shows as it is
+    if (whole) {
+      text = mFormatter->FormatLLong(&*whole);
     } else {
       const double number = value.GetDouble();
       text = mFormatter->FormatDouble(&number);
@@ -88,8 +93,9 @@ const std::wstring& ZRP_Control_Summary::EvaluateText(ZControlInstance* p) {
     return *p->displayText;
   }
   const LT::LSceneProperty value = entry->total.Result();
-  p->sourceText = MakeRecordText(value.GetType() == LT::LSceneProperty::kInt ? std::to_wstring(value.GetInt())
-                                                                           : LT::FormatFixed(value.GetDouble()));
+  p->sourceText = MakeRecordText(value.GetType() == LT::LSceneProperty::kInt    ? std::to_wstring(value.GetInt())
+                                 : value.GetType() == LT::LSceneProperty::kText ? value.GetString()
+                                                                                : LT::FormatFixed(value.GetDouble()));
   if (mFormatter) p->displayText = FormatSummaryValue(value);
   if (!p->displayText) {
     std::wstring shown = value.GetString();

@@ -1,12 +1,29 @@
 #include "controls/SummaryTotal.h"
 
+#include <algorithm>
+#include <clocale>
 #include <limits>
 
 namespace {
 
 using Property = LT::LSceneProperty;
+using LT::LDecimal;
 
-bool IsNumber(const Property& value) { return value.GetType() == Property::kInt || value.GetType() == Property::kDouble; }
+// The exact number a value is: an int, or a text of a decimal number.
+std::optional<LDecimal> ExactOf(const Property& value) {
+  if (value.GetType() == Property::kInt) return LDecimal(value.GetInt());
+  if (value.GetType() == Property::kText) return LDecimal::Parse(value.GetString());
+  return std::nullopt;
+}
+
+bool IsNumber(const Property& value) {
+  return value.GetType() == Property::kInt || value.GetType() == Property::kDouble || ExactOf(value).has_value();
+}
+
+// A decimal text counts as the number it is.
+Property AsNumber(const Property& value) {
+  return value.GetType() == Property::kText && ExactOf(value) ? Property(value.GetDouble()) : value;
+}
 
 Property Add(const Property& total, const Property& value) {
   if (total.GetType() == Property::kInt && value.GetType() == Property::kInt) {
@@ -27,17 +44,31 @@ int Order(T a, T b) {
 }
 
 int Compare(const Property& a, const Property& b) {
-  if (a.GetType() != b.GetType()) {
-    if (IsNumber(a) && IsNumber(b)) return Order(a.GetDouble(), b.GetDouble());
-    return Order(a.GetType(), b.GetType());
-  }
+  const std::optional<LDecimal> x = ExactOf(a), y = ExactOf(b);
+  if (x && y) return LDecimal::Compare(*x, *y);
+  if (IsNumber(a) && IsNumber(b)) return Order(a.GetDouble(), b.GetDouble());
+  // A decimal text ranks as a number.
+  const auto rank = [](const Property& p) { return IsNumber(p) ? Property::kDouble : p.GetType(); };
+  if (rank(a) != rank(b)) return Order(rank(a), rank(b));
   switch (a.GetType()) {
     case Property::kBool: return Order(a.GetBool(), b.GetBool());
-    case Property::kInt: return Order(a.GetInt(), b.GetInt());
-    case Property::kDouble: return Order(a.GetDouble(), b.GetDouble());
     case Property::kText: return a.GetString().compare(b.GetString());
     default: return 0;
   }
+}
+
+wchar_t DecimalPoint() {
+  const lconv* lc = std::localeconv();
+  return lc && lc->decimal_point && lc->decimal_point[0] ? static_cast<wchar_t>(lc->decimal_point[0]) : L'.';
+}
+
+// An int when it is a whole number of that range, its digits otherwise.
+Property ExactProperty(const LDecimal& value) {
+  const std::optional<int64_t> whole = value.Whole();
+  if (whole && *whole >= std::numeric_limits<int32_t>::min() && *whole <= std::numeric_limits<int32_t>::max()) {
+    return Property(static_cast<int32_t>(*whole));
+  }
+  return Property(value.ToText(DecimalPoint()));
 }
 
 }  // namespace
@@ -45,19 +76,30 @@ int Compare(const Property& a, const Property& b) {
 void ZSummaryTotal::Restart() {
   mCount = 0;
   mTotal = Property();
+  mExact.reset();
+  mInexact = false;
 }
 
 void ZSummaryTotal::Add(const Property& value) {
   ++mCount;
   if (mType == kCount) return;
+  if (mType == kAverage || mType == kSum) {
+    const std::optional<LDecimal> exact = ExactOf(value);
+    if (!exact) {
+      mInexact = true;
+    } else if (!mInexact) {
+      mExact = mExact ? LDecimal::Add(*mExact, *exact) : exact;
+      mInexact = !mExact;
+    }
+  }
   if (mTotal.IsEmpty()) {
-    mTotal = value;
+    mTotal = mType == kAverage || mType == kSum ? AsNumber(value) : value;
     return;
   }
   switch (mType) {
     case kAverage:
     case kSum:
-      mTotal = ::Add(mTotal, value);
+      mTotal = ::Add(mTotal, AsNumber(value));
       break;
     case kMaximum:
       if (Compare(value, mTotal) > 0) mTotal = value;
@@ -75,8 +117,20 @@ Property ZSummaryTotal::Result() const {
     if (mCount <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return Property(static_cast<int32_t>(mCount));
     return Property(static_cast<double>(mCount));
   }
+  const bool exact = mExact && !mInexact;
   if (mType == kAverage && !mTotal.IsEmpty() && mCount != 0) {
+    if (exact) {
+      if (const auto average = LDecimal::Divide(*mExact, mCount, std::max(6, mExact->Scale()))) {
+        // Six places for a quotient, but no zeros beyond the values' own places.
+        std::wstring text = average->ToText(DecimalPoint());
+        const size_t keep = text.size() - static_cast<size_t>(average->Scale() - mExact->Scale());
+        while (text.size() > keep && text.back() == L'0') text.pop_back();
+        if (!text.empty() && text.back() == DecimalPoint()) text.pop_back();
+        return Property(std::move(text));
+      }
+    }
     return Property(mTotal.GetDouble() / static_cast<double>(mCount));
   }
+  if (mType == kSum && exact) return ExactProperty(*mExact);
   return mTotal;
 }

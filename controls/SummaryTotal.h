@@ -1,17 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "LT/props/LSceneProperty.h"
+#include "LT/text/DecimalText.h"
 
 // The running value of one summary: restarted, given the record's values one by one, read
 // as its result. Every place that starts a summary again, adds to it or shows it goes
 // through here, so a roll-back point copies the whole of it.
 //
-// Whole numbers add up exactly while the sum fits in 32 bits and go on as a double past
-// that; a double among the values makes the sum a double. Minimum and maximum compare
-// numbers as numbers and other values of one type as that type; between other types the
-// higher type code counts as the larger.
+// Whole numbers and decimal texts ("12.50", the digits of a BIGINT or NUMERIC) add up
+// exactly, as the database's own SUM does, and a result of them is an int when it fits 32
+// bits and its digits as text otherwise; an average of them is rounded to six places or the
+// values' own, whichever is more. A double among the values, or a total past 37 digits, makes
+// the sum a double. Other texts are joined. Minimum and maximum compare numbers as numbers and
+// other values of one type as that type; between other types the higher type code counts as
+// the larger.
 class ZSummaryTotal {
  public:
   enum Type : int32_t { kAverage = 0, kCount = 1, kMaximum = 2, kMinimum = 3, kSum = 4 };
@@ -33,4 +38,7 @@ class ZSummaryTotal {
   int32_t mType;
   uint64_t mCount = 0;
   LT::LSceneProperty mTotal;  // the sum for an average; empty until a value is added
+  // The exact sum while every value added was a whole number or a decimal text.
+  std::optional<LT::LDecimal> mExact;
+  bool mInexact = false;
 };

@@ -9,6 +9,7 @@
 #include "data/BindLiterals.h"
 #include "data/ClientFailure.h"
 #include "data/TextCells.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
 
@@ -64,7 +65,10 @@ bool KeepsBytes(uint32_t code) {
   return code == kTypeFixedBinary || code == kTypeVarBinary || code == kTypeBLOB;
 }
 
-smart_ptr<I_Value> NumberFor(uint32_t code, bool isUnsigned) {
+smart_ptr<I_Value> NumberFor(uint32_t code, const MYSQL_FIELD& field) {
+  const bool isUnsigned = field.flags & UNSIGNED_FLAG;
+  // DECIMAL keeps its digits; DOUBLE shares its code but is a double.
+  if (code == kCodeDecimal && field.type != MYSQL_TYPE_DOUBLE) return CreateValueDecimal();
   switch (code) {
     case kCodeSmallInt:
     case kCodeInt: return isUnsigned ? CreateValueLLong() : CreateValueLong();
@@ -247,7 +251,7 @@ void ZCON_DataSource_MySQLCursor::CacheRecords() {
       } else if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
         column.Append(DateCell(code, std::string(row[c], lengths[c]).c_str(), format));
       } else {
-        column.Append(NumberOrText(NumberFor(code, fields[c].flags & UNSIGNED_FLAG), LT::FromUtf8(row[c], lengths[c])));
+        column.Append(NumberOrText(NumberFor(code, fields[c]), LT::FromUtf8(row[c], lengths[c])));
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "data/ClientFailure.h"
 #include "data/TextCells.h"
 #include "data/ValueFormat.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/ValueBinary.h"
@@ -97,8 +98,8 @@ smart_ptr<I_Value> TextValue(const char* text, int length, uint32_t code) {
     case kTypeLong: return TextCell(CreateValueLong(), wide);
     case kTypeLLong: return TextCell(CreateValueLLong(), wide);
     case kTypeFloat:
-    case kTypeDouble:
-    case kTypeNumeric: return TextCell(CreateValueDouble(), wide);
+    case kTypeDouble: return TextCell(CreateValueDouble(), wide);
+    case kTypeNumeric: return TextCell(CreateValueDecimal(), wide);
     default: return TextCell(nullptr, wide);
   }
 }

@@ -1,9 +1,13 @@
 #include "data/ValueFormat.h"
 
+#include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 
+#include "LT/text/DecimalText.h"
+#include "LT/text/Utf8.h"
 #include "platform/shared/DateTime.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/ValueFormatter.h"
@@ -109,11 +113,23 @@ int KindOfValue(int kind, const I_Value& value) {
   }
 }
 
+// The text of a decimal with the separator of the current C locale, as doubles print.
+std::wstring WithLocalePoint(std::wstring text) {
+  const lconv* lc = std::localeconv();
+  const char point = lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
+  if (point != '.') std::replace(text.begin(), text.end(), L'.', static_cast<wchar_t>(point));
+  return text;
+}
+
 std::unique_ptr<String> Format(int columnKind, const I_Value& value, const std::wstring& pattern, int f,
                                const std::wstring& locale) {
   // A date column whose value is text: its text read as a date.
   if (IsDateKind(columnKind) && f == 0 && KindOfValue(columnKind, value) == 0) f = kDateTime;
   const int kind = KindOfValue(columnKind, value);
+  // A decimal without a pattern shows every digit the database gave, as it wrote them.
+  if (value.get_Type() == kTypeNumeric && value.get_Category() == vcReal && pattern.empty() && f == 0) {
+    return std::make_unique<String>(WithLocalePoint(value.get_String(-1).wstr()));
+  }
   if (kind >= 4 && kind <= 12) return FormatWholeNumber(value, pattern, f, locale);
   if (kind >= 13 && kind <= 15) {
     const double number = value.get_Double();
@@ -128,6 +144,35 @@ std::unique_ptr<String> Format(int columnKind, const I_Value& value, const std::
     return formatter->FormatDateTime(&code);
   }
   return FormatByText(value, pattern, f, locale);
+}
+
+LT::LSceneProperty SummaryProperty(const I_Value& value) {
+  switch (value.get_Category()) {
+    case vcBoolean: return LT::LSceneProperty(value.get_Long());
+    case vcInteger: {
+      const int64_t whole = value.get_LLong();
+      if (whole >= INT32_MIN && whole <= INT32_MAX) return LT::LSceneProperty(static_cast<int32_t>(whole));
+      return LT::LSceneProperty(std::wstring(value.get_String(-1).wstr()));
+    }
+    case vcReal:
+      if (value.get_Type() == kTypeNumeric) return LT::LSceneProperty(std::wstring(value.get_String(-1).wstr()));
+      return LT::LSceneProperty(value.get_Double());
+    case vcDate:
+    case vcTime:
+    case vcDateTime:
+    case vcString:
+    case vcText: {
+      std::wstring text = value.get_String(-1).wstr();
+      if (value.get_Category() == vcString || value.get_Category() == vcText) {
+        double number = 0.0;
+        if (!LT::LDecimal::Parse(text) && IsNumberText(LT::ToUtf8String(text)) && ParseNumberText(text, number)) {
+          return LT::LSceneProperty(number);
+        }
+      }
+      return LT::LSceneProperty(std::move(text));
+    }
+    default: return LT::LSceneProperty(value.get_Double());
+  }
 }
 
 }  // namespace
@@ -164,9 +209,7 @@ LT::LSceneProperty ValueToSceneProperty(smart_ptr<const I_Value> value) {
   LT::LSceneProperty property;
   {
     StGlobalEngineLock lock;
-    const VALUE_CATEGORY category = value->get_Category();
-    property = (category == vcInteger || category == vcBoolean) ? LT::LSceneProperty(value->get_Long())
-                                                                : LT::LSceneProperty(value->get_Double());
+    property = SummaryProperty(*value);
   }
   value.reset();
   return property;

@@ -24,7 +24,10 @@ int CursorTypeToFormatType(unsigned int code);
 // A control's "kind" property (0-14) to a format kind; larger numbers give 0.
 unsigned int MapFormatKind(unsigned int kind);
 
-// Whole numbers and booleans become an int property, everything else a double; a missing
+// A value as summaries take it: booleans and whole numbers of the int32 range an int
+// property; larger whole numbers and decimals (NUMERIC) their digits as text, for exact
+// totals; other numbers a double; dates and times their ISO text, which orders as they do;
+// texts as themselves, or the double a text of another number form reads as; a missing
 // value an empty property. Takes the engine lock.
 LT::LSceneProperty ValueToSceneProperty(smart_ptr<const I_Value> value);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "LT/text/Utf8.h"
 #include "data/ValueFormat.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/DateValue.h"
 #include "platform/shared/EngineLock.h"
 
@@ -23,6 +25,11 @@ fbl::smart_ptr<fbl::I_Value> Double(double v) {
 fbl::smart_ptr<fbl::I_Value> Text(const wchar_t* text) {
   fbl::smart_ptr<fbl::I_Value> value(new fbl::Value_string);
   value->put_String(text);
+  return value;
+}
+fbl::smart_ptr<fbl::I_Value> Date(int year, int month, int day) {
+  fbl::smart_ptr<fbl::I_Value> value(new fbl::Value_date);
+  value->put_Long(static_cast<int32_t>(fbl::EncodeDate({year, month, day})));
   return value;
 }
 template <class V>
@@ -57,6 +64,11 @@ TEST(ValueFormat, PathsByValueKindAndFormatKind) {
       // Floating point: format kind 1 when none is given.
       {13, Double(2.5), L"0.00", 0, L"", L"2.50"},
       {15, Double(0.256), L"0.0%", 3, L"de-DE", L"25,6%"},
+      // Decimals: every digit as the database wrote it, unless a pattern is given.
+      {0, Parsed<fbl::Value_decimal>(L"0.10"), L"", 0, L"", L"0.10"},
+      {0, Parsed<fbl::Value_decimal>(L"0.0000000001"), L"", 0, L"", L"0.0000000001"},
+      {0, Parsed<fbl::Value_decimal>(L"-12345678901234567890.1234567891"), L"", 0, L"", L"-12345678901234567890.1234567891"},
+      {0, Parsed<fbl::Value_decimal>(L"2.5"), L"0.00", 0, L"", L"2.50"},
       // Dates and times: format kind 14 when none is given.
       {16, Parsed<fbl::Value_date>(L"2024-01-31"), L"", 0, L"", L"2024-01-31"},
       {16, Parsed<fbl::Value_date>(L"2024-01-31"), L"YYYY-MM-dd", 14, L"", L"2024-01-31"},
@@ -125,9 +137,26 @@ TEST(ValueFormat, SceneProperties) {
   const LT::LSceneProperty fromLong = fbl::zsql::ValueToSceneProperty(Long(-7));
   EXPECT_EQ(fromLong.GetType(), LT::LSceneProperty::kInt);
   EXPECT_EQ(fromLong.GetInt(), -7);
-  const LT::LSceneProperty fromText = fbl::zsql::ValueToSceneProperty(Text(L"2,5"));
-  EXPECT_EQ(fromText.GetType(), LT::LSceneProperty::kDouble);
-  EXPECT_EQ(fromText.GetString(), L"2.5");
+  // Summaries see exact digits, texts and dates as texts, other number forms as doubles.
+  const struct {
+    fbl::smart_ptr<fbl::I_Value> value;
+    LT::LSceneProperty::Type type;
+    const wchar_t* text;
+  } cases[] = {
+      {Text(L"2,5"), LT::LSceneProperty::kText, L"2,5"},
+      {Text(L"1e3"), LT::LSceneProperty::kDouble, L"1000"},
+      {Text(L"pear"), LT::LSceneProperty::kText, L"pear"},
+      {Parsed<fbl::Value_llong>(L"-9223372036854775808"), LT::LSceneProperty::kText, L"-9223372036854775808"},
+      {Parsed<fbl::Value_decimal>(L"12345678901234567890.1234567891"), LT::LSceneProperty::kText,
+       L"12345678901234567890.1234567891"},
+      {Double(0.5), LT::LSceneProperty::kDouble, L"0.5"},
+      {Date(2024, 2, 29), LT::LSceneProperty::kText, L"2024-02-29"},
+  };
+  for (const auto& c : cases) {
+    const LT::LSceneProperty property = fbl::zsql::ValueToSceneProperty(c.value);
+    EXPECT_EQ(property.GetType(), c.type) << LT::ToUtf8String(c.text);
+    EXPECT_EQ(property.GetString(), c.text);
+  }
   EXPECT_TRUE(fbl::zsql::ValueToSceneProperty(nullptr).IsEmpty());
   EXPECT_EQ(flag->get_RefsCount(), 1u);
   EXPECT_FALSE(fbl::gIsGlobalLockTaken);

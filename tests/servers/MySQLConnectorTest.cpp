@@ -57,7 +57,7 @@ TEST_F(MySQL, EveryFieldTypeReadsBackTypedOrAsBytes) {
       {11, L"9007199254740993", fbl::kTypeLLong},
       {13, L"1.5", fbl::kTypeDouble},
       {14, L"2.25", fbl::kTypeDouble},
-      {14, L"1234.567", fbl::kTypeDouble},
+      {14, L"1234.567", fbl::kTypeNumeric},  // DECIMAL keeps its digits
       {16, L"2024-02-29", fbl::kTypeDate},
       {17, L"13:14:15", fbl::kTypeTime},
       {18, L"2020-01-02 03:04:05", fbl::kTypeDateTime},

@@ -60,7 +60,7 @@ TEST_F(Postgre, EveryMappedTypeReadsBack) {
   }
   EXPECT_EQ(cursor->get_ColumnValue(3)->get_LLong(), 9007199254740993);
   EXPECT_EQ(cursor->get_ColumnValue(5)->get_Type(), fbl::kTypeLong);
-  EXPECT_EQ(cursor->get_ColumnValue(13)->get_Type(), fbl::kTypeDouble);
+  EXPECT_EQ(cursor->get_ColumnValue(13)->get_Type(), fbl::kTypeNumeric);  // a decimal keeps its digits
   EXPECT_EQ(Bytes(*cursor, 2), std::string("\x01\x02\xff"));
   EXPECT_EQ(cursor->get_ColumnValueString(15), std::wstring(1000000, L'x'));
   ASSERT_TRUE(cursor->NextRecord());
