@@ -25,4 +25,8 @@ std::wstring ClientMessage(const char* message, const std::wstring& fallback) {
   return length > 0 ? LT::FromUtf8(message, length) : fallback;
 }
 
+void RaiseNoDatabaseName() {
+  throw xException(kErrorConnectionParameters, "The connection names no database: add dbname=NAME");
+}
+
 }  // namespace fbl::zsql

@@ -119,7 +119,7 @@ std::wstring MySQLErrorText(MYSQL* connection) {
 
 ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   mDatabaseName = Param(params, L"dbname");
-  if (mDatabaseName.empty()) throw xException(kErrorConnectionParameters);
+  if (mDatabaseName.empty()) RaiseNoDatabaseName();
   mConnection = mysql_init(nullptr);
   if (!mConnection) throw xReportError(kErrorFailed, String(L"The MySQL client library has no memory left"));
   const Utf8Param host(params, L"host"), user(params, L"user"), password(params, L"password"),

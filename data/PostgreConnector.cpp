@@ -157,7 +157,7 @@ std::string PostgreConnectionText(const ConnectionParams& params) {
 ZCON_DataSource_Postgre::ZCON_DataSource_Postgre(const ConnectionParams& params) {
   const ConnectionParams keywords = PostgreKeywords(params);
   if (const auto db = keywords.find(L"dbname"); db != keywords.end()) {
-    if (db->second.empty()) throw xException(kErrorConnectionParameters);
+    if (db->second.empty()) RaiseNoDatabaseName();
     mDatabaseName = db->second;
   }
   const std::string text = PostgreConnectionText(keywords);

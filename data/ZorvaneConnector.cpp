@@ -1,6 +1,7 @@
 #include "data/ZorvaneConnector.h"
 
 #include "LT/text/Utf8.h"
+#include "data/ClientFailure.h"
 #include "data/KernelFailureLog.h"
 #include "platform/kernel/KernelScope.h"
 #include "platform/shared/EngineLock.h"
@@ -25,7 +26,7 @@ ZCON_DataSource_Zorvane::ZCON_DataSource_Zorvane(const std::wstring& host, const
                                                  uint16_t port, uint16_t timeout, const char* options, bool useSSL) {
   StGlobalEngineLock lock;
   zclient::ZorvaneInitC(kClientCacheSize);
-  if (database.empty()) throw xException(kErrorConnectionParameters);
+  if (database.empty()) RaiseNoDatabaseName();
   mConnection = zclient::CreateConnection(host, user, password, "UTF-16", port, timeout, options);
   if (!mConnection) throw xException(kClientError, "Unknown error");
   try {

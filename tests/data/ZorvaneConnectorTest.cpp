@@ -264,7 +264,7 @@ TEST_F(ZorvaneServer, FailuresOfTheServerForm) {
     FAIL() << "no error";
   } catch (const fbl::xException& e) {
     EXPECT_EQ(e.get_ErrorCode(), 533764u);  // before any connection is tried
-    EXPECT_EQ(e.get_ErrorString().wstr(), L"Error 533764");
+    EXPECT_EQ(e.get_ErrorString().wstr(), L"The connection names no database: add dbname=NAME");
   }
   try {
     Connect(L"sales", nullptr, false, L"db.example");

@@ -143,7 +143,7 @@ TEST_F(MySQL, ConnectionKeysAndTheirFailures) {
       << ErrorOf(params);
   params = server().Params();
   params.erase(L"dbname");
-  EXPECT_EQ(ErrorOf(params), L"533764 ");
+  EXPECT_EQ(ErrorOf(params), L"533764 The connection names no database: add dbname=NAME");
   // TLS only for exactly "true"; then the server must offer it with a certificate that checks.
   params = server().Params();
   params[L"ssl"] = L"TRUE";
