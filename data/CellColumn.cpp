@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/shared/DateValue.h"
 
@@ -46,14 +47,39 @@ bool VisitNumberClass(uint8_t tag, Visit&& visit) {
   }
 }
 
-// The tag of a value's class when rows can hold it as bytes, else 0.
-uint8_t NumberTagOf(const I_Value& value) {
-  for (uint8_t tag = kBoolean; tag <= kDateTime; ++tag) {
-    bool same = false;
-    VisitNumberClass(tag, [&](auto* kind) { same = dynamic_cast<const std::remove_pointer_t<decltype(kind)>*>(&value); });
-    if (same) return tag;
+// The tag a value's type code suggests for the number classes, else 0.
+uint8_t CandidateTag(uint32_t type) {
+  switch (type) {
+    case kTypeBoolean: return kBoolean;
+    case kTypeByte: return kByte;
+    case kTypeShort: return kShort;
+    case kTypeLong: return kLong;
+    case kTypeLLong: return kLLong;
+    case kTypeDouble: return kDouble;
+    case kTypeDate: return kDate;
+    case kTypeTime: return kTime;
+    case kTypeDateTime: return kDateTime;
+    default: return 0;
   }
-  return 0;
+}
+
+// The tag of a value's class when rows can hold it as bytes, else 0. The classes are final,
+// so the type code picks the one candidate and the exact class confirms it (a foreign class
+// may claim the same code); a cast tried class by class cost more than the copy.
+uint8_t NumberTagOf(const I_Value& value) {
+  const uint8_t tag = CandidateTag(value.get_Type());
+  bool same = false;
+  VisitNumberClass(tag, [&](auto* kind) {
+    using Kind = std::remove_pointer_t<decltype(kind)>;
+    static_assert(std::is_final_v<Kind>, "a derived class would pass for its base");
+    same = typeid(value) == typeid(Kind);
+  });
+  return same ? tag : 0;
+}
+
+bool IsEngineText(const I_Value& value) {
+  static_assert(std::is_final_v<Value_string>, "a derived class would pass for its base");
+  return value.get_Type() == kTypeString && typeid(value) == typeid(Value_string);
 }
 
 bool Narrow(const wchar_t* text, size_t length) {
@@ -84,7 +110,7 @@ void ZCellColumn::Append(const smart_ptr<I_Value>& value) {
     mSlots.push_back(bits);
     return;
   }
-  if (dynamic_cast<const Value_string*>(value.get())) {
+  if (IsEngineText(*value)) {
     const auto* text = static_cast<const wchar_t*>(value->begin());
     const size_t length = value->get_ByteLength() / sizeof(wchar_t);
     const bool narrow = Narrow(text, length);

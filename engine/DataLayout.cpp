@@ -108,6 +108,10 @@ bool ZDataLayout::CheckSpace(ZReportPage& page, ZAreaRecord& band) {
       kind == kKindLastPageFooter) {
     return true;
   }
+  // The trial below places the column footers of the reports on the page; without any, it
+  // would take a roll-back point for nothing.
+  const std::vector<ZReport*>& reports = page.body.nestedReports;
+  if (std::none_of(reports.begin(), reports.end(), [](const ZReport* r) { return r->data->columnFooter; })) return true;
   ZSnapshotGuard trial(*band.report);
   std::vector<bool>& content = page.body.columnHasContent;
   if (!content.empty() && IsDataBand(kind)) content.back() = true;
@@ -192,7 +196,7 @@ ZFillRef ZDataLayout::AddSpace(ZReportPage& page, int32_t height, const LT::LCol
 // The pending headers, last first, all under one roll-back point.
 bool ZDataLayout::ColumnHeadersFit(ZReport& report) {
   ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
-  if (!page) return true;
+  if (!page || page->body.awaitingColumnHeaders.empty()) return true;
   const ZSnapshotRef snapshot = TakeSnapshot(report);
   const std::vector<ZReport*> pending = page->body.awaitingColumnHeaders;
   try {

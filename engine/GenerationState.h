@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "LT/draw/LColor.h"
@@ -15,6 +15,7 @@ class ZControl;
 class ZReport;
 class ZReportPage;
 class ZPaginationSnapshot;
+struct ZSnapshotState;
 struct ZAreaRecord;
 
 // What page generation keeps per group between records: the instances waiting for the
@@ -71,7 +72,8 @@ struct ZRootGenerationState {
 
   std::vector<fbl::smart_ptr<ZReportPage>> pages;
   fbl::smart_ptr<ZReportPage> currentPage;
-  std::unordered_set<ZPaginationSnapshot*> liveSnapshots;
+  std::vector<ZPaginationSnapshot*> liveSnapshots;  // oldest first
+  std::vector<std::unique_ptr<ZSnapshotState>> snapshotStates;  // lent to roll-back points
   ZPageSpill spill;
   std::vector<ZReport*> independentReports;  // independent sub-reports being generated
   ZControl* fitInPageControl = nullptr;

@@ -12,26 +12,51 @@ std::vector<T> FirstOf(const std::vector<T>& live, size_t count) {
   return {live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(count, live.size()))};
 }
 
+// A block from the root's pool, or a new one; assigning into it reuses its room.
+std::unique_ptr<ZSnapshotState> BorrowState(ZRootGenerationState& root) {
+  if (root.snapshotStates.empty()) return std::make_unique<ZSnapshotState>();
+  std::unique_ptr<ZSnapshotState> state = std::move(root.snapshotStates.back());
+  root.snapshotStates.pop_back();
+  return state;
+}
+
+// Back to the pool without the references it holds, so that nothing stays alive through it.
+void ReturnState(ZRootGenerationState& root, std::unique_ptr<ZSnapshotState> state) {
+  for (ZGroupState& group : state->groups) group.deferred.clear();
+  state->body.bottomBands.clear();
+  state->body.headerBands.clear();
+  state->body.layoutMarks.clear();
+  root.snapshotStates.push_back(std::move(state));
+}
+
 }  // namespace
 
 ZPaginationSnapshot::ZPaginationSnapshot(ZReport& report)
     : mReport(report),
-      mGroups(report.gen.groups),
+      mState(BorrowState(report.RootGen())),
       mReportFooterPrinted(report.gen.reportFooterPrinted),
       mSummariesStarted(report.gen.summariesStarted) {
-  mSummaries.reserve(report.summaries.size());
-  for (const auto& summary : report.summaries) mSummaries.push_back(*summary);
+  mState->groups = report.gen.groups;
+  std::vector<ZSummaryDescriptor>& summaries = mState->summaries;
+  summaries.resize(report.summaries.size());
+  for (size_t i = 0; i < summaries.size(); ++i) summaries[i] = *report.summaries[i];
   ZRootGenerationState& root = report.RootGen();
   if (root.currentPage) {
     mPage = root.currentPage;
-    mBody = mPage->body;
+    mState->body = mPage->body;
     mItemCount = mPage->Items().size();
     mFillCount = mPage->Fills().size();
   }
-  root.liveSnapshots.insert(this);
+  root.liveSnapshots.push_back(this);
 }
 
-ZPaginationSnapshot::~ZPaginationSnapshot() { mReport.get_Root()->RootGen().liveSnapshots.erase(this); }
+ZPaginationSnapshot::~ZPaginationSnapshot() {
+  ZRootGenerationState& root = mReport.get_Root()->RootGen();
+  std::vector<ZPaginationSnapshot*>& live = root.liveSnapshots;
+  const auto found = std::find(live.rbegin(), live.rend(), this);  // mostly the newest
+  if (found != live.rend()) live.erase(std::next(found).base());
+  ReturnState(root, std::move(mState));
+}
 
 void ZPaginationSnapshot::KeepItemsBeyond(const ZReportPage& page, size_t items, size_t fills) {
   if (mRestored || mItemsKept || mPage.get() != &page || (mItemCount <= items && mFillCount <= fills)) return;
@@ -49,13 +74,14 @@ void ZPaginationSnapshot::Restore() {
     } else {
       mPage->CutBack(mItemCount, mFillCount);
     }
-    std::swap(mPage->body, mBody);
+    std::swap(mPage->body, mState->body);
   }
-  std::swap(mReport.gen.groups, mGroups);
+  std::swap(mReport.gen.groups, mState->groups);
   mReport.gen.reportFooterPrinted = mReportFooterPrinted;
   mReport.gen.summariesStarted = mSummariesStarted;
-  for (size_t i = 0; i < mSummaries.size() && i < mReport.summaries.size(); ++i) {
-    std::swap(*mReport.summaries[i], mSummaries[i]);
+  std::vector<ZSummaryDescriptor>& summaries = mState->summaries;
+  for (size_t i = 0; i < summaries.size() && i < mReport.summaries.size(); ++i) {
+    std::swap(*mReport.summaries[i], summaries[i]);
   }
 }
 

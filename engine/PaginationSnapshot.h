@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "controls/SummaryDescriptor.h"
@@ -9,6 +10,13 @@
 
 class ZReport;
 
+// What a roll-back point copies of a report and its page.
+struct ZSnapshotState {
+  std::vector<ZGroupState> groups;
+  std::vector<ZSummaryDescriptor> summaries;
+  ZPageBody body;
+};
+
 // A roll-back point of page generation: the report's group and summary state, two of its
 // flags, and the body of the root's current page, as they were when it was made. The root
 // keeps the live ones in a registry, which layout decisions consult.
@@ -16,6 +24,10 @@ class ZReport;
 // Placing only adds items and fills to a page, so a snapshot keeps how many there were, not
 // a copy of them. The page's own operations that take some off or put fewer back first call
 // KeepSnapshotItems, and the snapshots that counted more copy theirs then.
+//
+// A run takes several per record, so the copied state lives in a block the root lends out
+// and takes back (ZSnapshotState): copying into a block's kept vectors and texts reuses
+// their room instead of allocating each time.
 class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
  public:
   explicit ZPaginationSnapshot(ZReport& report);
@@ -32,12 +44,10 @@ class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
 
  private:
   ZReport& mReport;
-  std::vector<ZGroupState> mGroups;
+  std::unique_ptr<ZSnapshotState> mState;  // lent by the root, given back when destroyed
   bool mReportFooterPrinted;
   bool mSummariesStarted;
-  std::vector<ZSummaryDescriptor> mSummaries;
   ZPageRef mPage;  // the root's current page when made; null without one
-  ZPageBody mBody;
   std::vector<ZInstanceRef> mItems;  // the page's first items and fills, once kept
   std::vector<ZFillRef> mFills;
   size_t mItemCount = 0;
