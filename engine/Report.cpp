@@ -34,6 +34,11 @@ std::wstring QueryIdOf(const std::wstring& definition) {
   return tree.GetString(L"/queryID");
 }
 
+// A report needs a query; the text says so where a bare code would leave the user guessing.
+[[noreturn]] void RaiseEmptyQuery() {
+  throw fbl::xReportError(fbl::kErrorEmptyQuery, "The report has no query to run: the query text is empty");
+}
+
 }  // namespace
 
 ZReport::ZReport(Project* project, DataSource source, const std::wstring& queryText,
@@ -48,7 +53,7 @@ ZReport::ZReport(Project* project, DataSource source, const std::wstring& queryT
   query.lockType = lockType;
   query.direction = direction;
   query.mainQuery = StripTrailingSqlNoise(queryText);
-  if (query.mainQuery.empty()) throw fbl::xReportError(fbl::kErrorEmptyQuery);
+  if (query.mainQuery.empty()) RaiseEmptyQuery();
   LinkDataSource(std::move(source));
   ApplyPageDefaults();
   LoadSourceDefinition(std::move(definition));
@@ -70,7 +75,7 @@ ZReport::ZReport(Project* project, DataSource source, fbl::zsql::ECursorLocation
       std::wstring dataSourceName;
       ReadDataBinding(project->get_ItemData(id).wstr(), dataSourceName, query.mainQuery, query.parameterText,
                       nullptr);
-      if (query.mainQuery.empty()) throw fbl::xReportError(fbl::kErrorEmptyQuery);
+      if (query.mainQuery.empty()) RaiseEmptyQuery();
     }
   }
   query.mainQuery = StripTrailingSqlNoise(query.mainQuery);
