@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "host/HostError.h"
+#include "include/zreport/DataSourceFactories.h"
 #include "host/Text.h"
 #include "platform/shared/DiskLocation.h"
+#include "platform/shared/Exceptions.h"
 
 namespace zrhost {
 namespace {
@@ -24,6 +26,20 @@ void ForEachItem(fbl::zsql::I_ZProjectEx& project, const std::function<bool(cons
   }
 }
 
+// Whether the file is a database with the project's table, looked at read-only: opening a
+// project makes the table, which must not happen to another database named by mistake.
+bool HoldsProjectTable(const std::string& path) {
+  try {
+    const auto source = fbl::zsql::Create_DataSource_zSQLite_local(Widen(path), true);
+    const auto cursor = source->SqlSelect(L"SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Project'",
+                                          fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly,
+                                          fbl::zsql::kForwardOnly, nullptr);
+    return cursor && cursor->get_RecordCount() > 0;
+  } catch (const fbl::xException&) {
+    return false;  // not a database at all
+  }
+}
+
 bool IsReport(const fbl::String& type) { return type == fbl::String(L"Report") || type == fbl::String(L"Label"); }
 
 }  // namespace
@@ -32,6 +48,9 @@ ProjectPtr OpenProjectFile(const std::string& path, bool create) {
   std::error_code error;
   const bool exists = std::filesystem::is_regular_file(path, error);
   if (!exists && !create) throw HostError("project file not found: " + path);
+  if (exists && !create && !HoldsProjectTable(path)) {
+    throw HostError(path + " is not a project file: it holds no project table (zreport project FILE add makes one)");
+  }
   fbl::smart_ptr<fbl::zsql::I_ZProject> made = fbl::zsql::CreateZProject(fbl::CreateDiskLocation(path.c_str()));
   ProjectPtr project(static_cast<fbl::zsql::I_ZProjectEx*>(made->QueryInterface(fbl::zsql::kIID_ZProjectEx)));
   if (exists) {

@@ -120,5 +120,25 @@ TEST_F(ProjectReport, MistakesAreNamed) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("proj.db")));
 }
 
+// A database that is no project, named by mistake, is refused and left as it was: opening a
+// project would have added the project's table to it.
+TEST_F(ProjectReport, ADatabaseThatIsNoProjectIsRefusedUnchanged) {
+  const std::string before = ReadFile(dir.file("items.db"));
+  const std::vector<std::vector<std::string>> commands = {
+      {"project", "items.db", "list"},
+      {"project", "items.db", "get", "Items"},
+      {"project", "items.db", "remove", "Items"},
+      {"render", "--project", "items.db", "--report", "Items", "--data", "items.db", "-o", "out.pdf"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[2]);
+    const HostRun run = RunHost(args, dir.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("items.db is not a project file"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(dir.file("items.db")), before);
+  }
+  EXPECT_EQ(QuerySql(dir.file("items.db"), "SELECT count(*) FROM sqlite_master WHERE name = 'Project'")[0][0], "0");
+}
+
 }  // namespace
 }  // namespace zrtest
