@@ -16,6 +16,7 @@
 #include "LT/text/Utf8.h"
 #include "data/ClientFailure.h"
 #include "data/TextCells.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
 
@@ -291,6 +292,7 @@ void ZCON_DataSource_ODBCCursor::CacheData() {
     AddColumn(LT::FromUtf16(name, std::clamp<size_t>(nameLength, 0, 255)), CodeOfOdbcType(type));
     mOdbcColumns.push_back(c);
     mPieceUnits.push_back(OdbcPieceUnits(size));
+    mDecimals.push_back(type == SQL_NUMERIC || type == SQL_DECIMAL);
   }
   CacheRecords();
 }
@@ -336,7 +338,7 @@ void ZCON_DataSource_ODBCCursor::CacheRow(const smart_ptr<I_Value>& empty, const
     if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
       column.Append(DateCell(code, LT::ToUtf8String(value).c_str(), format));
     } else {
-      column.Append(NumberOrText(NumberFor(code), value));
+      column.Append(NumberOrText(mDecimals[c] ? CreateValueDecimal() : NumberFor(code), value));
     }
   }
 }

@@ -59,6 +59,7 @@ class FBL_API ZCON_DataSource_ODBCCursor final : public ZCON_DataSource_Cursor {
   void* mStatement;  // only while the rows are read
   std::vector<uint16_t> mOdbcColumns;  // the driver's column number of each cached column
   std::vector<size_t> mPieceUnits;     // per column, the units one SQLGetData call reads
+  std::vector<bool> mDecimals;         // per column, NUMERIC or DECIMAL: kept digit for digit
 };
 
 // The value-type code of a column of this ODBC SQL type.

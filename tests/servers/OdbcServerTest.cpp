@@ -160,7 +160,7 @@ struct TypeCase {
 };
 
 // Each driver's types, as it reports them, give their codes and typed values: integers as
-// numbers, dates as dates, bytes as bytes, and text where a number column holds none
+// numbers, decimals with every digit, dates as dates, bytes as bytes, and text where a number column holds none
 // (PostgreSQL's money).
 TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
   const std::vector<TypeCase> postgres = {
@@ -168,6 +168,7 @@ TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
       {L"-9007199254740993::int8", 11, L"-9007199254740993"},
       {L"1.5::float4", 14, L"1.5"},    {L"2.5::float8", 13, L"2.5"},
       {L"12.34::numeric(10,2)", 14, L"12.34"},
+      {L"-12345678901234567890.1234567890::numeric(30,10)", 14, L"-12345678901234567890.1234567890"},
       {L"true", 20, L"1"},             {L"'x'::varchar(5)", 20, L"x"},
       {L"'long'::text", 24, L"long"},  {L"DATE '2024-01-31'", 16, L"2024-01-31"},
       {L"TIME '10:20:30'", 17, L"10:20:30"},
@@ -181,6 +182,7 @@ TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
       {L"CAST(18446744073709551615 AS UNSIGNED)", 11, L"18446744073709551615"},
       {L"9007199254740993", 11, L"9007199254740993"},
       {L"1.5e0", 14, L"1.5"},          {L"12.34", 14, L"12.34"},
+      {L"CAST(0.10 AS DECIMAL(30,10))", 14, L"0.1000000000"},
       {L"'x'", 20, L"x"},              {L"DATE '2024-01-31'", 16, L"2024-01-31"},
       {L"TIME '10:20:30'", 17, L"10:20:30"},
       {L"TIMESTAMP '2024-01-31 10:20:30'", 18, L"2024-01-31 10:20:30"},
