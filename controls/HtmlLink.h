@@ -1,10 +1,15 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "LT/draw/LHTML_DC.h"
 #include "controls/Control.h"
 
-// The HTML context the drawing goes to, or null for any other context.
-inline LT::LHTML_DC* AsHtmlContext(LT::I_LDC& dc) { return dynamic_cast<LT::LHTML_DC*>(&dc); }
+// The HTML context the drawing goes to, or null for any other context. The class is final,
+// so its type alone tells, at a fraction of what a failing dynamic_cast costs per control.
+inline LT::LHTML_DC* AsHtmlContext(LT::I_LDC& dc) {
+  return typeid(dc) == typeid(LT::LHTML_DC) ? static_cast<LT::LHTML_DC*>(&dc) : nullptr;
+}
 
 // On the HTML context, an anchor to the link around what is written while it lives: the
 // record's link when the instance was placed, else the control's now; nothing without a

@@ -67,7 +67,8 @@ std::wstring ZControl_TextBase::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZCont
   // The text wrapped while the height was measured is the one to draw; a text computed only
   // now (a page total) is wrapped at the same width.
   if (IsEvaluatedPerRecord() && p && p->wrappedText) return DrawControlText(*this, dc, rect, *p->wrappedText, p);
-  return DrawControlText(*this, dc, rect, LT::WrapText(GetText(p), width, get_Font(p)), p);
+  std::wstring wrapped;
+  return DrawControlText(*this, dc, rect, LT::WrapText(GetText(p), width, get_Font(p), wrapped), p);
 }
 
 const std::wstring& ZControl_TextBase::LinesOf(ZControlInstance* p) {

@@ -22,37 +22,41 @@ void Keep(std::vector<T>& kept, T* given, int count, void (*release)(T*)) {
 
 }  // namespace
 
-CairoGlyphRun::CairoGlyphRun(cairo_t* cr, const std::wstring& whole) {
+void CairoGlyphRun::Clear() {
+  mUtf8.clear();
+  mGlyphs.clear();
+  mFonts.clear();
+  mClusters.clear();
+  mClusterFlags = static_cast<cairo_text_cluster_flags_t>(0);
+  mExtents = {};
+  mFallbacks.clear();
+}
+
+void CairoGlyphRun::Set(cairo_t* cr, const wchar_t* text, size_t count) {
+  Clear();
   // cairo's text calls take the text as a C string: it ends at a 0 character.
-  const size_t end = whole.find(L'\0');
-  const std::wstring cut = end == std::wstring::npos ? std::wstring() : whole.substr(0, end);
-  const std::wstring& text = end == std::wstring::npos ? whole : cut;
-  std::vector<int32_t> offsets;
-  ToStrictUtf8WithCharOffsets(text, mUtf8, offsets);  // cairo takes nothing but valid UTF-8
-  mUtf8.pop_back();                                    // its 0
-  if (mUtf8.empty()) return;
+  count = static_cast<size_t>(std::find(text, text + count, L'\0') - text);
+  if (count == 0) return;
   const bool keepsText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
-  std::vector<cairo_scaled_font_t*> fonts;
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-  if (TextToGlyphs(font, text.data(), text.size(), mGlyphs, fonts)) {
-    // One glyph and one cluster per character; the second half of a pair has no bytes.
-    if (keepsText) {
-      for (size_t i = 0; i < text.size(); ++i) {
-        if (offsets[i + 1] > offsets[i]) mClusters.push_back({offsets[i + 1] - offsets[i], 1});
-      }
-    }
-    FindFallbackRuns(font, fonts);
-    GlyphExtents(mGlyphs, fonts, mExtents);
-  } else if (!AskCairo(cr, keepsText)) {
+  GlyphText bytes{mUtf8, keepsText ? &mClusters : nullptr};
+  if (TextToGlyphs(font, text, count, mGlyphs, mFonts, &bytes)) {
+    FindFallbackRuns(font);
+    GlyphExtents(mGlyphs, mFonts, mExtents);
     return;
-  } else if (!mGlyphs.empty()) {
+  }
+  std::vector<int32_t> offsets;
+  ToStrictUtf8WithCharOffsets(std::wstring(text, count), mUtf8, offsets);  // cairo takes nothing but valid UTF-8
+  mUtf8.pop_back();                                                        // its 0
+  if (AskCairo(cr, keepsText) && !mGlyphs.empty()) {
     cairo_glyph_extents(cr, mGlyphs.data(), static_cast<int>(mGlyphs.size()), &mExtents);
   }
 }
 
 // The runs of glyphs whose font is not the context's, each holding its font: the thread's
 // glyph table that lent it may let it go before the run is shown.
-void CairoGlyphRun::FindFallbackRuns(cairo_scaled_font_t* font, const std::vector<cairo_scaled_font_t*>& fonts) {
+void CairoGlyphRun::FindFallbackRuns(cairo_scaled_font_t* font) {
+  const std::vector<cairo_scaled_font_t*>& fonts = mFonts;
   size_t byte = 0;
   for (size_t i = 0; i < fonts.size();) {
     size_t end = i + 1;

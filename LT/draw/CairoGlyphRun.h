@@ -16,9 +16,14 @@ namespace LT {
 // point behind: a later arc would otherwise begin with a line from the end of the text.
 // Characters the context's font has no glyph for are shown in a fallback font, each run of
 // one font with its own font and the rest of the context as it is.
+// A run can be set anew to another text, keeping its buffers, so that drawing many labels
+// does not allocate per label.
 class CairoGlyphRun {
  public:
-  CairoGlyphRun(cairo_t* cr, const std::wstring& text);
+  CairoGlyphRun() = default;
+  CairoGlyphRun(cairo_t* cr, const std::wstring& text) { Set(cr, text.data(), text.size()); }
+  // Replaces the run by count characters of text in the context's font.
+  void Set(cairo_t* cr, const wchar_t* text, size_t count);
   CairoGlyphRun(const CairoGlyphRun&) = delete;
   CairoGlyphRun& operator=(const CairoGlyphRun&) = delete;
   CairoGlyphRun(CairoGlyphRun&&) = default;
@@ -42,7 +47,8 @@ class CairoGlyphRun {
 
   // cairo's own conversion of the text; false when it refuses the text.
   bool AskCairo(cairo_t* cr, bool keepsText);
-  void FindFallbackRuns(cairo_scaled_font_t* font, const std::vector<cairo_scaled_font_t*>& fonts);
+  void Clear();
+  void FindFallbackRuns(cairo_scaled_font_t* font);
   const cairo_glyph_t* PlacedAt(double x, double y);
   // Shows or adds to the path glyphs first..first+count in the context's font.
   void Draw(cairo_t* cr, double x, double y, bool path);
@@ -51,6 +57,7 @@ class CairoGlyphRun {
 
   std::vector<char> mUtf8;  // without its 0
   std::vector<cairo_glyph_t> mGlyphs;
+  std::vector<cairo_scaled_font_t*> mFonts;  // each glyph's, while the run is set
   std::vector<cairo_text_cluster_t> mClusters;  // empty where the target keeps no text
   cairo_text_cluster_flags_t mClusterFlags = static_cast<cairo_text_cluster_flags_t>(0);
   cairo_text_extents_t mExtents{};

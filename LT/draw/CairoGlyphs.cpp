@@ -98,12 +98,18 @@ class ThreadGlyphs {
       if (i != 0) std::swap(mFonts[0], mFonts[i]);
       return *mFonts[0];
     }
-    if (mFonts.size() == kFonts) mFonts.pop_back();
+    if (mFonts.size() == kFonts) {
+      mFonts.pop_back();
+      ++mDropped;
+    }
     mFonts.insert(mFonts.begin(), std::make_unique<FontGlyphs>(font));
     return *mFonts[0];
   }
+  // How many tables were let go: one found before is still there while this stays the same.
+  uint64_t Dropped() const { return mDropped; }
 
  private:
+  uint64_t mDropped = 0;
   static constexpr size_t kFonts = 16;
   std::vector<std::unique_ptr<FontGlyphs>> mFonts;
 };
@@ -116,27 +122,42 @@ char32_t CharacterAt(const wchar_t* text, size_t count, size_t& i) {
   return c;
 }
 
+void AppendText(char32_t c, GlyphText& out) {
+  const size_t before = out.utf8.size();
+  fbl::utf8::AppendCodePoint(c, out.utf8);
+  if (out.clusters) out.clusters->push_back({static_cast<int>(out.utf8.size() - before), 1});
+}
+
+ThreadGlyphs& Tables() {
+  thread_local ThreadGlyphs fonts;
+  return fonts;
+}
+
 // The calling thread's table for a FreeType font; none for other fonts and fonts in error.
 FontGlyphs* TableFor(cairo_scaled_font_t* font) {
   if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || cairo_scaled_font_get_type(font) != CAIRO_FONT_TYPE_FT) {
     return nullptr;
   }
-  thread_local ThreadGlyphs fonts;
-  return &fonts.For(font);
+  return &Tables().For(font);
 }
 
 }  // namespace
 
 bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs,
-                  std::vector<cairo_scaled_font_t*>& fonts) {
+                  std::vector<cairo_scaled_font_t*>& fonts, GlyphText* out) {
   glyphs.clear();
   fonts.clear();
+  if (out) {
+    out->utf8.clear();
+    if (out->clusters) out->clusters->clear();
+  }
   FontGlyphs* found = TableFor(font);
   if (!found) return false;
   FontGlyphs& table = *found;
   double x = 0, y = 0;
   for (size_t i = 0; i < count; ++i) {
-    const GlyphInfo& info = table.Of(CharacterAt(text, count, i));
+    const char32_t c = CharacterAt(text, count, i);
+    const GlyphInfo& info = table.Of(c);
     if (!info.known) {
       glyphs.clear();
       fonts.clear();
@@ -144,6 +165,7 @@ bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, 
     }
     glyphs.push_back({info.index, x, y});
     fonts.push_back(info.font ? info.font : font);
+    if (out) AppendText(c, *out);
     x += info.xAdvance;
     y += info.yAdvance;
   }
@@ -186,11 +208,15 @@ void GrowingInkReach::Reset() {
   mVisible = false;
 }
 
-// The same sums in the same order as cairo's over the glyphs TextToGlyphs places.
+// The table is looked up once, and again only where the thread has let some table go since.
 bool GrowingInkReach::Add(const wchar_t* text, size_t count, size_t& i) {
-  FontGlyphs* table = TableFor(mFont);
-  if (!table) return false;
-  const GlyphInfo& info = table->Of(CharacterAt(text, count, i));
+  if (!mTable || mTablesDropped != Tables().Dropped()) {
+    mTable = TableFor(mFont);
+    mTablesDropped = Tables().Dropped();
+  }
+  if (!mTable) return false;
+  // The same sums in the same order as cairo's over the glyphs TextToGlyphs places.
+  const GlyphInfo& info = static_cast<FontGlyphs*>(mTable)->Of(CharacterAt(text, count, i));
   if (!info.known) return false;
   if (info.inked) {
     const double left = info.xBearing + mX;

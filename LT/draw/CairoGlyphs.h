@@ -3,9 +3,16 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace LT {
+
+// The text of glyphs as cairo_show_text_glyphs takes it.
+struct GlyphText {
+  std::vector<char>& utf8;
+  std::vector<cairo_text_cluster_t>* clusters;  // none wanted when null
+};
 
 // The glyphs of a text in a cairo scaled font, exactly as cairo_scaled_font_text_to_glyphs
 // gives them at (0, 0): one glyph per character, each placed at the sum of the advances
@@ -16,8 +23,10 @@ namespace LT {
 // glyph: the caller then asks cairo itself. `fonts` receives each glyph's font: `font`, or for
 // a character it has no glyph for, a fallback font that has one (FontFallback.h), kept by the
 // calling thread's table as long as `font` is (reference it to keep it longer).
+// With `bytes`, the characters' strict UTF-8 form goes there too, with one cluster per
+// character (of one glyph) where clusters are asked for.
 bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs,
-                  std::vector<cairo_scaled_font_t*>& fonts);
+                  std::vector<cairo_scaled_font_t*>& fonts, GlyphText* bytes = nullptr);
 // What cairo_scaled_font_glyph_extents gives for the glyphs, each run of one font measured in
 // its own font.
 void GlyphExtents(const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_scaled_font_t*>& fonts,
@@ -37,6 +46,8 @@ class GrowingInkReach {
 
  private:
   cairo_scaled_font_t* mFont;
+  void* mTable = nullptr;  // the thread's glyph table of the font, once looked up
+  uint64_t mTablesDropped = 0;
   double mX = 0;
   double mMinX = 0, mMaxX = 0;
   bool mVisible = false;

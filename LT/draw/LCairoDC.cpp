@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "LT/draw/CairoByteSink.h"
+#include "LT/draw/CairoGlyphRun.h"
 #include "LT/image/LBitmap.h"
 #include "platform/shared/Angles.h"
 

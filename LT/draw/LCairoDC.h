@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LT/draw/I_LDC.h"
+#include "LT/draw/TextLines.h"
 
 namespace LT {
 
@@ -127,6 +128,9 @@ class LCairoDC : public I_LDC {
   // rectangle, so that clipping them would change nothing.
   bool InkInsideLabelClip(const std::vector<CairoGlyphRun>& runs, const std::vector<LPoint>& tops,
                           const cairo_font_extents_t& font, const LRect& rect) const;
+  // Turns the label's lines into glyph runs and measures them.
+  void SetLabelRuns(const std::wstring& text);
+  void LabelFontMetrics(int32_t& lineHeight, int32_t& leading);
   bool FontIsApplied(const LFont& font) const;
   void ForgetAppliedFont();
   void PathThrough(const std::vector<LPoint>& points, double inset);
@@ -162,6 +166,19 @@ class LCairoDC : public I_LDC {
     cairo_font_face_t* face = nullptr;
   };
   AppliedFont mApplied;
+  // The label being drawn, kept from one label to the next for the buffers, so that a page
+  // of labels does not allocate per label.
+  struct LabelBuffers {
+    std::vector<LineSpan> lines;
+    std::vector<CairoGlyphRun> runs;  // at least one per line; those past the lines unused
+    std::vector<int32_t> widths;
+    std::vector<LPoint> tops;
+  };
+  LabelBuffers mLabel;
+  // The font whose line height and leading were looked up last.
+  LFont mMetricsFont;
+  int32_t mMetricsLineHeight = -1;
+  int32_t mMetricsLeading = 0;
 };
 
 }  // namespace LT

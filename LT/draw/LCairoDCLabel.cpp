@@ -67,39 +67,54 @@ bool LCairoDC::InkInsideLabelClip(const std::vector<CairoGlyphRun>& runs, const 
   return true;
 }
 
+void LCairoDC::LabelFontMetrics(int32_t& lineHeight, int32_t& leading) {
+  if (mMetricsLineHeight < 0 || !(mMetricsFont == mFont)) {
+    LT::GetFontMetrics(mFont, mMetricsLineHeight, mMetricsLeading);
+    mMetricsFont = mFont;
+  }
+  lineHeight = mMetricsLineHeight;
+  leading = mMetricsLeading;
+}
+
+void LCairoDC::SetLabelRuns(const std::wstring& text) {
+  FindLines(text, mLabel.lines);
+  const size_t lines = mLabel.lines.size();
+  if (mLabel.runs.size() < lines) mLabel.runs.resize(lines);
+  mLabel.widths.clear();
+  for (size_t i = 0; i < lines; ++i) {
+    mLabel.runs[i].Set(mCr, text.data() + mLabel.lines[i].start, mLabel.lines[i].length);
+    mLabel.widths.push_back(SizeOf(mLabel.runs[i]).width);
+  }
+}
+
 bool LCairoDC::DrawLabel(const std::wstring& text, const LRect& rect, int32_t flags, float spacing) {
   if (!mCr) return DrawLabelText(*this, text, rect, static_cast<uint32_t>(flags), spacing);
   if (text.empty()) return true;
   ApplyFont(mFont);
   int32_t lineHeight = 0, leading = 0;
-  LT::GetFontMetrics(mFont, lineHeight, leading);
-  const std::vector<std::wstring> lines = SplitLines(text);
-  std::vector<CairoGlyphRun> runs;
-  std::vector<int32_t> widths;
-  runs.reserve(lines.size());
-  widths.reserve(lines.size());
-  for (const std::wstring& line : lines) {
-    runs.emplace_back(mCr, line);
-    widths.push_back(SizeOf(runs.back()).width);
-  }
+  LabelFontMetrics(lineHeight, leading);
+  SetLabelRuns(text);
+  const std::vector<int32_t>& widths = mLabel.widths;
+  const size_t lines = widths.size();
   const double factor = spacing;
-  const int32_t blockHeight = BlockHeight(lineHeight, lines.size(), factor) + UnderlineAllowance(mFont);
+  const int32_t blockHeight = BlockHeight(lineHeight, lines, factor) + UnderlineAllowance(mFont);
   const int32_t widest = *std::max_element(widths.begin(), widths.end());
 
   // Lines are drawn while their top is inside the box.
   const int32_t step = static_cast<int32_t>(lineHeight * factor);
   const uint32_t align = static_cast<uint32_t>(flags);
-  std::vector<LPoint> tops;
+  std::vector<LPoint>& tops = mLabel.tops;
+  tops.clear();
   int32_t offset = LabelVerticalStart(align, rect.height, blockHeight);
-  for (size_t i = 0; i < lines.size() && offset <= rect.height; ++i) {
+  for (size_t i = 0; i < lines && offset <= rect.height; ++i) {
     tops.emplace_back(rect.x + LabelHorizontalOffset(align, rect.width, widths[i]), rect.y + offset);
     offset += step;
   }
   cairo_font_extents_t fe;
   cairo_font_extents(mCr, &fe);
-  const bool clip = !InkInsideLabelClip(runs, tops, fe, rect);
+  const bool clip = !InkInsideLabelClip(mLabel.runs, tops, fe, rect);
   if (clip) Clip(rect.x, rect.y, rect.width + 1, rect.height);
-  for (size_t i = 0; i < tops.size(); ++i) DrawRun(runs[i], tops[i].x, tops[i].y, fe);
+  for (size_t i = 0; i < tops.size(); ++i) DrawRun(mLabel.runs[i], tops[i].x, tops[i].y, fe);
   if (clip) Unclip();
   return widest <= rect.width && blockHeight <= rect.height;
 }

@@ -20,7 +20,7 @@ class LBitmap;
 //
 // Every position, the clip rectangle and the rotation centre are in one space: the given
 // coordinates plus the origin. Text and boxes are not scaled; pictures and embedded HTML are.
-class LHTML_DC : public I_LDC, public I_LLabelLines {
+class LHTML_DC final : public I_LDC, public I_LLabelLines {
  public:
   LHTML_DC();
 

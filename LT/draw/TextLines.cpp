@@ -12,8 +12,8 @@ size_t BreakAt(const std::wstring& text, size_t i) {
 
 }  // namespace
 
-std::vector<std::wstring> SplitLines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
+void FindLines(const std::wstring& text, std::vector<LineSpan>& lines) {
+  lines.clear();
   size_t start = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = BreakAt(text, i);
@@ -21,11 +21,19 @@ std::vector<std::wstring> SplitLines(const std::wstring& text) {
       ++i;
       continue;
     }
-    lines.emplace_back(text, start, i - start);
+    lines.push_back({start, i - start});
     i += n;
     start = i;
   }
-  lines.emplace_back(text, start);
+  lines.push_back({start, text.size() - start});
+}
+
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+  std::vector<LineSpan> spans;
+  FindLines(text, spans);
+  std::vector<std::wstring> lines;
+  lines.reserve(spans.size());
+  for (const LineSpan& line : spans) lines.emplace_back(text, line.start, line.length);
   return lines;
 }
 

@@ -29,6 +29,7 @@ class ThreadMeter {
   ThreadMeter(const ThreadMeter&) = delete;
   ThreadMeter& operator=(const ThreadMeter&) = delete;
 
+  cairo_scaled_font_t* ScaledFont() const { return mScaledFont; }
   cairo_t* With(const LFont& font) {
     if (cairo_status(mCr) != CAIRO_STATUS_SUCCESS) {
       Close();
@@ -38,6 +39,7 @@ class ThreadMeter {
       return mCr;
     }
     SelectCairoFont(mCr, font);
+    mScaledFont = cairo_get_scaled_font(mCr);
     mSelected = true;
     mFamily = font.family;
     mSize = font.size;
@@ -59,6 +61,9 @@ class ThreadMeter {
 
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mCr = nullptr;
+  // The context's scaled font while the font stays selected (asking cairo for it costs more
+  // than a short measure).
+  cairo_scaled_font_t* mScaledFont = nullptr;
   bool mSelected = false;
   std::wstring mFamily;
   int32_t mSize = 0;
@@ -70,7 +75,7 @@ class ThreadMeter {
 class PieceMeter {
  public:
   PieceMeter(const std::wstring& text, const LFont& font)
-      : mText(text), mCr(Meter().With(font)), mFont(cairo_get_scaled_font(mCr)) {}
+      : mText(text), mCr(Meter().With(font)), mFont(Meter().ScaledFont()) {}
 
   // Width of the characters first..last inclusive. A line break that ends the piece is left
   // out: cairo has no glyph for it and would measure a missing-glyph box.
@@ -274,23 +279,30 @@ std::optional<size_t> Wrapper::BreakInsideWord(size_t lineStart, size_t shownSta
 
 }  // namespace
 
-std::wstring WrapText(std::wstring text, int32_t width, const LFont& font) {
+const std::wstring& WrapText(const std::wstring& text, int32_t width, const LFont& font, std::wstring& wrapped) {
   if (text.empty()) return text;
   Wrapper wrapper(text, width, font);
   if (wrapper.FitsOnOneLine()) return text;
   const std::vector<size_t> ends = wrapper.FindLineEnds();
-  std::wstring out;
-  out.reserve(text.size() + ends.size());
+  if (ends.empty()) return text;
+  wrapped.clear();
+  wrapped.reserve(text.size() + ends.size());
   size_t start = 0;
   for (size_t b : ends) {
     size_t stop = b + 1;
     while (stop > start && IsBlank(text[stop - 1])) --stop;
-    out.append(text, start, stop - start);
-    out += L'\n';
+    wrapped.append(text, start, stop - start);
+    wrapped += L'\n';
     start = b + 1;
   }
-  out.append(text, start);
-  return out;
+  wrapped.append(text, start);
+  return wrapped;
+}
+
+std::wstring WrapText(std::wstring text, int32_t width, const LFont& font) {
+  std::wstring wrapped;
+  if (&WrapText(text, width, font, wrapped) == &text) return text;
+  return wrapped;
 }
 
 }  // namespace LT

@@ -59,6 +59,51 @@ TEST(CairoGlyphRun, MeasuresAndShowsAsCairosTextCallsDo) {
   }
 }
 
+// Texts whose runs differ in every part a run keeps: length, non-Latin and combining marks,
+// glyphs from a fallback font (CJK, an emoji), a character no font has, a lone surrogate, a 0.
+const std::vector<std::wstring>& VariedTexts() {
+  static const std::vector<std::wstring> texts = {
+      L"Item 000064 and a longer line of text", L"e\u0301 a\u0308 n\u0303", L"漢字かな mixed", L"\U0001F600",
+      L"\U0010FFFD", std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}, std::wstring(L"cut\0off", 7), L" ",
+      L"x", L"Größe"};
+  return texts;
+}
+
+TEST(CairoGlyphRun, SetAnewIsAFreshRunOfTheNewText) {
+  LT::LPDF_DC pdf(100, 100);
+  for (LT::LCairoDC* dc : std::vector<LT::LCairoDC*>{new LT::LCairoDC(200, 40), &pdf}) {
+    dc->ApplyFont(kSans);
+    cairo_t* cr = dc->GetContext();
+    LT::CairoGlyphRun reused;
+    for (const std::wstring& before : VariedTexts()) {
+      for (const std::wstring& text : VariedTexts()) {
+        reused.Set(cr, before.data(), before.size());
+        reused.Set(cr, text.data(), text.size());
+        const LT::CairoGlyphRun fresh(cr, text);
+        const cairo_text_extents_t& a = reused.Extents();
+        const cairo_text_extents_t& b = fresh.Extents();
+        EXPECT_TRUE(a.x_bearing == b.x_bearing && a.y_bearing == b.y_bearing && a.width == b.width &&
+                    a.height == b.height && a.x_advance == b.x_advance && a.y_advance == b.y_advance)
+            << LT::ToUtf8String(before) << " then " << LT::ToUtf8String(text);
+        EXPECT_EQ(reused.IsOneSpace(), fresh.IsOneSpace());
+      }
+    }
+    if (dc == &pdf) continue;
+    // Shown, the reused run paints what a fresh one paints.
+    LT::LCairoDC viaFresh(200, 40);
+    viaFresh.ApplyFont(kSans);
+    for (const std::wstring& text : VariedTexts()) {
+      reused.Set(cr, text.data(), text.size());
+      reused.Show(cr, 4, 30);
+      LT::CairoGlyphRun(viaFresh.GetContext(), text).Show(viaFresh.GetContext(), 4, 30);
+    }
+    EXPECT_TRUE(HasInk(dc->GetSurface()));
+    EXPECT_TRUE(SamePixels(dc->GetSurface(), viaFresh.GetSurface()));
+    delete dc;
+  }
+  pdf.Finish();
+}
+
 // A label drawn by the context, which leaves out a clip that would cut nothing, against the
 // same label through the shared layout, which always clips.
 struct LabelCase {
@@ -109,6 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{L"Shadowed", {10, 10, 150, 60}, 1, 4, false},
                       LabelCase{L"Raised", {10, 10, 150, 60}, 16, 1, false},
                       LabelCase{L"Underlined", {10, 10, 150, 60}, 1, 0, true}));
+
+// The context keeps its label buffers from one label to the next: labels of many lines, then
+// fewer, then of other scripts, drawn in turn, paint what the shared layout paints.
+TEST(LabelPicture, ManyInTurnPaintAsEachAlone) {
+  LT::LCairoDC own(300, 400), shared(300, 400);
+  std::vector<std::wstring> texts = {L"one\ntwo\nthree\nfour", L"short", L"", L"two\nlines"};
+  texts.insert(texts.end(), VariedTexts().begin(), VariedTexts().end());
+  int32_t y = 2;
+  for (const std::wstring& text : texts) {
+    const LT::LRect box(5, y, 120 + y % 70, 60);
+    for (LT::LCairoDC* dc : {&own, &shared}) dc->SetFont(kSans);
+    EXPECT_EQ(own.DrawLabel(text, box, 1 | 8, 1.0f), LT::DrawLabelText(shared, text, box, 1 | 8, 1.0f))
+        << LT::ToUtf8String(text);
+    y += 26;
+  }
+  EXPECT_TRUE(HasInk(own.GetSurface()));
+  EXPECT_TRUE(SamePixels(own.GetSurface(), shared.GetSurface()));
+}
 
 // Counts the clips a label pushes.
 template <class Context>

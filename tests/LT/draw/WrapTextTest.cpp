@@ -45,6 +45,19 @@ TEST(WrapText, EveryLineFitsItsWidth) {
   }
 }
 
+// The form that copies nothing hands back the text itself where nothing breaks, else what
+// the copying form gives, whatever its buffer held before.
+TEST(WrapText, WithoutACopyGivesTheSameText) {
+  std::wstring buffer = L"left over from before";
+  for (const std::wstring text : {L"fits", L"The quick brown fox jumps over the lazy dog", L"a\nb", L""}) {
+    for (int32_t width : {40, 400}) {
+      const std::wstring& wrapped = LT::WrapText(text, width, kDejaVu, buffer);
+      EXPECT_EQ(wrapped, LT::WrapText(text, width, kDejaVu)) << width;
+      if (wrapped == text) EXPECT_EQ(&wrapped, &text);
+    }
+  }
+}
+
 TEST(WrapText, SplitsALongWordWithTwoCharactersOnTheFirstLine) {
   const std::wstring word = L"Donaudampfschifffahrtsgesellschaftskapitän";
   const std::wstring wrapped = LT::WrapText(word, 40, kDejaVu);
