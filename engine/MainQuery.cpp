@@ -98,10 +98,12 @@ bool EvaluatesLocally(const ZReport& report, const I_DataSource& source) {
   return engine && engine->GetInt() == 1;
 }
 
+void WarnUnsetParameter(ZReport& report, const std::wstring& name) {
+  report.AddLogMessage(ZReport::kLogWarning, L"Parameter '" + name + L"' is not set!");
+}
+
 void WarnUnsetParameters(ZReport& report, const std::wstring& text) {
-  for (const std::wstring& name : CollectParameterReferences(text)) {
-    report.AddLogMessage(ZReport::kLogWarning, L"Parameter '" + name + L"' is not set!");
-  }
+  for (const std::wstring& name : CollectParameterReferences(text)) WarnUnsetParameter(report, name);
 }
 
 }  // namespace
@@ -116,6 +118,9 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   ZQueryState& query = report.query;
   std::wstring substituted = StripTrailingSqlNoise(query.mainQuery);
   for (const ZReport* r = &report; r; r = r->get_Parent()) SubstituteParameters(substituted, r->query.parameters, writer);
+  // What is left without a value runs as empty: said in the log, or a forgotten parameter
+  // would give an empty report without a word.
+  const std::vector<std::wstring> unset = ParametersWithoutValue(substituted, query.parameterText);
   substituted = ApplyBindingParameters(substituted, query.parameterText, writer);
 
   // The computed columns' own references get the report's own parameters.
@@ -130,6 +135,7 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
 
   if (query.cursor && query.cursor->get_Query() == text && query.cursorBinds == DescribeBinds(runBinds)) return;
   WarnUnsetParameters(report, full);
+  for (const std::wstring& name : unset) WarnUnsetParameter(report, name);
 
   const bool hadCursor = static_cast<bool>(query.cursor);
   if (source) {

@@ -1,6 +1,8 @@
 #include "engine/ParameterMacros.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <cwctype>
 
 #include "LT/text/TextUtils.h"
@@ -18,6 +20,7 @@ struct Reference {
   size_t end = 0;
   std::wstring name;
   std::wstring fallback;  // the default after '='
+  bool hasDefault = false;  // an '=' stands in the body, even with nothing after it
 };
 
 std::wstring Trimmed(std::wstring text) { return LT::Trim(text); }
@@ -33,6 +36,7 @@ bool ReadReference(const std::wstring& text, size_t at, Reference& out) {
   out.end = close + 1;
   out.name = Trimmed(body.substr(0, equals));
   out.fallback = equals == std::wstring::npos ? std::wstring() : Trimmed(body.substr(equals + 1));
+  out.hasDefault = equals != std::wstring::npos;
   return true;
 }
 
@@ -141,6 +145,33 @@ std::wstring ApplyBindingParameters(const std::wstring& query, const std::wstrin
     return true;
   });
   return result;
+}
+
+std::vector<std::wstring> ParametersWithoutValue(const std::wstring& text, const std::wstring& parameterText) {
+  std::set<std::wstring> named;
+  LT::LContainer tree;
+  if (!parameterText.empty() && tree.LoadXml(parameterText)) {
+    for (const std::wstring& node : tree.GetNodeNames(false)) {
+      tree.SetCurrentPath(node);
+      named.insert(tree.GetString(L"Name"));
+    }
+  }
+  std::vector<std::wstring> names;
+  for (const std::wstring* marker : {&kValueMarker, &kRawMarker}) {
+    std::wstring scanned = text;
+    ReplaceReferences(scanned, *marker, [&](const Reference& ref, std::wstring&) {
+      std::wstring name = ref.name;
+      for (wchar_t quote : {L'\'', L'"'}) {
+        if (name.size() > 2 && name.front() == quote && name.back() == quote) name = name.substr(1, name.size() - 2);
+      }
+      if (!name.empty() && !ref.hasDefault && !named.count(name) &&
+          std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(std::move(name));
+      }
+      return false;
+    });
+  }
+  return names;
 }
 
 std::vector<std::wstring> CollectParameterReferences(const std::wstring& text) {

@@ -45,6 +45,9 @@ void ReplaceParameter(std::wstring& text, const std::wstring& name, const std::w
 // reference replaced by its default as text and every raw reference by its default.
 std::wstring ApplyBindingParameters(const std::wstring& query, const std::wstring& parameterText,
                                     I_ValueWriter& writer);
+// The names of the references, value or raw, that neither give a default nor are named in
+// the parameter tree: those a query would run with as empty. Each name once, quotes removed.
+std::vector<std::wstring> ParametersWithoutValue(const std::wstring& text, const std::wstring& parameterText);
 // The names of the references in a text: the value references in text order, then the raw
 // ones, with repeats; quotes around a name are removed, a default stays.
 std::vector<std::wstring> CollectParameterReferences(const std::wstring& text);

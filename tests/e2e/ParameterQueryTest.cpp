@@ -85,5 +85,28 @@ TEST_F(ParameterQuery, AValueIsBoundNotPastedIntoTheQuery) {
   for (const std::string& name : Names(L"1")) EXPECT_EQ(text.find(name), std::string::npos) << name;
 }
 
+// A parameter the query names but no --param sets runs as empty; the log says so, so that a
+// forgotten or misspelt --param is not an empty report without a word, and --strict fails.
+TEST_F(ParameterQuery, AParameterLeftUnsetIsNamed) {
+  const std::vector<std::string> render = {"render", "items.xml", "--data", "sqlite://items.db", "--query", kQuery,
+                                           "-o", "items.pdf"};
+  std::vector<std::string> args = render;
+  args.insert(args.end(), {"--param", "regoin=West", "--param", "minw=1"});
+  HostRun run = RunHost(args, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Parameter 'region' is not set"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("'minw'"), std::string::npos) << run.err;
+  args.push_back("--strict");
+  run = RunHost(args, dir.path());
+  EXPECT_EQ(run.status, 1) << run.err;
+  // Set, or given a default in the query, a parameter is not named.
+  args = render;
+  args[5] = "SELECT name FROM items WHERE region = $P(region) AND weight >= $P(minw=0)";
+  args.insert(args.end(), {"--param", "region=West", "--strict"});
+  run = RunHost(args, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("is not set"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace zrtest
