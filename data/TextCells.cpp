@@ -1,5 +1,8 @@
 #include "data/TextCells.h"
 
+#include <cstring>
+
+#include "LT/text/Utf8.h"
 #include "platform/shared/DateValue.h"
 
 namespace fbl::zsql {
@@ -24,11 +27,15 @@ DTFormat IsoDateFormat() {
 }
 
 smart_ptr<I_Value> DateCell(uint32_t code, const char* text, const DTFormat& format) {
+  smart_ptr<I_Value> value;
   switch (code) {
-    case kTypeDate: return ParsedDate<Value_date>(text, format, Convert_str_date_aa_fast);
-    case kTypeTime: return ParsedDate<Value_time>(text, format, Convert_str_time_aa_fast);
-    default: return ParsedDate<Value_datetime>(text, format, Convert_str_datetime_aa_fast);
+    case kTypeDate: value = ParsedDate<Value_date>(text, format, Convert_str_date_aa_fast); break;
+    case kTypeTime: value = ParsedDate<Value_time>(text, format, Convert_str_time_aa_fast); break;
+    default: value = ParsedDate<Value_datetime>(text, format, Convert_str_datetime_aa_fast); break;
   }
+  // What no date value holds stays as the server wrote it, rather than turning into a NULL.
+  if (value->get_IsNull() && text && *text) return TextCell(nullptr, LT::FromUtf8(text, std::strlen(text)));
+  return value;
 }
 
 smart_ptr<I_Value> NullCell() {

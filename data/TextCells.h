@@ -13,8 +13,9 @@ namespace fbl::zsql {
 // The format of the ISO dates the servers write: year-month-day with '-'.
 DTFormat IsoDateFormat();
 
-// A date (code 16), time (17) or date-time (18) value read from the text; null when the text
-// is not one (a server's 'infinity' or a time beyond 24 hours).
+// A date (code 16), time (17) or date-time (18) value read from the text; the text itself
+// when it is not one (a server's 'infinity', MySQL's zero date, a time beyond 24 hours), so
+// the value shows as the server wrote it instead of vanishing.
 smart_ptr<I_Value> DateCell(uint32_t code, const char* text, const DTFormat& format);
 
 // The value of a NULL cell: a nullable boolean marked null.

@@ -4,6 +4,7 @@
 
 #include "LT/text/Utf8.h"
 #include "ServerSides.h"
+#include "e2e/E2eReport.h"
 #include "e2e/HostProgram.h"
 #include "support/ExternalTools.h"
 #include "support/Loopback.h"
@@ -72,6 +73,30 @@ TYPED_TEST(HostOnServer, RendersTheSamePagesThroughAnSshTunnel) {
     EXPECT_NE(text.find("Apples"), std::string::npos) << text;
     EXPECT_EQ(text, this->Text("direct.pdf"));
   }
+}
+
+// Dates and times that no date value holds (PostgreSQL's infinities, MySQL's times past a
+// day and before zero) show as the server writes them; they once vanished as if NULL.
+TYPED_TEST(HostOnServer, DatesNoDateValueHoldsShowAsTheServerWritesThem) {
+  const bool pg = std::is_same_v<TypeParam, PostgresSide>;
+  const std::vector<std::string> shown =
+      pg ? std::vector<std::string>{"infinity", "-infinity", "24:00:00"}
+         : std::vector<std::string>{"838:59:59", "-10:00:00", "-838:59:59"};
+  const std::string query = pg ? "SELECT 'infinity'::date AS v, '-infinity'::timestamp AS w, '24:00:00'::time AS x"
+                               : "SELECT CAST('838:59:59' AS TIME) AS v, CAST('-10:00:00' AS TIME) AS w, "
+                                 "CAST('-838:59:59' AS TIME) AS x";
+  E2eReport report(L"Dates");
+  report.Band(L"reportbody", 24);
+  for (const wchar_t* column : {L"v", L"w", L"x"}) {
+    report.Add(L"field", column, column[0] == L'v' ? 60 : column[0] == L'w' ? 300 : 540, 0, 200, 20, {{L"field", column}});
+  }
+  report.Write(this->dir.file("dates.xml"));
+  const HostRun run = RunHost({"render", "dates.xml", "--data", this->Url(this->server().password()), "--query", query,
+                               "-o", "dates.pdf"},
+                              this->dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = this->Text("dates.pdf");
+  for (const std::string& value : shown) EXPECT_NE(text.find(value), std::string::npos) << value << " in\n" << text;
 }
 
 TYPED_TEST(HostOnServer, QueriesOnlyReadAndFailuresAreExplained) {
