@@ -96,7 +96,8 @@ std::wstring Literal(const smart_ptr<I_Value>& value, const I_LiteralStyle& styl
   switch (value->get_Category()) {
     case vcInteger: return std::to_wstring(value->get_LLong());
     case vcBoolean: return value->get_Boolean() ? L"1" : L"0";
-    case vcReal: return DoubleLiteral(value->get_Double());
+    case vcReal:  // a decimal's text is a literal with every digit it has
+      return value->get_Type() == kTypeNumeric ? value->get_String(-1).wstr() : DoubleLiteral(value->get_Double());
     case vcBinary: return style.BytesLiteral(static_cast<const uint8_t*>(value->begin()), value->get_ByteLength());
     case vcDate: return DateLiteral(16, value, L"YYYY-MM-dd", style);
     case vcTime: return DateLiteral(17, value, L"HH:mm:ss", style);

@@ -9,6 +9,7 @@
 #include "include/zreport/DataSourceFactories.h"
 #include "LT/text/Utf8.h"
 #include "platform/shared/DateValue.h"
+#include "platform/shared/DecimalValue.h"
 #include "support/SalesDatabase.h"
 #include "support/DatabaseServers.h"
 
@@ -47,6 +48,8 @@ inline std::vector<BindCase> BindRoundTripCases() {
       {Text(L""), L""},
       {Bind(fbl::CreateValueLLong(), L"-9223372036854775807"), L"-9223372036854775807"},
       {Bind(fbl::CreateValueDouble(), L"2.5"), L"2.5"},
+      // A decimal of a master record (a sub-report's link) arrives digit for digit.
+      {Bind(fbl::CreateValueDecimal(), L"-12345678901234567890.1234567891"), L"-12345678901234567890.1234567891"},
       {Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_date), L"2024-02-29"), L"2024-02-29"},
       {Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_time), L"13:14:15"), L"13:14:15"},
       {Bind(fbl::smart_ptr<fbl::I_Value>(new fbl::Value_datetime), L"2024-02-29 13:14:15"), L"2024-02-29 13:14:15"},
