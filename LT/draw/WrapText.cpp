@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <optional>
@@ -21,34 +22,57 @@ bool IsSpace(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
 bool IsOneOf(const wchar_t* set, wchar_t c) { return c != L'\0' && std::wcschr(set, c); }
 
 // The calling thread's own 1 x 1 context for measuring, kept from one wrap to the next with
-// the font it has; a context that cairo has put in its error state is made again.
+// the scaled fonts of the last few fonts it was given: making a scaled font from a font's
+// name costs as much as measuring a few thousand characters, and a page alternates between
+// a handful of fonts. A context that cairo has put in its error state is made again.
 class ThreadMeter {
  public:
   ThreadMeter() { Open(); }
-  ~ThreadMeter() { Close(); }
+  ~ThreadMeter() {
+    Close();
+    for (Known& known : mKnown) cairo_scaled_font_destroy(known.scaled);
+  }
   ThreadMeter(const ThreadMeter&) = delete;
   ThreadMeter& operator=(const ThreadMeter&) = delete;
 
-  cairo_scaled_font_t* ScaledFont() const { return mScaledFont; }
+  // The scaled font of the font With selected last.
+  cairo_scaled_font_t* ScaledFont() const { return mKnown.front().scaled; }
   cairo_t* With(const LFont& font) {
     if (cairo_status(mCr) != CAIRO_STATUS_SUCCESS) {
       Close();
       Open();
     }
-    if (mSelected && font.family == mFamily && font.size == mSize && font.bold == mBold && font.italic == mItalic) {
-      return mCr;
+    if (mSelected && Same(mKnown.front(), font)) return mCr;
+    auto found = std::find_if(mKnown.begin(), mKnown.end(), [&](const Known& k) { return Same(k, font); });
+    if (found != mKnown.end()) {
+      std::rotate(mKnown.begin(), found, found + 1);
+      cairo_set_scaled_font(mCr, mKnown.front().scaled);
+    } else {
+      SelectCairoFont(mCr, font);
+      if (mKnown.size() == kFonts) {
+        cairo_scaled_font_destroy(mKnown.back().scaled);
+        mKnown.pop_back();
+      }
+      cairo_scaled_font_t* scaled = cairo_scaled_font_reference(cairo_get_scaled_font(mCr));
+      mKnown.insert(mKnown.begin(), {font.family, font.size, font.bold, font.italic, scaled});
     }
-    SelectCairoFont(mCr, font);
-    mScaledFont = cairo_get_scaled_font(mCr);
     mSelected = true;
-    mFamily = font.family;
-    mSize = font.size;
-    mBold = font.bold;
-    mItalic = font.italic;
     return mCr;
   }
 
  private:
+  struct Known {
+    std::wstring family;
+    int32_t size;
+    bool bold;
+    bool italic;
+    cairo_scaled_font_t* scaled;  // referenced
+  };
+  static constexpr size_t kFonts = 8;
+
+  static bool Same(const Known& k, const LFont& font) {
+    return font.size == k.size && font.bold == k.bold && font.italic == k.italic && font.family == k.family;
+  }
   void Open() {
     mSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     mCr = cairo_create(mSurface);
@@ -61,14 +85,8 @@ class ThreadMeter {
 
   cairo_surface_t* mSurface = nullptr;
   cairo_t* mCr = nullptr;
-  // The context's scaled font while the font stays selected (asking cairo for it costs more
-  // than a short measure).
-  cairo_scaled_font_t* mScaledFont = nullptr;
-  bool mSelected = false;
-  std::wstring mFamily;
-  int32_t mSize = 0;
-  bool mBold = false;
-  bool mItalic = false;
+  bool mSelected = false;  // the context has the first known font
+  std::vector<Known> mKnown;  // the most recently used first
 };
 
 // Measures pieces of one text in the font, as cairo_text_extents would.

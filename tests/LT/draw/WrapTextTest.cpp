@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "LT/draw/TextLines.h"
 #include "LT/draw/TextMeasure.h"
 #include "LT/draw/WrapText.h"
@@ -53,8 +56,25 @@ TEST(WrapText, WithoutACopyGivesTheSameText) {
     for (int32_t width : {40, 400}) {
       const std::wstring& wrapped = LT::WrapText(text, width, kDejaVu, buffer);
       EXPECT_EQ(wrapped, LT::WrapText(text, width, kDejaVu)) << width;
-      if (wrapped == text) EXPECT_EQ(&wrapped, &text);
+      if (wrapped == text) {
+        EXPECT_EQ(&wrapped, &text);
+      }
     }
+  }
+}
+
+// The thread's measuring context keeps a few fonts; more fonts than it keeps, taken in turn,
+// wrap as each font does on a thread that never saw another.
+TEST(WrapText, FontsTakenInTurnWrapAsEachAlone) {
+  std::vector<LT::LFont> fonts;
+  for (int size = 7; size < 19; ++size) fonts.emplace_back(size % 2 ? L"DejaVu Sans" : L"Arial", size, size % 3 == 0, false);
+  const std::wstring text = L"The quick brown fox jumps over the lazy dog near the river bank.";
+  std::vector<std::wstring> alone;
+  for (const LT::LFont& font : fonts) {
+    std::thread([&] { alone.push_back(LT::WrapText(text, 90, font)); }).join();
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < fonts.size(); ++i) EXPECT_EQ(LT::WrapText(text, 90, fonts[i]), alone[i]) << i;
   }
 }
 
