@@ -40,9 +40,8 @@ void CairoGlyphRun::Set(cairo_t* cr, const wchar_t* text, size_t count) {
   const bool keepsText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   GlyphText bytes{mUtf8, keepsText ? &mClusters : nullptr};
-  if (TextToGlyphs(font, text, count, mGlyphs, mFonts, &bytes)) {
+  if (TextToGlyphs(font, text, count, mGlyphs, mFonts, &bytes, &mExtents)) {
     FindFallbackRuns(font);
-    GlyphExtents(mGlyphs, mFonts, mExtents);
     return;
   }
   std::vector<int32_t> offsets;

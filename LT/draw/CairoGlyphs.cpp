@@ -16,14 +16,19 @@ struct GlyphInfo {
   unsigned long index = 0;
   double xAdvance = 0;
   double yAdvance = 0;
-  double xBearing = 0;  // ink, as glyph extents give it at (0, 0)
+  // The ink box as cairo keeps it for the glyph (its metrics), the values cairo's extents
+  // start from.
+  double xBearing = 0;
+  double yBearing = 0;
   double inkWidth = 0;
+  double inkHeight = 0;
   bool inked = false;  // cairo leaves glyphs without ink out of extents
   bool known = false;
 };
 
-// What cairo makes of one character: its glyph and that glyph's advance, which
-// cairo_scaled_font_glyph_extents gives exactly for a glyph at (0, 0).
+// What cairo makes of one character: its glyph and that glyph's metrics. Glyph extents at
+// (0, 0) give the bearings and advances exactly; the width and height come exactly from the
+// glyph placed where its ink box starts at 0 (at (0, 0) they would come as a difference).
 GlyphInfo AskCairo(cairo_scaled_font_t* font, char32_t c) {
   std::vector<char> utf8;
   fbl::utf8::AppendCodePoint(c, utf8);
@@ -35,8 +40,18 @@ GlyphInfo AskCairo(cairo_scaled_font_t* font, char32_t c) {
       count == 1) {
     cairo_text_extents_t e;
     cairo_scaled_font_glyph_extents(font, glyphs, 1, &e);
-    info = {nullptr, glyphs[0].index, e.x_advance, e.y_advance, e.x_bearing, e.width, e.width != 0 && e.height != 0,
-            cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS};
+    cairo_glyph_t atInk = {glyphs[0].index, -e.x_bearing, -e.y_bearing};
+    cairo_text_extents_t ink;
+    cairo_scaled_font_glyph_extents(font, &atInk, 1, &ink);
+    info.index = glyphs[0].index;
+    info.xAdvance = e.x_advance;
+    info.yAdvance = e.y_advance;
+    info.xBearing = e.x_bearing;
+    info.yBearing = e.y_bearing;
+    info.inkWidth = ink.width;
+    info.inkHeight = ink.height;
+    info.inked = ink.width != 0 && ink.height != 0;
+    info.known = cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS;
   }
   cairo_glyph_free(glyphs);
   return info;
@@ -143,8 +158,75 @@ FontGlyphs* TableFor(cairo_scaled_font_t* font) {
 
 }  // namespace
 
+namespace {
+
+// The ink boxes of runs of glyphs, each measured as a whole, joined at the runs' places.
+class JoinedExtents {
+ public:
+  void Add(const cairo_glyph_t& first, const cairo_text_extents_t& run) {
+    if (run.width != 0 && run.height != 0) {
+      const double left = first.x + run.x_bearing, top = first.y + run.y_bearing;
+      mMinX = mInked ? std::min(mMinX, left) : left;
+      mMinY = mInked ? std::min(mMinY, top) : top;
+      mMaxX = mInked ? std::max(mMaxX, left + run.width) : left + run.width;
+      mMaxY = mInked ? std::max(mMaxY, top + run.height) : top + run.height;
+      mInked = true;
+    }
+    mLastX = first.x + run.x_advance;
+    mLastY = first.y + run.y_advance;
+  }
+  void Finish(const cairo_glyph_t& first, cairo_text_extents_t& extents) const {
+    extents = {};
+    extents.x_advance = mLastX - first.x;
+    extents.y_advance = mLastY - first.y;
+    if (!mInked) return;
+    extents.x_bearing = mMinX - first.x;
+    extents.y_bearing = mMinY - first.y;
+    extents.width = mMaxX - mMinX;
+    extents.height = mMaxY - mMinY;
+  }
+
+ private:
+  double mMinX = 0, mMinY = 0, mMaxX = 0, mMaxY = 0;
+  double mLastX = 0, mLastY = 0;
+  bool mInked = false;
+};
+
+// What cairo_scaled_font_glyph_extents gives for glyphs of one font placed from (0, 0),
+// worked out from their metrics with cairo's own sums in cairo's order.
+class RunExtents {
+ public:
+  void Add(const GlyphInfo& info, double x, double y) {
+    if (info.inked) {
+      const double left = info.xBearing + x, right = left + info.inkWidth;
+      const double top = info.yBearing + y, bottom = top + info.inkHeight;
+      mMinX = mInked ? std::min(mMinX, left) : left;
+      mMaxX = mInked ? std::max(mMaxX, right) : right;
+      mMinY = mInked ? std::min(mMinY, top) : top;
+      mMaxY = mInked ? std::max(mMaxY, bottom) : bottom;
+      mInked = true;
+    }
+    mEndX = x + info.xAdvance;
+    mEndY = y + info.yAdvance;
+  }
+  cairo_text_extents_t Extents() const {
+    cairo_text_extents_t e{};
+    if (mInked) e = {mMinX - 0.0, mMinY - 0.0, mMaxX - mMinX, mMaxY - mMinY, 0, 0};
+    e.x_advance = mEndX - 0.0;
+    e.y_advance = mEndY - 0.0;
+    return e;
+  }
+
+ private:
+  double mMinX = 0, mMinY = 0, mMaxX = 0, mMaxY = 0;
+  double mEndX = 0, mEndY = 0;
+  bool mInked = false;
+};
+
+}  // namespace
+
 bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs,
-                  std::vector<cairo_scaled_font_t*>& fonts, GlyphText* out) {
+                  std::vector<cairo_scaled_font_t*>& fonts, GlyphText* out, cairo_text_extents_t* extents) {
   glyphs.clear();
   fonts.clear();
   if (out) {
@@ -154,6 +236,8 @@ bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, 
   FontGlyphs* found = TableFor(font);
   if (!found) return false;
   FontGlyphs& table = *found;
+  RunExtents run;
+  bool oneFont = true;
   double x = 0, y = 0;
   for (size_t i = 0; i < count; ++i) {
     const char32_t c = CharacterAt(text, count, i);
@@ -166,8 +250,21 @@ bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, 
     glyphs.push_back({info.index, x, y});
     fonts.push_back(info.font ? info.font : font);
     if (out) AppendText(c, *out);
+    oneFont = oneFont && !info.font;
+    if (extents && oneFont) run.Add(info, x, y);
     x += info.xAdvance;
     y += info.yAdvance;
+  }
+  if (!extents) return true;
+  if (!oneFont) {
+    GlyphExtents(glyphs, fonts, *extents);
+  } else if (glyphs.empty()) {
+    *extents = {};
+  } else {
+    // As GlyphExtents joins the one run cairo would measure.
+    JoinedExtents joined;
+    joined.Add(glyphs[0], run.Extents());
+    joined.Finish(glyphs[0], *extents);
   }
   return true;
 }
@@ -177,30 +274,16 @@ void GlyphExtents(const std::vector<cairo_glyph_t>& glyphs, const std::vector<ca
   extents = {};
   if (glyphs.empty()) return;
   // Each run of one font measured by its font, the ink boxes joined at the runs' places.
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  bool inked = false;
+  JoinedExtents joined;
   for (size_t start = 0; start < glyphs.size();) {
     size_t end = start + 1;
     while (end < glyphs.size() && fonts[end] == fonts[start]) ++end;
     cairo_text_extents_t e;
     cairo_scaled_font_glyph_extents(fonts[start], glyphs.data() + start, static_cast<int>(end - start), &e);
-    if (e.width != 0 && e.height != 0) {
-      const double left = glyphs[start].x + e.x_bearing, top = glyphs[start].y + e.y_bearing;
-      minX = inked ? std::min(minX, left) : left;
-      minY = inked ? std::min(minY, top) : top;
-      maxX = inked ? std::max(maxX, left + e.width) : left + e.width;
-      maxY = inked ? std::max(maxY, top + e.height) : top + e.height;
-      inked = true;
-    }
-    extents.x_advance = glyphs[start].x + e.x_advance - glyphs[0].x;
-    extents.y_advance = glyphs[start].y + e.y_advance - glyphs[0].y;
+    joined.Add(glyphs[start], e);
     start = end;
   }
-  if (!inked) return;
-  extents.x_bearing = minX - glyphs[0].x;
-  extents.y_bearing = minY - glyphs[0].y;
-  extents.width = maxX - minX;
-  extents.height = maxY - minY;
+  joined.Finish(glyphs[0], extents);
 }
 
 void GrowingInkReach::Reset() {

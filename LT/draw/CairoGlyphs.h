@@ -24,9 +24,11 @@ struct GlyphText {
 // a character it has no glyph for, a fallback font that has one (FontFallback.h), kept by the
 // calling thread's table as long as `font` is (reference it to keep it longer).
 // With `bytes`, the characters' strict UTF-8 form goes there too, with one cluster per
-// character (of one glyph) where clusters are asked for.
+// character (of one glyph) where clusters are asked for. With `extents`, what GlyphExtents
+// gives for the glyphs, from the table's metrics where all are in `font`.
 bool TextToGlyphs(cairo_scaled_font_t* font, const wchar_t* text, size_t count, std::vector<cairo_glyph_t>& glyphs,
-                  std::vector<cairo_scaled_font_t*>& fonts, GlyphText* bytes = nullptr);
+                  std::vector<cairo_scaled_font_t*>& fonts, GlyphText* bytes = nullptr,
+                  cairo_text_extents_t* extents = nullptr);
 // What cairo_scaled_font_glyph_extents gives for the glyphs, each run of one font measured in
 // its own font.
 void GlyphExtents(const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_scaled_font_t*>& fonts,

@@ -110,9 +110,7 @@ class PieceMeter {
     if (const std::optional<int32_t> grown = Grown(start, end)) return grown;
     if (!exact) return std::nullopt;
     cairo_text_extents_t e{};
-    if (TextToGlyphs(mFont, mText.data() + start, end - start, mGlyphs, mGlyphFonts)) {
-      GlyphExtents(mGlyphs, mGlyphFonts, e);
-    } else {
+    if (!TextToGlyphs(mFont, mText.data() + start, end - start, mGlyphs, mGlyphFonts, nullptr, &e)) {
       if (mBytes.empty()) ToStrictUtf8WithCharOffsets(mText, mBytes, mOffsets);
       mPiece.assign(mBytes.data() + mOffsets[first], mBytes.data() + mOffsets[last + 1]);
       cairo_text_extents(mCr, mPiece.c_str(), &e);

@@ -72,6 +72,35 @@ TEST(CairoGlyphs, AreCairosOwnOnPicturesAndDocuments) {
   pdf.Finish();
 }
 
+// Extents worked out from the thread's glyph metrics are cairo's own over the same glyphs,
+// bit for bit, whatever the font, size and scale; text with fallback glyphs is measured by
+// cairo run by run.
+TEST(CairoGlyphs, ExtentsFromTheTableAreCairosBitForBit) {
+  LT::LCairoDC picture(10, 10);
+  LT::LPDF_DC pdf(100, 100);
+  pdf.SetScale(0.7087, 0.7087);
+  const std::wstring texts[] = {L"Item 000064", L"Region 01", L"102384", L" ", L"  two  ", L"\t", L"e\u0301 a\u0308",
+                                L"Größe, éà ß", L"漢字かな", L"mixed 漢字 and \U0001F600", L"\U0010FFFD", L"ffi fl —",
+                                L"Grand total 12842287912", L"WAVE Ty.", L"j_g,y"};
+  for (LT::LCairoDC* dc : {&picture, static_cast<LT::LCairoDC*>(&pdf)}) {
+    for (int size = 5; size < 40; size += 3) {
+      dc->ApplyFont(LT::LFont(size % 2 ? L"DejaVu Sans" : L"Arial", size, size % 3 == 0, size % 4 == 0));
+      cairo_scaled_font_t* scaled = cairo_get_scaled_font(dc->GetContext());
+      for (const std::wstring& text : texts) {
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_scaled_font_t*> fonts;
+        cairo_text_extents_t got, want;
+        ASSERT_TRUE(LT::TextToGlyphs(scaled, text.data(), text.size(), glyphs, fonts, nullptr, &got));
+        LT::GlyphExtents(glyphs, fonts, want);
+        EXPECT_TRUE(got.x_bearing == want.x_bearing && got.y_bearing == want.y_bearing && got.width == want.width &&
+                    got.height == want.height && got.x_advance == want.x_advance && got.y_advance == want.y_advance)
+            << LT::ToUtf8String(text) << " at " << size;
+      }
+    }
+  }
+  pdf.Finish();
+}
+
 TEST(CairoGlyphs, ReadTheTextAsItsStrictUtf8) {
   LT::LCairoDC dc(10, 10);
   dc.ApplyFont(LT::LFont(L"DejaVu Sans", 10, false, false));
