@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "LT/text/TextUtils.h"
+#include "data/CellTexts.h"
 #include "data/ValueFormat.h"
 #include "platform/shared/EngineLock.h"
 
@@ -22,7 +23,17 @@ ZRecordText WithoutTabs(const ZRecordText& text) {
 
 std::wstring LockedValueText(const fbl::I_Value& value) {
   StGlobalEngineLock lock;
-  return fbl::zsql::ToWString(value.get_String(-1));
+  return std::move(value.get_String(-1).wstr());
+}
+
+bool ReadColumnText(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column, std::wstring& out) {
+  // A cached cell gives its text without a value object made for it.
+  const auto* cells = static_cast<const fbl::zsql::I_ZCellTexts*>(cursor.QueryInterface(fbl::zsql::I_ZCellTexts::kInterfaceId));
+  if (cells) return cells->ReadCellText(column, out);
+  const fbl::smart_ptr<const fbl::I_Value> value = cursor.get_ColumnValue(column);
+  if (!value) return false;
+  out = LockedValueText(*value);
+  return true;
 }
 
 fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> ZControl_FieldBase_Data::ResolveColumn(I_ControlReport& owner) {
@@ -59,14 +70,23 @@ void ZControl_FieldBase_Data::FetchInto(I_ControlReport& owner, ZControlInstance
 }
 
 ZRecordText ZControl_FieldBase_Data::FormatText(I_ControlReport& owner, ZControl& control, ZRecordText& source) {
-  const fbl::smart_ptr<const fbl::I_Value> value = ReadFieldValue(owner);
-  if (!value) return MakeRecordText(std::wstring());
-  source = MakeRecordText(LockedValueText(*value));
-
-  const int valueKind = ReadFieldValueKind(owner);
+  const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = ResolveColumn(owner);
+  if (!cursor) return MakeRecordText(std::wstring());
+  const auto column = static_cast<uint32_t>(mColumnIndex);
+  const int valueKind = fbl::zsql::CursorTypeToFormatType(cursor->get_ColumnType(column));
   const std::wstring& pattern = control.get_Pattern();
   const int formatKind = control.get_Kind();
-  if (!pattern.empty() || formatKind != 0) {
+  const bool formats = !pattern.empty() || formatKind != 0;
+  if (!formats && !IsFloatingKind(valueKind)) {
+    std::wstring text;
+    if (!ReadColumnText(*cursor, column, text)) return MakeRecordText(std::wstring());
+    source = MakeRecordText(std::move(text));
+    return WithoutTabs(source);
+  }
+  const fbl::smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(column);
+  if (!value) return MakeRecordText(std::wstring());
+  source = MakeRecordText(LockedValueText(*value));
+  if (formats) {
     if (auto formatted = fbl::zsql::FormatValue(valueKind, value, pattern, formatKind, control.get_LocaleName())) {
       LT::ReplaceChar(*formatted, L'\t', L' ');
       return MakeRecordText(std::move(*formatted));

@@ -9,17 +9,11 @@
 #include "platform/shared/String.h"
 #include "platform/shared/Value.h"
 
-namespace fbl::zsql {
-
-// The characters of a shared-types string as a wide string; empty when it holds none.
-inline std::wstring ToWString(const String& text) {
-  return text.isEmpty() ? std::wstring() : std::wstring(text.c_str(), static_cast<size_t>(text.length()));
-}
-
-}  // namespace fbl::zsql
-
 // The value's whole text, read under the engine lock.
 std::wstring LockedValueText(const fbl::I_Value& value);
+// The current record's value in the column as LockedValueText gives it; false (out
+// untouched) when the cursor has no value there.
+bool ReadColumnText(fbl::zsql::I_DataSourceCursor& cursor, uint32_t column, std::wstring& out);
 // The text with its tabs as blanks: the text itself when it has none.
 ZRecordText WithoutTabs(const ZRecordText& text);
 

@@ -49,6 +49,20 @@ smart_ptr<const I_Value> ZCON_DataSource_Cursor::get_ColumnValue(uint32_t column
   return values.ValueAt(SelectRow(values.Count()));
 }
 
+void* ZCON_DataSource_Cursor::QueryInterface(uint32_t id) const {
+  if (id == I_ZCellTexts::kInterfaceId) return const_cast<I_ZCellTexts*>(static_cast<const I_ZCellTexts*>(this));
+  return DataSourceCursor_imp::QueryInterface(id);
+}
+
+bool ZCON_DataSource_Cursor::ReadCellText(uint32_t column, std::wstring& out) const {
+  if (column >= mColumns.size() || mColumns[column].Count() == 0) {
+    out.clear();  // get_ColumnValue gives an empty text value here
+    return true;
+  }
+  const Column& values = mColumns[column];
+  return values.TextAt(SelectRow(values.Count()), out);
+}
+
 bool ZCON_DataSource_Cursor::FirstRecord() {
   mPosition = 1;
   return mRecordCount >= 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/CellColumn.h"
+#include "data/CellTexts.h"
 #include "data/ColumnNames.h"
 #include "data/CursorBase.h"
 
@@ -14,8 +15,9 @@ namespace fbl::zsql {
 // the protected members while they are constructed; afterwards only the position moves.
 //
 // Every read takes row position-1 when it exists and the last row otherwise, so a cursor that
-// was never moved, or was moved past the end, reads its last record.
-class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
+// was never moved, or was moved past the end, reads its last record. Field texts are read
+// through ReadCellText: a cursor that changes what get_ColumnValue gives changes it alike.
+class ZCON_DataSource_Cursor : public DataSourceCursor_imp, public I_ZCellTexts {
  public:
   ZCON_DataSource_Cursor(smart_ptr<I_DataSource> dataSource, const std::wstring& query);
   ~ZCON_DataSource_Cursor() override;
@@ -37,6 +39,9 @@ class ZCON_DataSource_Cursor : public DataSourceCursor_imp {
   bool FirstRecord() override;
   bool NextRecord() override;
   uint32_t ReadColumnData(uint32_t column, char* buffer, uint32_t size) override;
+  // Also answers I_ZCellTexts::kInterfaceId.
+  void* QueryInterface(uint32_t id) const override;
+  bool ReadCellText(uint32_t column, std::wstring& out) const override;
 
  protected:
   // One per column: a value per record (an element may be null), and for columns whose

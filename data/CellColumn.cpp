@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "platform/shared/DateValue.h"
+#include "platform/shared/EngineLock.h"
 
 namespace fbl::zsql {
 
@@ -131,6 +132,19 @@ void ZCellColumn::Append(const smart_ptr<I_Value>& value) {
   mKept.push_back(value);
 }
 
+// A text row's characters, widened from one byte each when stored narrow.
+void ZCellColumn::ReadText(uint8_t tag, uint64_t slot, std::wstring& out) const {
+  uint32_t length = 0;
+  std::memcpy(&length, mTexts.data() + slot, sizeof length);
+  const char* chars = mTexts.data() + slot + sizeof length;
+  out.resize(length);
+  if (tag == kNarrowText) {
+    for (uint32_t i = 0; i < length; ++i) out[i] = static_cast<wchar_t>(static_cast<uint8_t>(chars[i]));
+  } else {
+    std::memcpy(out.data(), chars, length * sizeof(wchar_t));
+  }
+}
+
 smart_ptr<I_Value> ZCellColumn::ValueAt(size_t row) const {
   const uint8_t tag = mTags[row] & ~kNullBit;
   const bool isNull = (mTags[row] & kNullBit) != 0;
@@ -141,20 +155,39 @@ smart_ptr<I_Value> ZCellColumn::ValueAt(size_t row) const {
   if (VisitNumberClass(tag, [&](auto* kind) { value = smart_ptr<I_Value>(new std::remove_pointer_t<decltype(kind)>); })) {
     std::memcpy(value->begin(), &slot, std::min<size_t>(value->get_ByteLength(), sizeof slot));
   } else {
-    uint32_t length = 0;
-    std::memcpy(&length, mTexts.data() + slot, sizeof length);
-    const char* chars = mTexts.data() + slot + sizeof length;
-    std::wstring text(length, L'\0');
-    if (tag == kNarrowText) {
-      for (uint32_t i = 0; i < length; ++i) text[i] = static_cast<wchar_t>(static_cast<uint8_t>(chars[i]));
-    } else {
-      std::memcpy(text.data(), chars, length * sizeof(wchar_t));
-    }
-    value = smart_ptr<I_Value>(new Value_string);
-    value->put_String(String(std::move(text)));
+    std::wstring text;
+    ReadText(tag, slot, text);
+    auto* string = new Value_string;
+    value = smart_ptr<I_Value>(string);
+    string->TakeText(std::move(text));
   }
   value->put_IsNull(isNull);
   return value;
+}
+
+bool ZCellColumn::TextAt(size_t row, std::wstring& out) const {
+  const uint8_t tag = mTags[row] & ~kNullBit;
+  const bool isNull = (mTags[row] & kNullBit) != 0;
+  const uint64_t slot = mSlots[row];
+  if (tag == kAbsent) return false;
+  if (tag == kKept) {
+    StGlobalEngineLock lock;  // a value of another class may be anybody's
+    out = std::move(mKept[slot]->get_String(-1).wstr());
+    return true;
+  }
+  const bool number = VisitNumberClass(tag, [&](auto* kind) {
+    std::remove_pointer_t<decltype(kind)> value;  // on the stack: nothing counts references to it
+    std::memcpy(value.begin(), &slot, std::min<size_t>(value.get_ByteLength(), sizeof slot));
+    value.put_IsNull(isNull);
+    out = std::move(value.get_String(-1).wstr());
+  });
+  if (number) return true;
+  if (isNull) {
+    out.clear();  // a null text reads as none
+  } else {
+    ReadText(tag, slot, out);
+  }
+  return true;
 }
 
 void ZCellColumn::AppendBytes(const char* bytes, size_t size) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ZCellColumn {
   size_t Count() const { return mTags.size(); }
   // The value of a row below Count(); may be null (see Append).
   smart_ptr<I_Value> ValueAt(size_t row) const;
+  // The text ValueAt(row)->get_String(-1) gives, without making the value on the heap; false
+  // (out untouched) for a row whose value is a null pointer.
+  bool TextAt(size_t row, std::wstring& out) const;
 
   // The bytes of the next byte row; rows are counted apart from the values.
   void AppendBytes(const char* bytes, size_t size);
@@ -33,6 +37,8 @@ class ZCellColumn {
   std::string_view BytesAt(size_t row) const;
 
  private:
+  void ReadText(uint8_t tag, uint64_t slot, std::wstring& out) const;
+
   std::vector<uint8_t> mTags;
   std::vector<uint64_t> mSlots;
   std::vector<char> mTexts;                 // texts, each after its length in characters

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fbl::zsql {
@@ -23,7 +25,8 @@ class ColumnNames {
 
  private:
   std::vector<std::wstring> mNames;
-  std::map<std::wstring, int32_t> mIndex;  // upper-cased name -> column
+  std::map<std::wstring, int32_t, std::less<>> mIndex;  // upper-cased name -> column
+  std::map<std::wstring, int32_t> mExact;                // each name as added -> the column it finds
 };
 
 }  // namespace fbl::zsql

@@ -285,6 +285,13 @@ bool ZAreaRecord::AreaPrints(ZAreaInstance& instance) {
   return instance.prints;
 }
 
+bool ZAreaRecord::PrintsNow() {
+  if (!strip->EvaluatePrint(NewControlInstance(*strip).get(), 0)) return false;
+  if (strip->get_PrintIfEmpty()) return true;
+  return std::any_of(controls.begin(), controls.end(),
+                     [](ZControl* control) { return control->EvaluatePrint(NewControlInstance(*control).get(), 0); });
+}
+
 std::wstring ZAreaRecord::GetAreaName() const { return strip->GetQualifiedName(); }
 
 ZAreaInstanceRef ZAreaRecord::MakeAreaInstance() {

@@ -60,6 +60,8 @@ struct ZAreaRecord {
   int32_t GetChildrenUsedHeight(const ZReportPage& page) const;
   // Whether the band prints for the current record; decided once per instance.
   bool AreaPrints(ZAreaInstance& instance);
+  // AreaPrints of a fresh instance, with control instances made only as far as it looks.
+  bool PrintsNow();
   // The strip's qualified name, for messages.
   std::wstring GetAreaName() const;
   // A new instance with one control instance per control and one for the strip.

@@ -63,7 +63,10 @@ void ZReport::NewPage(bool enterReports) {
     rootGen.currentPage = nullptr;
   }
   // After a roll-back the current page may stand before pages made earlier: go on there.
-  const auto at = std::find(list.begin(), list.end(), rootGen.currentPage);
+  // Searched from the end, where the current page nearly always is: a search from the
+  // front made a long report's pages cost more the more of them there were.
+  const auto found = std::find(list.rbegin(), list.rend(), rootGen.currentPage);
+  const auto at = found == list.rend() ? list.end() : std::prev(found.base());
   if (rootGen.currentPage && at != list.end() && std::next(at) != list.end()) {
     rootGen.currentPage = *std::next(at);
     ZPageBody& body = rootGen.currentPage->body;

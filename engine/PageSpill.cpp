@@ -54,6 +54,16 @@ size_t FinishedEnd(const ZRootGenerationState& gen) {
   return end;
 }
 
+// The estimate the page was counted with; worked out again when the list moved under the
+// window and it was not counted.
+uint64_t TakeCounted(ZPageSpill& spill, const ZReportPage& page) {
+  while (!spill.counted.empty() && spill.counted.front().first != &page) spill.counted.pop_front();
+  if (spill.counted.empty()) return page.EstimatedItemMemory();
+  const uint64_t memory = spill.counted.front().second;
+  spill.counted.pop_front();
+  return memory;
+}
+
 }  // namespace
 
 namespace fbl::zsql {
@@ -168,10 +178,15 @@ void SpillFinishedPages(ZReport& root) {
   const uint64_t budget = KeptPagesMemory();
   const size_t end = std::min(FinishedEnd(gen), gen.pages.size());
   spill.windowEnd = std::max(std::min(spill.windowEnd, gen.pages.size()), spill.firstKept);
-  for (; spill.windowEnd < end; ++spill.windowEnd) spill.windowMemory += gen.pages[spill.windowEnd]->EstimatedItemMemory();
+  for (; spill.windowEnd < end; ++spill.windowEnd) {
+    const ZReportPage* page = gen.pages[spill.windowEnd].get();
+    const uint64_t memory = page->EstimatedItemMemory();
+    spill.windowMemory += memory;
+    spill.counted.emplace_back(page, memory);
+  }
   while (spill.windowMemory > budget && spill.firstKept < spill.windowEnd) {
     ZReportPage& page = *gen.pages[spill.firstKept++];
-    const uint64_t memory = page.EstimatedItemMemory();
+    const uint64_t memory = TakeCounted(spill, page);
     spill.windowMemory -= std::min(memory, spill.windowMemory);
     if (!page.body.lateControlsDone) continue;  // never closed: it keeps its objects
     if (!spill.file) spill.file = std::make_shared<ZPageSpillFile>();

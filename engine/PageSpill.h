@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class ZReport;
+class ZReportPage;
 
 // The temporary file the finished pages of a long report move to once the pages kept as
 // objects take more memory than the budget (ZReport_SetKeptPagesMemory). It is unlinked as
@@ -35,6 +38,8 @@ struct ZPageSpill {
   size_t firstKept = 0;                   // pages before it have moved (or cannot)
   size_t windowEnd = 0;                   // finished pages from firstKept up to it are counted
   uint64_t windowMemory = 0;              // their estimated memory
+  // Each counted page with its estimate, oldest first: a page's items are read once for it.
+  std::deque<std::pair<const ZReportPage*, uint64_t>> counted;
   bool failed = false;                    // writing failed once: pages stay in memory
 };
 

@@ -18,9 +18,9 @@ constexpr wchar_t kHeaderPending[] = L"@zreport_empty";
 
 std::wstring GroupValue(ZReport& report, const ZGroupRecord& group) {
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>& cursor = report.query.cursor;
-  if (!cursor || group.column < 0) return std::wstring();
-  const fbl::smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(static_cast<uint32_t>(group.column));
-  return value ? LockedValueText(*value) : std::wstring();
+  std::wstring text;
+  if (cursor && group.column >= 0) ReadColumnText(*cursor, static_cast<uint32_t>(group.column), text);
+  return text;
 }
 
 void MoveCursor(ZReport& report, uint32_t record) {
@@ -120,8 +120,7 @@ void CloseChangedGroups(ZReport& report) {
   if (!cursor || !report.get_Root()->RootGen().currentPage || !body || groups.empty()) return;
   SyncGroupStates(report);
   if (cursor->get_Position() != gen.currentRecord) cursor->put_Position(gen.currentRecord);
-  const ZAreaInstanceRef scratch = body->MakeAreaInstance();
-  const bool bodyPrints = body->AreaPrints(*scratch);
+  const bool bodyPrints = body->PrintsNow();
   // Past the last record generated: with max_records that comes before the cursor's end.
   const bool pastEnd = gen.currentRecord > gen.recordCount;
   size_t changed = groups.size();

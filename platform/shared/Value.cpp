@@ -199,8 +199,10 @@ String Value_string::get_String(int32_t maxLength) const {
   return String(mText.substr(0, static_cast<size_t>(maxLength)));
 }
 
-void Value_string::put_String(const String& text) {
-  mText = text.wstr();
+void Value_string::put_String(const String& text) { TakeText(std::wstring(text.wstr())); }
+
+void Value_string::TakeText(std::wstring&& text) {
+  mText = std::move(text);
   if (mMaxLength > 0 && mText.size() > mMaxLength) mText.resize(mMaxLength);
   mIsNull = false;
 }

@@ -134,6 +134,8 @@ class FBL_API Value_string final : public Value_imp {
   VALUE_CATEGORY get_Category() const override { return vcString; }
   String get_String(int32_t maxLength = -1) const override;
   void put_String(const String& text) override;
+  // put_String taking the characters over instead of copying them.
+  void TakeText(std::wstring&& text);
   bool get_Boolean() const override;
   void put_Boolean(bool value) override { put_String(value ? L"1" : L"0"); }
   int32_t get_Long() const override;

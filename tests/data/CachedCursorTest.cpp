@@ -161,11 +161,16 @@ TEST(CachedCursor, LaterDuplicateNameTakesTheIndex) {
     Twins() : ZCON_DataSource_Cursor(new NullSource, L"") {
       AddColumn(L"id", fbl::kTypeLong);
       AddColumn(L"ID", fbl::kTypeLong);
+      AddColumn(std::wstring(70, L'w') + L"\u00e9", fbl::kTypeLong);  // past the short names
+      AddColumn(std::wstring(70, L'W') + L"\u00c9", fbl::kTypeLong);
     }
   };
   fbl::smart_ptr<I_DataSourceCursor> cursor(new Twins);
   EXPECT_EQ(cursor->get_ColumnIndex(L"Id"), 1);
+  EXPECT_EQ(cursor->get_ColumnIndex(L"id"), 1) << "the earlier twin's own spelling too";
   EXPECT_EQ(cursor->get_ColumnName(0), L"id");
+  EXPECT_EQ(cursor->get_ColumnIndex(std::wstring(70, L'w') + L"\u00c9"), 3);
+  EXPECT_EQ(cursor->get_ColumnIndex(std::wstring(69, L'w')), -1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "LT/text/Utf8.h"
 #include "data/CellColumn.h"
+#include "data/CellTexts.h"
 #include "include/zreport/DataSourceFactories.h"
 #include "platform/shared/DateValue.h"
 #include "platform/shared/ValueBinary.h"
@@ -58,10 +59,16 @@ TEST(CellColumn, RowsComeBackAsTheValuesAdded) {
   for (size_t row = values.size(); row-- > 0;) {  // any order: rows are random access
     const smart_ptr<I_Value> back = column.ValueAt(row);
     const smart_ptr<I_Value>& added = values[row];
+    std::wstring text = L"untouched";
+    const bool hasText = column.TextAt(row, text);  // the text without a value made for it
     if (!added) {
       EXPECT_FALSE(back) << row;
+      EXPECT_FALSE(hasText) << row;
+      EXPECT_EQ(text, L"untouched") << row;
       continue;
     }
+    EXPECT_TRUE(hasText) << row;
+    EXPECT_EQ(text, added->get_String().wstr()) << row;
     ASSERT_TRUE(back) << row;
     if (added == binary) {
       EXPECT_EQ(back.get(), binary.get()) << "kept as given";
@@ -119,6 +126,8 @@ TEST(CellColumn, RandomTableMatchesSqliteAtEveryPosition) {
       source->SqlSelect(LT::FromUtf8(query), zsql::kLocationClient, zsql::kLockReadOnly, zsql::kRandomAccess, nullptr);
   ASSERT_TRUE(cursor);
   ASSERT_EQ(cursor->get_RecordCount(), static_cast<uint32_t>(rows));
+  const auto* cells = static_cast<const zsql::I_ZCellTexts*>(cursor->QueryInterface(zsql::I_ZCellTexts::kInterfaceId));
+  ASSERT_TRUE(cells) << "field texts read straight from the cells";
   std::vector<uint32_t> order(rows);
   for (int row = 0; row < rows; ++row) order[row] = static_cast<uint32_t>(row + 1);
   std::shuffle(order.begin(), order.end(), random);
@@ -128,6 +137,9 @@ TEST(CellColumn, RandomTableMatchesSqliteAtEveryPosition) {
     for (uint32_t c = 0; c < 5; ++c) {
       const smart_ptr<const I_Value> value = cursor->get_ColumnValue(c);
       const std::string where = "record " + std::to_string(position) + " column " + std::to_string(c);
+      std::wstring text;
+      EXPECT_EQ(cells->ReadCellText(c, text), static_cast<bool>(value)) << where;
+      if (value) EXPECT_EQ(text, value->get_String().wstr()) << where;
       if (c == 3) {  // the bytes behind a blob
         std::string bytes(cursor->get_ColumnDataSize(c), '\0');
         bytes.resize(cursor->ReadColumnData(c, bytes.data(), static_cast<uint32_t>(bytes.size())));

@@ -34,13 +34,21 @@ class ProbeCursor final : public fbl::zsql::ZCON_DataSource_Cursor {
     return ZCON_DataSource_Cursor::get_RecordCount();
   }
   fbl::smart_ptr<const fbl::I_Value> get_ColumnValue(uint32_t column) override {
-    if (mFailAt != 0 && get_Position() == mFailAt) throw std::runtime_error("the cursor lost its connection");
+    FailHere();
     return ZCON_DataSource_Cursor::get_ColumnValue(column);
+  }
+  bool ReadCellText(uint32_t column, std::wstring& out) const override {
+    FailHere();
+    return ZCON_DataSource_Cursor::ReadCellText(column, out);
   }
 
   mutable uint32_t depthInLoop = 99;
 
  private:
+  void FailHere() const {
+    if (mFailAt != 0 && get_Position() == mFailAt) throw std::runtime_error("the cursor lost its connection");
+  }
+
   uint32_t mFailAt;
 };
 
