@@ -138,7 +138,8 @@ void GenerateRecords(ZReport& report) {
   for (uint32_t record = 1;;) {
     const bool closing = record > count;
     if (closing) {
-      gen.currentRecord = std::max<uint32_t>(count, 1) + 1;
+      gen.currentRecord = count + 1;
+      if (count == 0) return;  // no record opened a group, so none ends
     } else {
       if (root.currentPage && !root.currentPage->body.hasContent) gen.pageLastRecord = record;
       gen.currentRecord = record;
