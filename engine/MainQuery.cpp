@@ -8,6 +8,7 @@
 #include "data/OdbcConnector.h"
 #include "engine/GroupFields.h"
 #include "engine/ParameterBinds.h"
+#include "engine/QueryOrder.h"
 #include "engine/QueryText.h"
 #include "engine/Report.h"
 #include "include/zreport/QueryLog.h"
@@ -41,9 +42,10 @@ bool HasNamedComputedColumn(const ZReport& report) {
 
 // "SELECT * ,e AS InternalReportField0 ... FROM ( q) as foo ORDER BY ...", without the items
 // "SELECT * FROM ( q) as foo ...", or the query itself when the report computes and sorts
-// nothing. `columns`, when not empty, stands in for the '*' before the items.
+// nothing. `columns`, when not empty, stands in for the '*' before the items. The ORDER BY
+// holds the groups and sorts, then the query's own order as far as `ownOrder` repeats it.
 std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, bool withComputedColumns,
-                       const std::wstring& columns = std::wstring()) {
+                       const std::wstring& ownOrder, const std::wstring& columns = std::wstring()) {
   const ZQueryState& query = report.query;
   if (!HasComputedColumns(report) && query.orderBy.empty()) return substituted;
   std::wstring text = L"SELECT * FROM ( ";
@@ -55,32 +57,42 @@ std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, b
     text += L" FROM ( ";
   }
   text += substituted + L") as foo";
-  if (!query.orderBy.empty()) text += L" ORDER BY " + query.orderBy;
+  std::wstring order = query.orderBy;
+  if (!ownOrder.empty()) order += (order.empty() ? L"" : L",") + ownOrder;
+  if (!order.empty()) text += L" ORDER BY " + order;
   return text;
 }
 
-// ODBC drivers get the query's own columns by name ahead of the computed ones, quoted with
-// the driver's quote: "a","b" in name order, without repeats, empty names and computed
-// columns. The names come from the report's cursor, else the given one, else a run of the
-// query itself; empty when there are none (the list is then '*').
-std::wstring ExplicitColumns(ZReport& report, I_DataSource& source, const smart_ptr<I_DataSourceCursor>& given,
-                             const std::wstring& substituted, const ZBindWriter* writer,
-                             const smart_ptr<fbl::zsql::BindValues>& binds) {
-  if (!dynamic_cast<fbl::zsql::ZCON_DataSource_ODBC*>(&source) || !HasNamedComputedColumn(report)) return L"";
+// The names of the query's columns: from the report's cursor, else the given one, else a run
+// of the query that gives no rows.
+std::vector<std::wstring> QueryColumnNames(ZReport& report, I_DataSource& source, const smart_ptr<I_DataSourceCursor>& given,
+                                           const std::wstring& substituted, const ZBindWriter* writer,
+                                           const smart_ptr<fbl::zsql::BindValues>& binds) {
   smart_ptr<I_DataSourceCursor> names = report.query.cursor ? report.query.cursor : given;
   if (!names) {
-    std::wstring text = substituted;
+    std::wstring text = L"SELECT * FROM ( " + substituted + L") as foo WHERE 1=0";
     const ZQueryState& query = report.query;
     names = source.SqlSelect(text, query.location, query.lockType, query.direction,
                              writer ? writer->Finish(text) : binds);
   }
+  std::vector<std::wstring> out;
+  for (uint32_t c = 0; names && c < names->get_ColumnCount(); ++c) out.push_back(names->get_ColumnName(c));
+  return out;
+}
+
+// ODBC drivers get the query's own columns by name ahead of the computed ones, quoted with
+// the driver's quote: "a","b" in name order, without repeats, empty names and computed
+// columns; empty when there are none (the list is then '*').
+bool NeedsExplicitColumns(const ZReport& report, I_DataSource& source) {
+  return dynamic_cast<fbl::zsql::ZCON_DataSource_ODBC*>(&source) && HasNamedComputedColumn(report);
+}
+
+std::wstring ExplicitColumns(const ZReport& report, const std::vector<std::wstring>& names, wchar_t quote) {
   std::set<std::wstring> ordered;
-  for (uint32_t c = 0; names && c < names->get_ColumnCount(); ++c) {
-    const std::wstring& name = names->get_ColumnName(c);
+  for (const std::wstring& name : names) {
     const bool computed = name.rfind(L"InternalReportField", 0) == 0 || report.query.computedColumns.count(name);
     if (!name.empty() && !computed) ordered.insert(name);
   }
-  const wchar_t quote = source.get_QuoteChar();
   std::wstring list;
   for (const std::wstring& name : ordered) {
     list += std::wstring(list.empty() ? L"" : L",") + quote;
@@ -123,14 +135,19 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   const std::vector<std::wstring> unset = ParametersWithoutValue(substituted, query.parameterText);
   substituted = ApplyBindingParameters(substituted, query.parameterText, writer);
 
-  // The computed columns' own references get the report's own parameters.
-  const std::wstring columns =
-      source ? ExplicitColumns(report, *source, cursor, substituted, bindWriter.get(), binds) : std::wstring();
+  const bool wraps = HasComputedColumns(report) || !query.orderBy.empty();
+  const bool explicitColumns = source && NeedsExplicitColumns(report, *source);
+  const bool ownOrder = source && wraps && HasOwnOrderBy(substituted);
+  std::vector<std::wstring> names;
+  if (explicitColumns || ownOrder) names = QueryColumnNames(report, *source, cursor, substituted, bindWriter.get(), binds);
+  const std::wstring columns = explicitColumns ? ExplicitColumns(report, names, source->get_QuoteChar()) : std::wstring();
+  const std::wstring order = ownOrder ? RepeatableOrderTerms(substituted, names, columns.empty()) : std::wstring();
   cursor.reset();
-  std::wstring full = WrapQuery(report, substituted, true, columns);
-  if (HasComputedColumns(report) || !query.orderBy.empty()) SubstituteParameters(full, query.parameters, writer);
+  std::wstring full = WrapQuery(report, substituted, true, order, columns);
+  // The computed columns' own references get the report's own parameters.
+  if (wraps) SubstituteParameters(full, query.parameters, writer);
   const bool local = source && EvaluatesLocally(report, *source);
-  std::wstring text = local ? WrapQuery(report, substituted, false) : full;
+  std::wstring text = local ? WrapQuery(report, substituted, false, order) : full;
   const smart_ptr<fbl::zsql::BindValues> runBinds = bindWriter ? bindWriter->Finish(text) : binds;
 
   if (query.cursor && query.cursor->get_Query() == text && query.cursorBinds == DescribeBinds(runBinds)) return;

@@ -62,6 +62,31 @@ TEST_F(MainQuery, WrapsComputedColumnsAndSorting) {
   }
 }
 
+// Sorted by the groups outside, the records of each group keep the query's own order, as the
+// same ORDER BY run directly gives them; an order the outside cannot repeat is left inside.
+TEST_F(MainQuery, TheQueryOwnOrderHoldsInsideTheGroups) {
+  struct Case {
+    std::wstring query;
+    std::wstring outer;  // the ORDER BY around it
+    const wchar_t* direct;  // the same order run directly
+  } cases[] = {
+      {L"SELECT * FROM sales ORDER BY amount", L"\"region\",amount", L"region, amount"},
+      {L"SELECT s.item, s.region FROM sales s ORDER BY s.item DESC", L"\"region\",item DESC", L"region, item DESC"},
+      {L"SELECT * FROM sales ORDER BY length(item), item", L"\"region\"", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ZReport> report = Make(c.query);
+    report->query.orderBy = L"\"region\"";
+    smart_ptr<I_DataSourceCursor> cursor = Run(*report);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->get_Query(), L"SELECT *  FROM ( " + c.query + L") as foo ORDER BY " + c.outer);
+    if (!c.direct) continue;
+    EXPECT_EQ(zrtest::Column(*cursor, L"item"),
+              zrtest::Column(*zrtest::Select(*source, std::wstring(L"SELECT item FROM sales ORDER BY ") + c.direct), L"item"))
+        << c.direct;
+  }
+}
+
 // ODBC drivers get the query's columns by name, from the report's cursor once it has one, so
 // computed columns never repeat in a second run.
 TEST_F(MainQuery, OdbcSourcesNameTheQueryColumns) {

@@ -89,5 +89,33 @@ TYPED_TEST(ServerReport, SeededRandomRowsMatchTheSQLiteRunAndTheServersSums) {
   }
 }
 
+// Grouped by region only, the records of a group keep the query's own order: the server
+// sorts the wrapped query again (PostgreSQL's sort is not stable, MariaDB drops a derived
+// table's order), so the order must be asked for outside. Checked against the same ORDER BY
+// run on the server.
+TYPED_TEST(ServerReport, RecordsKeepTheQueryOrderInsideEachGroup) {
+  this->Exec("DROP TABLE IF EXISTS sales");
+  this->Exec(RandomSalesScript(11, 400));
+  const std::wstring definition = Fixture("grouped_sales.xml", {{L"/Controls/C01_Sales/Properties/^sort", L""}});
+  struct Case {
+    const wchar_t* query;
+    const char* order;  // the same order over the table, the group first
+  } cases[] = {
+      {L"SELECT region, item, amount FROM sales ORDER BY amount DESC, item", "region, amount DESC, item"},
+      {L"SELECT s.region, s.item, s.amount FROM sales s ORDER BY s.amount, 2 DESC", "region, amount, item DESC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LT::ToUtf8String(c.query));
+    ReportPtr report = MakeReport(Select(*this->Open(), c.query), definition);
+    EXPECT_GT(report->get_PageCount(), 1u);
+    std::vector<std::wstring> expected;
+    for (const auto& row : this->server().Query(std::string("SELECT item FROM sales ORDER BY ") + c.order)) {
+      expected.push_back(LT::FromUtf8(row.at(0).data(), row.at(0).size()));
+    }
+    EXPECT_EQ(TextsOf(Layout(report), L"Item"), expected);
+    EXPECT_EQ(report->TakeLogs().wstr(), L"");
+  }
+}
+
 }  // namespace
 }  // namespace zrtest

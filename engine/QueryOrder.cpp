@@ -1,0 +1,169 @@
+#include "engine/QueryOrder.h"
+
+#include <cwchar>
+#include <cwctype>
+
+// Design: a small tokenizer that knows the SQL texts a word may hide in (strings, quoted
+// identifiers, comments) and the parenthesis depth of each token. The last ORDER BY at depth 0
+// is the query's own; its terms are read one by one with a tiny grammar (a name or a position,
+// then the sort options) up to the first term outside it.
+
+namespace {
+
+struct Token {
+  enum Kind { kWord, kQuoted, kNumber, kOther } kind;
+  std::wstring text;  // as written
+  int depth;
+};
+
+bool IsWordChar(wchar_t c) { return c == L'_' || c == L'$' || std::iswalnum(static_cast<wint_t>(c)) || c > 127; }
+
+// The end of the quoted text opened at `at` (past its closing quote); a doubled closing
+// quote stands for itself.
+size_t QuotedEnd(const std::wstring& text, size_t at, wchar_t close) {
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] != close) continue;
+    if (i + 1 < text.size() && text[i + 1] == close) {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return text.size();
+}
+
+std::vector<Token> Tokenize(const std::wstring& text) {
+  std::vector<Token> tokens;
+  int depth = 0;
+  for (size_t i = 0; i < text.size();) {
+    const wchar_t c = text[i];
+    if (std::iswspace(static_cast<wint_t>(c))) {
+      ++i;
+    } else if (c == L'-' && i + 1 < text.size() && text[i + 1] == L'-') {
+      i = text.find(L'\n', i);
+      if (i == std::wstring::npos) i = text.size();
+    } else if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*') {
+      const size_t end = text.find(L"*/", i + 2);
+      i = end == std::wstring::npos ? text.size() : end + 2;
+    } else if (c == L'\'') {
+      const size_t end = QuotedEnd(text, i, L'\'');
+      tokens.push_back({Token::kOther, text.substr(i, end - i), depth});
+      i = end;
+    } else if (c == L'"' || c == L'`' || c == L'[') {
+      const size_t end = QuotedEnd(text, i, c == L'[' ? L']' : c);
+      tokens.push_back({Token::kQuoted, text.substr(i, end - i), depth});
+      i = end;
+    } else if (IsWordChar(c)) {
+      size_t end = i;
+      while (end < text.size() && IsWordChar(text[end])) ++end;
+      const std::wstring word = text.substr(i, end - i);
+      bool number = true;
+      for (wchar_t d : word) number = number && std::iswdigit(static_cast<wint_t>(d));
+      tokens.push_back({number ? Token::kNumber : Token::kWord, word, depth});
+      i = end;
+    } else {
+      if (c == L')') --depth;
+      tokens.push_back({Token::kOther, std::wstring(1, c), depth});
+      if (c == L'(') ++depth;
+      ++i;
+    }
+  }
+  return tokens;
+}
+
+bool IsWord(const Token& token, const wchar_t* word) {
+  if (token.kind != Token::kWord || token.text.size() != std::wcslen(word)) return false;
+  for (size_t i = 0; i < token.text.size(); ++i) {
+    if (std::towupper(static_cast<wint_t>(token.text[i])) != static_cast<wint_t>(word[i])) return false;
+  }
+  return true;
+}
+
+bool IsPunct(const Token& token, wchar_t c) { return token.kind == Token::kOther && token.text == std::wstring(1, c); }
+
+// The name a quoted identifier stands for.
+std::wstring Unquoted(const std::wstring& quoted) {
+  const wchar_t close = quoted[0] == L'[' ? L']' : quoted[0];
+  std::wstring name;
+  for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+    name += quoted[i];
+    if (quoted[i] == close && quoted[i + 1] == close) ++i;
+  }
+  return name;
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+  }
+  return true;
+}
+
+// The name token names exactly one column: a second match would make the name ambiguous
+// outside.
+bool NamesOneColumn(const Token& name, const std::vector<std::wstring>& columns) {
+  int matches = 0;
+  for (const std::wstring& column : columns) {
+    matches += name.kind == Token::kQuoted ? Unquoted(name.text) == column : SameIgnoringCase(name.text, column);
+  }
+  return matches == 1;
+}
+
+// The first token of the query's own ORDER BY list, or the token count.
+size_t OrderListStart(const std::vector<Token>& tokens) {
+  for (size_t i = tokens.size(); i-- > 1;) {
+    if (tokens[i].depth == 0 && IsWord(tokens[i], L"BY") && tokens[i - 1].depth == 0 && IsWord(tokens[i - 1], L"ORDER")) {
+      return i + 1;
+    }
+  }
+  return tokens.size();
+}
+
+}  // namespace
+
+bool HasOwnOrderBy(const std::wstring& query) {
+  const std::vector<Token> tokens = Tokenize(query);
+  return OrderListStart(tokens) < tokens.size();
+}
+
+std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<std::wstring>& columns, bool positions) {
+  const std::vector<Token> tokens = Tokenize(query);
+  std::wstring terms;
+  size_t i = OrderListStart(tokens);
+  while (i < tokens.size()) {
+    // A name, maybe qualified (only its last part is seen outside), or a position.
+    const Token* name = nullptr;
+    if (tokens[i].kind == Token::kNumber) {
+      const unsigned long position = std::wcstoul(tokens[i].text.c_str(), nullptr, 10);
+      if (!positions || position < 1 || position > columns.size()) break;
+      name = &tokens[i++];
+    } else {
+      while (i < tokens.size() && (tokens[i].kind == Token::kWord || tokens[i].kind == Token::kQuoted)) {
+        name = &tokens[i++];
+        if (i < tokens.size() && IsPunct(tokens[i], L'.')) {
+          ++i;
+          name = nullptr;
+          continue;
+        }
+        break;
+      }
+      if (!name || !NamesOneColumn(*name, columns)) break;
+    }
+    std::wstring term = name->text;
+    if (i < tokens.size() && (IsWord(tokens[i], L"ASC") || IsWord(tokens[i], L"DESC"))) term += L" " + tokens[i++].text;
+    if (i + 1 < tokens.size() && IsWord(tokens[i], L"NULLS") &&
+        (IsWord(tokens[i + 1], L"FIRST") || IsWord(tokens[i + 1], L"LAST"))) {
+      term += L" " + tokens[i].text + L" " + tokens[i + 1].text;
+      i += 2;
+    }
+    const bool listGoesOn = i < tokens.size() && IsPunct(tokens[i], L',');
+    const bool listEnds = i == tokens.size() || IsWord(tokens[i], L"LIMIT") || IsWord(tokens[i], L"OFFSET") ||
+                          IsWord(tokens[i], L"FETCH") || IsWord(tokens[i], L"FOR");
+    if (!listGoesOn && !listEnds) break;
+    terms += (terms.empty() ? L"" : L",") + term;
+    if (!listGoesOn) break;
+    ++i;
+  }
+  return terms;
+}
