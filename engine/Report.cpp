@@ -8,6 +8,7 @@
 #include "engine/DefinitionLoader.h"
 #include "engine/EventScripts.h"
 #include "engine/MainQuery.h"
+#include "engine/ParameterMacros.h"
 #include "engine/PrinterJob.h"
 #include "engine/QueryText.h"
 #include "engine/ReportData.h"
@@ -32,6 +33,16 @@ std::wstring QueryIdOf(const std::wstring& definition) {
   LT::LContainer tree;
   if (!tree.LoadXml(definition)) return std::wstring();
   return tree.GetString(L"/queryID");
+}
+
+// What a value of a parameter kind with literals looks like, for the log; null for texts.
+const wchar_t* KindWanted(uint32_t kind) {
+  switch (kind) {
+    case ZParameter::kBoolean: return L"true, false, 1 or 0";
+    case ZParameter::kInteger: return L"a whole number";
+    case ZParameter::kDecimal: return L"a decimal number";
+    default: return nullptr;
+  }
 }
 
 // A report needs a query; the text says so where a bare code would leave the user guessing.
@@ -234,7 +245,14 @@ void ZReport::SetParameterValue(const fbl::String& name, const fbl::String& valu
   const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
   const auto declared = query.parameters.find(name.wstr());
-  SetParameter(name, value, declared == query.parameters.end() ? ZParameter::kText : declared->second.kind);
+  const uint32_t kind = declared == query.parameters.end() ? ZParameter::kText : declared->second.kind;
+  // A value that is not of the declared kind goes into the query as text and matches nothing
+  // a number would; the log says so instead of an empty report saying nothing.
+  if (const wchar_t* wanted = KindWanted(kind); wanted && !value.isEmpty() && !IsLiteralOfKind(kind, value.wstr())) {
+    AddLogMessage(kLogWarning, L"Parameter '" + name.wstr() + L"' takes " + wanted + L"; \"" + value.wstr() +
+                                   L"\" is not one and goes into the query as text");
+  }
+  SetParameter(name, value, kind);
 }
 
 void ZReport::put_ShowLayout(bool show) {

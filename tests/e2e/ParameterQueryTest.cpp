@@ -108,5 +108,31 @@ TEST_F(ParameterQuery, AParameterLeftUnsetIsNamed) {
   EXPECT_EQ(run.err.find("is not set"), std::string::npos) << run.err;
 }
 
+// A parameter the definition declares a whole number is bound as one, so it compares as a
+// number even with an expression SQLite gives no type; a value that is none is named in the
+// log rather than matching nothing without a word.
+TEST_F(ParameterQuery, ADeclaredWholeNumberIsBoundAsOneAndAnyOtherValueIsNamed) {
+  E2eReport(L"Items", {{L"^parameters", L"<properties><p0><Name value=\"minw\"/><Type value=\"4\"/></p0></properties>"}})
+      .Band(L"reportbody", 24)
+      .Add(L"field", L"Name", 60, 0, 300, 20, {{L"field", L"name"}})
+      .Write(dir.file("typed.xml"));
+  const auto render = [&](const std::string& value) {
+    return RunHost({"render", "typed.xml", "--data", "sqlite://items.db", "--query",
+                    "SELECT name FROM items WHERE weight * 1 >= $P(minw)", "--param", "minw=" + value, "-o", "typed.pdf"},
+                   dir.path());
+  };
+  HostRun run = render("5");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext " + ShellQuote(dir.file("typed.pdf").string()) + " -");
+  const std::vector<std::string> heavy = Names(L"weight * 1 >= 5");
+  for (const std::string& name : Names(L"1")) {
+    EXPECT_EQ(text.find(name) != std::string::npos, std::find(heavy.begin(), heavy.end(), name) != heavy.end()) << name;
+  }
+  EXPECT_EQ(run.err.find("takes a whole number"), std::string::npos) << run.err;
+  run = render("five");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Parameter 'minw' takes a whole number; \"five\" is not one"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace zrtest
