@@ -505,7 +505,12 @@ int32_t StartSSHTunnel(const SSHTunnelSettings& settings, std::function<void(std
 void PrepareSSHTunnelIfNeed(I_ZProjectEx* project, ConnectionParams& params, uint16_t defaultPort) {
   StGlobalEngineUnlock unlock;
   const auto ssh = params.find(L"ssh");
-  if (ssh == params.end() || ssh->second != L"true") return;
+  if (ssh == params.end() || ssh->second.empty() || ssh->second == L"false") return;
+  // "yes" or "1" would otherwise connect straight to the server, past the tunnel asked for.
+  if (ssh->second != L"true") {
+    throw xReportError(kTunnelFailed, String(L"The connection parameter ssh=" + ssh->second +
+                                             L" is neither true nor false: ssh=true reaches the server through SSH"));
+  }
   auto text = [&params](const wchar_t* key) {
     const auto found = params.find(key);
     return found == params.end() ? std::wstring() : found->second;

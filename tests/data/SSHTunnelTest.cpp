@@ -157,11 +157,21 @@ std::string RoundTrip(int fd, const std::string& text) {
   return back;
 }
 
+// Only exactly "true" starts one; any other word than "false" is refused, as connecting
+// straight to the server would pass by the tunnel asked for.
 TEST(SSHTunnel, OnlyExactlyTrueStartsOne) {
-  for (const wchar_t* flag : {L"", L"TRUE", L"True", L"1"}) {
+  for (const wchar_t* flag : {L"", L"false", L"TRUE", L"True", L"1", L"yes"}) {
     ConnectionParams params = {{L"ssh", flag}, {L"host", L"db"}, {L"port", L"7"}};
     const ConnectionParams before = params;
-    PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+    const bool off = flag[0] == 0 || std::wstring(flag) == L"false";
+    try {
+      PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+      EXPECT_TRUE(off) << "no refusal of ssh=" << LT::ToUtf8String(flag);
+    } catch (const fbl::xException& e) {
+      EXPECT_FALSE(off) << LT::ToUtf8String(flag);
+      EXPECT_EQ(e.get_ErrorCode(), 611593u);
+      EXPECT_NE(e.get_ErrorString().wstr().find(L"is neither true nor false"), std::wstring::npos);
+    }
     EXPECT_EQ(params, before);
   }
   ConnectionParams none = {{L"host", L"db"}};
