@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "LT/text/Utf8.h"
 #include "engine/Report.h"
 #include "include/zreport/DataSourceFactories.h"
 #include "include/zreport/DataSourceURL.h"
@@ -19,7 +20,9 @@ namespace {
 void RequireFile(const std::wstring& path) {
   std::error_code error;
   if (path.empty()) throw xReportError(kErrorFailed, L"The connection URL names no database file");
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
+  // The path's UTF-8 bytes as they are: a wide path would go through the C++ locale, which
+  // is "C" and refuses every character beyond ASCII.
+  if (!std::filesystem::is_regular_file(std::filesystem::path(LT::ToUtf8String(path)), error)) {
     throw xReportError(kErrorFailed, String(L"database file not found: " + path));
   }
 }

@@ -102,6 +102,18 @@ TEST_F(BadInput, AWritingQueryIsRefusedAndChangesNothing) {
   }
 }
 
+// A database file whose name holds characters beyond ASCII opens by every file scheme.
+TEST_F(BadInput, ADatabaseNameBeyondAsciiOpens) {
+  std::filesystem::copy_file(dir.file("sales.db"), dir.file("Umsätze 日本.db"));
+  for (const char* scheme : {"sqlite://", "zorvane://", "zsqlite_local://", ""}) {
+    SCOPED_TRACE(scheme);
+    const HostRun run = Render(Example("sales.xml"), scheme + std::string("Umsätze 日本.db"), kQuery, "out.pdf");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out.pdf")));
+    std::filesystem::remove(dir.file("out.pdf"));
+  }
+}
+
 TEST(HostCommandLine, RefusesWhatItCannotTakeWithStatusTwo) {
   TempDir dir;
   const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
