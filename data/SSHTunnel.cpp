@@ -239,7 +239,7 @@ bool ConnectSSHSession(zsSSHThread& worker, Tunnel& t, std::wstring& error) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(s.sshPort & 0xFFFF));
   if (inet_pton(AF_INET, LT::ToUtf8String(host).c_str(), &address.sin_addr) != 1) {
-    error += L"Invalid host: " + s.sshHost + L"\n";
+    error += s.sshHost.empty() ? L"ssh=true needs ssh_host, the SSH server to reach\n" : L"Invalid host: " + s.sshHost + L"\n";
     return false;
   }
   // The send time-out also bounds connect.
@@ -255,7 +255,13 @@ bool ConnectSSHSession(zsSSHThread& worker, Tunnel& t, std::wstring& error) {
   }
   libssh2_session_set_timeout(t.session, worker.TimeoutMs());
   if (const int code = libssh2_session_handshake(t.session, t.ssh); code != 0) {
-    CloseTunnel(t, L"Error when starting up SSH session: " + std::to_wstring(code), error);
+    // libssh2's own words tell a port that is no SSH server ("banner") from a broken exchange.
+    char* said = nullptr;
+    libssh2_session_last_error(t.session, &said, nullptr, 0);
+    const std::wstring reason = said && *said ? L" (" + LT::FromUtf8(said, std::strlen(said)) + L")" : L"";
+    CloseTunnel(t, L"Error when starting up SSH session with " + s.sshHost + L":" + std::to_wstring(s.sshPort) + L": " +
+                       std::to_wstring(code) + reason,
+                error);
     return false;
   }
   std::wstring message;

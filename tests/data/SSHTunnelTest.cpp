@@ -27,6 +27,7 @@
 #include "support/EnvironmentScope.h"
 #include "support/ExternalTools.h"
 #include "support/Loopback.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SshPasswordUser.h"
 #include "support/SshServer.h"
 #include "support/TempDir.h"
@@ -320,6 +321,7 @@ TEST_F(SSHTunnelServer, KnownHostsFileIsTrusted) {
 }
 
 TEST_F(SSHTunnelServer, RefusesWithTheReason) {
+  const zrtest::LoopbackHttpServer web({});  // answers, but not as an SSH server
   zrtest::WriteFile(dir.file("wrong_hosts"), server.KnownHostsLine(zrtest::ReadFile(server.OtherKeyPath() + ".pub")));
   struct Case {
     const char* name;
@@ -336,6 +338,9 @@ TEST_F(SSHTunnelServer, RefusesWithTheReason) {
        "Authentication by public key failed"},
       {"password not offered", {{L"ssh_password", L"hunter2"}}, {L"ssh_key_path"}, "password is not supported"},
       {"no server", {{L"ssh_port", std::to_wstring(zrtest::FreeLoopbackPort())}}, {}, "Can not connect"},
+      {"no SSH server", {{L"ssh_port", std::to_wstring(web.Port())}}, {},
+       "starting up SSH session with 127.0.0.1:" + std::to_string(web.Port()) + ": -"},
+      {"no SSH server named", {}, {L"ssh_host"}, "ssh=true needs ssh_host"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
