@@ -99,37 +99,57 @@ void ZCellColumn::Reserve(size_t rows) {
 
 void ZCellColumn::Append(const smart_ptr<I_Value>& value) {
   if (!value) {
-    mTags.push_back(kAbsent);
-    mSlots.push_back(0);
+    AppendRow(kAbsent, 0);
     return;
   }
   const uint8_t nullBit = value->get_IsNull() ? kNullBit : 0;
   if (const uint8_t tag = NumberTagOf(*value)) {
     uint64_t bits = 0;
     std::memcpy(&bits, value->begin(), std::min<size_t>(value->get_ByteLength(), sizeof bits));
-    mTags.push_back(tag | nullBit);
-    mSlots.push_back(bits);
+    AppendRow(tag | nullBit, bits);
     return;
   }
   if (IsEngineText(*value)) {
-    const auto* text = static_cast<const wchar_t*>(value->begin());
-    const size_t length = value->get_ByteLength() / sizeof(wchar_t);
-    const bool narrow = Narrow(text, length);
-    mTags.push_back((narrow ? kNarrowText : kWideText) | nullBit);
-    mSlots.push_back(mTexts.size());
-    const uint32_t count = static_cast<uint32_t>(length);
-    mTexts.insert(mTexts.end(), reinterpret_cast<const char*>(&count), reinterpret_cast<const char*>(&count + 1));
-    if (narrow) {
-      for (size_t i = 0; i < length; ++i) mTexts.push_back(static_cast<char>(static_cast<uint8_t>(text[i])));
-    } else {
-      const auto* bytes = reinterpret_cast<const char*>(text);
-      mTexts.insert(mTexts.end(), bytes, bytes + length * sizeof(wchar_t));
-    }
+    AppendTextRow(static_cast<const wchar_t*>(value->begin()), value->get_ByteLength() / sizeof(wchar_t), nullBit);
     return;
   }
-  mTags.push_back(kKept);
-  mSlots.push_back(mKept.size());
+  AppendRow(kKept, mKept.size());
   mKept.push_back(value);
+}
+
+void ZCellColumn::AppendWhole(int64_t number) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &number, sizeof bits);
+  AppendRow(kLLong, bits);
+}
+
+void ZCellColumn::AppendReal(double number) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &number, sizeof bits);
+  AppendRow(kDouble, bits);
+}
+
+void ZCellColumn::AppendText(const std::wstring& text) { AppendTextRow(text.data(), text.size(), 0); }
+
+void ZCellColumn::AppendRow(uint8_t tag, uint64_t slot) {
+  mTags.push_back(tag);
+  mSlots.push_back(slot);
+}
+
+void ZCellColumn::AppendTextRow(const wchar_t* text, size_t length, uint8_t nullBit) {
+  const bool narrow = Narrow(text, length);
+  AppendRow((narrow ? kNarrowText : kWideText) | nullBit, mTexts.size());
+  const uint32_t count = static_cast<uint32_t>(length);
+  const size_t at = mTexts.size();
+  mTexts.resize(at + sizeof count + (narrow ? length : length * sizeof(wchar_t)));
+  char* out = mTexts.data() + at;
+  std::memcpy(out, &count, sizeof count);
+  out += sizeof count;
+  if (narrow) {
+    for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(static_cast<uint8_t>(text[i]));
+  } else {
+    std::memcpy(out, text, length * sizeof(wchar_t));
+  }
 }
 
 // A text row's characters, widened from one byte each when stored narrow.

@@ -22,6 +22,11 @@ class ZCellColumn {
   void Reserve(size_t rows);
   // Appends a row; a null pointer is kept as a row whose value is a null pointer.
   void Append(const smart_ptr<I_Value>& value);
+  // Append of a value of the engine's 64-bit whole number, double or text class holding the
+  // given contents (not null), without the value made first.
+  void AppendWhole(int64_t number);
+  void AppendReal(double number);
+  void AppendText(const std::wstring& text);
   size_t Count() const { return mTags.size(); }
   // The value of a row below Count(); may be null (see Append).
   smart_ptr<I_Value> ValueAt(size_t row) const;
@@ -37,6 +42,8 @@ class ZCellColumn {
   std::string_view BytesAt(size_t row) const;
 
  private:
+  void AppendRow(uint8_t tag, uint64_t slot);
+  void AppendTextRow(const wchar_t* text, size_t length, uint8_t nullBit);
   void ReadText(uint8_t tag, uint64_t slot, std::wstring& out) const;
 
   std::vector<uint8_t> mTags;

@@ -5,6 +5,7 @@
 
 #include "LT/text/Utf8.h"
 #include "data/KernelFailureLog.h"
+#include "platform/kernel/Cell.h"
 #include "platform/shared/Exceptions.h"
 #include "platform/shared/ValueBinary.h"
 
@@ -65,6 +66,20 @@ void CloseQuietly(const smart_ptr<I_SqliteDatabase>& database, const smart_ptr<I
   } catch (const xException&) {
     // Nothing is left to report to at this point.
   }
+}
+
+// Caches a number, text or NULL cell as the column would cache the value get_Value makes of
+// it, without making the value; false for bytes, which go the value's way.
+bool CacheCell(const kernel::Cell& cell, ZCellColumn& column) {
+  if (cell.storage == SQLITE_BLOB) return false;
+  if (column.ByteRowCount() > 0) column.AppendBytes(nullptr, 0);
+  switch (cell.storage) {
+    case SQLITE_INTEGER: column.AppendWhole(cell.integer); break;
+    case SQLITE_FLOAT: column.AppendReal(cell.real); break;
+    case SQLITE_TEXT: column.AppendText(kernel::TextOfCell(cell).wstr()); break;
+    default: column.Append(nullptr); break;
+  }
+  return true;
 }
 
 }  // namespace
@@ -166,10 +181,12 @@ void ZCON_DataSource_zSQLiteCursor::CacheData() {
 void ZCON_DataSource_zSQLiteCursor::CacheRecords() {
   const smart_ptr<I_Value> placeholder(new Value_string(16));
   std::vector<char> buffer;
+  kernel::Cell cell;  // kept over the cells: its bytes keep their room
   while (mSqliteCursor->Step()) {
     ++mRecordCount;
     for (uint32_t c = 0; c < mColumns.size(); ++c) {
       Column& column = mColumns[c];
+      if (mSqliteCursor->ReadCellInto(c, cell) && CacheCell(cell, column)) continue;
       smart_ptr<I_Value> value = mSqliteCursor->get_Value(c);
       const bool bytes = value && value->get_Type() == kTypeFixedBinary;
       const auto* binary =

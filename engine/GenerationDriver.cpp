@@ -149,8 +149,7 @@ void GenerateRecords(ZReport& report) {
     try {
       CloseChangedGroups(report);
       if (closing) return;
-      const ZAreaInstanceRef instance = body->MakeAreaInstance();
-      GenerateRecord(report, *instance);
+      GenerateRecord(report);
       gen.pageLastRecord = record;
       ++record;
     } catch (const ZKeepTogetherException&) {

@@ -47,7 +47,10 @@ class Writer {
     for (wchar_t c : text) narrow = narrow && static_cast<uint32_t>(c) < 256;
     Put(static_cast<uint32_t>(text.size()) | (narrow ? 0 : kWideBit));
     if (narrow) {
-      for (wchar_t c : text) mOut.push_back(static_cast<char>(static_cast<uint8_t>(c)));
+      const size_t at = mOut.size();
+      mOut.resize(at + text.size());
+      char* bytes = mOut.data() + at;
+      for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(static_cast<uint8_t>(text[i]));
     } else {
       mOut.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     }
@@ -169,6 +172,16 @@ bool CanPackItem(ZControlInstance& item) {
 std::string PackPageItems(const std::vector<ZInstanceRef>& items, const std::vector<ZFillRef>& fills,
                           std::vector<ZInstanceRef>& live) {
   std::string bytes;
+  PackPageItemsInto(items, fills, live, bytes);
+  return bytes;
+}
+
+void PackPageItemsInto(const std::vector<ZInstanceRef>& items, const std::vector<ZFillRef>& fills,
+                       std::vector<ZInstanceRef>& live, std::string& bytes) {
+  bytes.clear();
+  // About a head and a short text per item: the string grows rarely.
+  bytes.reserve(2 * sizeof(uint64_t) + items.size() * (sizeof(uint32_t) + sizeof(ItemHead) + 24) +
+                fills.size() * sizeof(FillHead));
   Writer out(bytes);
   out.Put(static_cast<uint64_t>(items.size()));
   for (const ZInstanceRef& item : items) {
@@ -191,7 +204,6 @@ std::string PackPageItems(const std::vector<ZInstanceRef>& items, const std::vec
     head.x = fill->x;
     out.Put(head);
   }
-  return bytes;
 }
 
 bool UnpackPageItems(std::string_view bytes, const std::vector<ZInstanceRef>& live, std::vector<ZInstanceRef>& items,

@@ -14,6 +14,9 @@
 // `live`, and the bytes name them by their index there.
 std::string PackPageItems(const std::vector<ZInstanceRef>& items, const std::vector<ZFillRef>& fills,
                           std::vector<ZInstanceRef>& live);
+// The same into `bytes` (cleared first), whose room a caller packing page after page keeps.
+void PackPageItemsInto(const std::vector<ZInstanceRef>& items, const std::vector<ZFillRef>& fills,
+                       std::vector<ZInstanceRef>& live, std::string& bytes);
 
 // The items and fills again, in their order, the live ones being the very objects; false
 // when the bytes are not what PackPageItems wrote (the lists then hold what was read).

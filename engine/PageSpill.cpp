@@ -127,7 +127,8 @@ bool ZPageSpillFile::Read(uint64_t offset, uint64_t size, std::string& bytes) co
 bool ZReportPage::Spill(const std::shared_ptr<ZPageSpillFile>& file) {
   if (mSpilled) return true;
   auto spilled = std::make_unique<Spilled>();
-  const std::string bytes = PackPageItems(mItems, mFills, spilled->live);
+  std::string& bytes = file->PackBuffer();
+  PackPageItemsInto(mItems, mFills, spilled->live, bytes);
   if (!file->Append(bytes, spilled->offset)) return false;
   spilled->size = bytes.size();
   spilled->file = file;
@@ -146,7 +147,7 @@ bool ZReportPage::OutputItems(std::vector<ZInstanceRef>& items, std::vector<ZFil
     fills = mFills;
     return true;
   }
-  std::string bytes;
+  thread_local std::string bytes;  // its room kept from page to page
   const bool read = mSpilled->file->Read(mSpilled->offset, mSpilled->size, bytes) &&
                     UnpackPageItems(bytes, mSpilled->live, items, fills);
   // Nothing places on a finished page; should anything have, it is drawn too.

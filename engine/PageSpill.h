@@ -25,8 +25,12 @@ class ZPageSpillFile {
   bool Read(uint64_t offset, uint64_t size, std::string& bytes) const;
   // Why the file could not be made or written; empty while all is well.
   const std::string& Problem() const { return mProblem; }
+  // Where a page is packed before it is appended: kept, so packing page after page does not
+  // make a large block each time.
+  std::string& PackBuffer() { return mPackBuffer; }
 
  private:
+  std::string mPackBuffer;
   int mFile = -1;
   uint64_t mEnd = 0;
   std::string mProblem;

@@ -141,11 +141,11 @@ void CloseChangedGroups(ZReport& report) {
   }
 }
 
-void GenerateRecord(ZReport& report, ZAreaInstance& bodyInstance) {
+void GenerateRecord(ZReport& report) {
   ZAreaRecord* body = report.data->reportBody;
   if (!body) return;
   SyncGroupStates(report);
-  const bool bodyPrints = body->AreaPrints(bodyInstance);
+  const bool bodyPrints = body->PrintsNow();
   ZRootGenerationState& root = report.RootGen();
   bool retry = true;
   // Once a fresh page did not hold the record either: kSplitTexts, then kPlaceClipped.

@@ -42,8 +42,12 @@ smart_ptr<I_Value> DateValueFor(uint32_t code) {
   }
 }
 
-String TextOf(const Cell& cell) {
-  return String(cell.bytes.data(), static_cast<int32_t>(cell.bytes.size()), "UTF-8");
+// The cell's bytes as a text value.
+smart_ptr<I_Value> TextValueOf(const Cell& cell) {
+  auto* text = new Value_string;
+  smart_ptr<I_Value> value(text);
+  text->TakeText(std::move(TextOfCell(cell).wstr()));
+  return value;
 }
 
 // A value of the cell's own kind.
@@ -61,11 +65,7 @@ smart_ptr<I_Value> ValueOfStorage(const Cell& cell) {
     }
     case SQLITE_BLOB:
       return smart_ptr<I_Value>(new Value_binary(cell.bytes.data(), static_cast<uint32_t>(cell.bytes.size())));
-    case SQLITE_TEXT: {
-      smart_ptr<I_Value> value(new Value_string);
-      value->put_String(TextOf(cell));
-      return value;
-    }
+    case SQLITE_TEXT: return TextValueOf(cell);
     default: return nullptr;
   }
 }
@@ -81,9 +81,21 @@ smart_ptr<I_Value> NullValueFor(uint32_t code) {
 
 }  // namespace
 
+String TextOfCell(const Cell& cell) {
+  return String(cell.bytes.data(), static_cast<int32_t>(cell.bytes.size()), "UTF-8");
+}
+
 Cell ReadCell(sqlite3_stmt* statement, int column) {
   Cell cell;
+  ReadCellInto(statement, column, cell);
+  return cell;
+}
+
+void ReadCellInto(sqlite3_stmt* statement, int column, Cell& cell) {
   cell.storage = sqlite3_column_type(statement, column);
+  cell.integer = 0;
+  cell.real = 0.0;
+  cell.bytes.clear();
   switch (cell.storage) {
     case SQLITE_INTEGER: cell.integer = sqlite3_column_int64(statement, column); break;
     case SQLITE_FLOAT: cell.real = sqlite3_column_double(statement, column); break;
@@ -98,7 +110,6 @@ Cell ReadCell(sqlite3_stmt* statement, int column) {
     }
     default: break;
   }
-  return cell;
 }
 
 void BindCell(sqlite3_stmt* statement, int index, const Cell& cell) {
@@ -149,11 +160,7 @@ smart_ptr<I_Value> MakeValue(const Cell& cell, uint32_t code) {
     return smart_ptr<I_Value>(new Value_binary(cell.bytes.data(), static_cast<uint32_t>(cell.bytes.size())));
   }
   if (IsTextCode(code)) {
-    if (cell.storage == SQLITE_TEXT || cell.storage == SQLITE_BLOB) {
-      smart_ptr<I_Value> value(new Value_string);
-      value->put_String(TextOf(cell));
-      return value;
-    }
+    if (cell.storage == SQLITE_TEXT || cell.storage == SQLITE_BLOB) return TextValueOf(cell);
     return ValueOfStorage(cell);
   }
   if (cell.storage == SQLITE_INTEGER) {
@@ -170,7 +177,7 @@ smart_ptr<I_Value> MakeValue(const Cell& cell, uint32_t code) {
   if (cell.storage == SQLITE_TEXT) {
     // Dates are stored as ISO text; a text that is no date stays text.
     if (auto date = DateValueFor(code)) {
-      date->put_String(TextOf(cell));
+      date->put_String(TextOfCell(cell));
       if (!date->get_IsNull()) return date;
     }
   }

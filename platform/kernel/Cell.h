@@ -19,6 +19,10 @@ struct Cell {
 };
 
 Cell ReadCell(sqlite3_stmt* statement, int column);
+// The cell's bytes read as UTF-8 text.
+String TextOfCell(const Cell& cell);
+// ReadCell into a cell kept by the caller, whose bytes keep their room.
+void ReadCellInto(sqlite3_stmt* statement, int column, Cell& cell);
 void BindCell(sqlite3_stmt* statement, int index, const Cell& cell);
 
 // The cell a value stores as: null values are NULL, numbers numbers, bytes a blob, and every

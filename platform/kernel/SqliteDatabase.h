@@ -10,6 +10,10 @@
 #include "platform/shared/Unknown.h"
 #include "platform/shared/Value.h"
 
+namespace fbl::kernel {
+struct Cell;
+}
+
 namespace fbl::zsql {
 
 class I_SqliteStatement;
@@ -52,6 +56,9 @@ class FBL_API I_SqliteCursor : public I_Unknown {
   // The current row's value: numbers as whole or floating numbers, texts as text, bytes as a
   // byte value (type 21 with the byte interface); null for NULL.
   virtual smart_ptr<I_Value> get_Value(uint32_t column) const = 0;
+  // The current row's cell as SQLite stores it (get_Value makes its value from it); false
+  // off a row or past the columns.
+  virtual bool ReadCellInto(uint32_t column, kernel::Cell& cell) const = 0;
   virtual smart_ptr<I_SqliteStatement> get_Statement() const = 0;
 };
 

@@ -39,6 +39,12 @@ class SqliteCursor final : public Unknown_imp<zsql::I_SqliteCursor> {
     if (!s || !mOnRow || column >= get_ColumnCount()) return nullptr;
     return MakeValue(ReadCell(s, static_cast<int>(column)), kTypeEmpty);
   }
+  bool ReadCellInto(uint32_t column, Cell& cell) const override {
+    sqlite3_stmt* s = Compiled();
+    if (!s || !mOnRow || column >= get_ColumnCount()) return false;
+    kernel::ReadCellInto(s, static_cast<int>(column), cell);
+    return true;
+  }
   smart_ptr<zsql::I_SqliteStatement> get_Statement() const override { return mStatement; }
 
   void End() {
