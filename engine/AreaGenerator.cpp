@@ -116,7 +116,7 @@ ZAreaInstanceRef ZAreaGenerator::Generate() {
   }
   if (!mBand.AreaPrints(*mInstance)) return nullptr;
   if (mStripKind == kKindReportFooter) mReport.gen.reportFooterPrinted = true;
-  if (!CheckNewPageFlags()) return nullptr;
+  CheckNewPageFlags();
   mBand.lastInstance = mInstance;
   mReport.gen.openBands.push_back(&mBand);
   mPushed = true;
@@ -671,24 +671,27 @@ void ZAreaGenerator::BeginHere() {
   }
 }
 
-bool ZAreaGenerator::CheckNewPageFlags() {
-  if (!mRoot.RootGen().currentPage) return true;
+// A band that must stay where it is (a group header kept with its body, a page header or
+// footer) cannot move to a page of its own: the move is refused in the log and the band is
+// placed where it stands. Leaving it out instead made every record under such a group header
+// fit nowhere and be dropped.
+void ZAreaGenerator::CheckNewPageFlags() {
+  if (!mRoot.RootGen().currentPage) return;
   const bool paginated = !mRoot.settings.ignorePagination;
   if (mBand.newPage && CurrentPage().body.hasContent && paginated) {
     if ((mFlags & kStayInPlace) && mStripKind != kKindGroupHeader) {
       mReport.LogError(L"Unable to print this area to a new page, check it properties");
-      return false;
+    } else {
+      StartNewPage();
     }
-    StartNewPage();
   }
   if (CurrentPage().body.hasContent && mBand.onSeparatePage && paginated) {
     if (mFlags & kStayInPlace) {
       mReport.LogError(L"Unable to print this area on separate page, check it properties");
-      return false;
+    } else {
+      StartNewPage();
     }
-    StartNewPage();
   }
-  return true;
 }
 
 ZAreaInstanceRef GenerateArea(ZReport& report, ZAreaRecord& band, uint32_t flags) {

@@ -63,7 +63,7 @@ class ZAreaGenerator {
   bool MoveOn();
   // The band goes on where the root's current page now stands.
   void BeginHere();
-  bool CheckNewPageFlags();
+  void CheckNewPageFlags();
   // Makes the page with the index the root's current page; false when there is none.
   bool MoveToPage(int32_t pageIndex, int32_t usedHeight);
   bool InStartColumn() const;

@@ -3,7 +3,6 @@
 // text drawn over another, wherever the last record ends.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <set>
 
@@ -29,24 +28,6 @@ std::string SalesRows(uint32_t seed) {
            "', 'item" + std::to_string(i) + "', " + std::to_string(between(1, 999)) + ");";
   }
   return sql;
-}
-
-// The words on the line of `label` after it, on each line that starts with it.
-std::vector<std::vector<std::string>> LinesAfter(const std::vector<PdfWord>& words, const std::string& label) {
-  std::vector<std::vector<std::string>> lines;
-  for (const PdfWord& head : words) {
-    if (head.text != label) continue;
-    std::map<double, std::string> rest;
-    for (const PdfWord& word : words) {
-      if (word.page == head.page && word.left > head.left && word.left < head.left + 240 &&
-          std::abs(word.top - head.top) < 1) {
-        rest[word.left] = word.text;
-      }
-    }
-    lines.emplace_back();
-    for (const auto& [left, text] : rest) lines.back().push_back(text);
-  }
-  return lines;
 }
 
 void WriteDefinition(const std::filesystem::path& file, const std::wstring& layout) {
@@ -102,11 +83,11 @@ TEST(ColumnReport, TotalsMatchSqliteAndNoTextCoversAnother) {
       for (const SqlRow& row : QuerySql(db, "SELECT region, SUM(amount) FROM sales GROUP BY region ORDER BY region")) {
         subtotals.push_back({*row[0], *row[1]});
       }
-      std::vector<std::vector<std::string>> shown = LinesAfter(words, "Subtotal");
+      std::vector<std::vector<std::string>> shown = WordsAfter(words, "Subtotal", 240);
       std::sort(shown.begin(), shown.end());
       EXPECT_EQ(shown, subtotals);
       const SqlRow total = QuerySql(db, "SELECT COUNT(*), SUM(amount) FROM sales").front();
-      EXPECT_EQ(LinesAfter(words, "Grandtotal"), (std::vector<std::vector<std::string>>{{*total[0], *total[1]}}));
+      EXPECT_EQ(WordsAfter(words, "Grandtotal", 240), (std::vector<std::vector<std::string>>{{*total[0], *total[1]}}));
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -29,6 +31,23 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf, std::vector<doub
     }
   }
   return words;
+}
+
+std::vector<std::vector<std::string>> WordsAfter(const std::vector<PdfWord>& words, const std::string& label, double span) {
+  std::vector<std::vector<std::string>> lines;
+  for (const PdfWord& head : words) {
+    if (head.text != label) continue;
+    std::map<double, std::string> rest;
+    for (const PdfWord& word : words) {
+      if (word.page == head.page && word.left > head.left && word.left < head.left + span &&
+          std::abs(word.top - head.top) < 1) {
+        rest[word.left] = word.text;
+      }
+    }
+    lines.emplace_back();
+    for (const auto& [left, text] : rest) lines.back().push_back(text);
+  }
+  return lines;
 }
 
 std::vector<std::string> OverlappingWords(const std::vector<PdfWord>& words) {
