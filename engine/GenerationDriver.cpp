@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr wchar_t kNoKeepTogetherYet[] = L"@@empty_keep_together_value";
 constexpr uint32_t kMaxColumns = ZReportPage::kMaxColumnIndex + 1;
 constexpr uint32_t kTimingLine = ZReport::kLogNoPage | fbl::zsql::I_ReportLink::kLogInformation;
 
@@ -132,7 +131,7 @@ void GenerateRecords(ZReport& report) {
   uint32_t count = cursor->get_RecordCount();
   if (report.settings.maxRecords != 0) count = std::min(count, static_cast<uint32_t>(report.settings.maxRecords));
   gen.recordCount = count;
-  gen.keepTogetherValue = kNoKeepTogetherYet;
+  StartGroups(report);
   gen.pageLastRecord = 0;
   ZRootGenerationState& root = report.RootGen();
   for (uint32_t record = 1;;) {

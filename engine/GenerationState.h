@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ struct ZSnapshotState;
 struct ZAreaRecord;
 
 // What page generation keeps per group between records: the instances waiting for the
-// group's end and the group values under which the header and the footer last printed.
+// group's end, the group values under which the header and the footer last printed, and
+// the value whose keep-together block did not fit, which is not kept together again until
+// the group ends.
 struct ZGroupState {
   std::vector<ZInstanceRef> deferred;
   std::wstring headerValue;
   std::wstring footerValue;
+  std::optional<std::wstring> failedBlockValue;
 };
 
 // The page-generation state of one report. Nested reports place onto the top report's
@@ -56,8 +60,7 @@ struct ZGenerationState {
   fbl::smart_ptr<ZPaginationSnapshot> blockSnapshot;
   int32_t blockGroup = -1;
   uint32_t blockFirstRecord = 0;
-  std::wstring keepTogetherValue;
-  std::wstring savedKeepTogetherValue;
+  std::wstring savedKeepTogetherValue;  // the group value of the open block
 };
 
 // What a run of the top report shares with every report nested in it: the pages, the live

@@ -4,17 +4,10 @@
 #include "engine/PaginationSnapshot.h"
 #include "engine/Report.h"
 
-namespace {
-
-constexpr wchar_t kBlockEnded[] = L"@@keep_together_value";
-
-}  // namespace
-
 void EndKeepTogether(ZReport& report) {
   ZGenerationState& gen = report.gen;
   gen.blockSnapshot = nullptr;
-  gen.keepTogetherValue = kBlockEnded;
-  gen.savedKeepTogetherValue = kBlockEnded;
+  gen.savedKeepTogetherValue.clear();
 }
 
 bool RestartKeepTogether(ZReport& report, uint32_t& nextRecord) {
@@ -23,8 +16,11 @@ bool RestartKeepTogether(ZReport& report, uint32_t& nextRecord) {
   nextRecord = gen.blockFirstRecord;
   const ZSnapshotRef block = std::move(gen.blockSnapshot);  // the block is closed from here on
   block->Restore();
-  // Its group value is not kept together a second time.
-  gen.keepTogetherValue = gen.savedKeepTogetherValue;
+  // Its group value is not kept together a second time. The failure is the group's own: a
+  // block of an inner group that ends in between must not let this one be tried again, or
+  // the two would send each other back to the same record for ever.
+  const size_t group = static_cast<size_t>(gen.blockGroup);
+  if (group < gen.groups.size()) gen.groups[group].failedBlockValue = gen.savedKeepTogetherValue;
   ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
   if (!page || !GetDataLayout(report).NextColumn(*page)) report.NewPage(true);
   return true;

@@ -47,7 +47,7 @@ size_t PlacePlainHeaders(ZReport& report, bool bodyPrints) {
     if (!header) continue;
     if (header->keepBodyTogether || header->keepTogether) return i;
     std::wstring value = GroupValue(report, groups[i]);
-    if (bodyPrints && !(report.gen.currentRecord > 1 && value == report.gen.groups[i].headerValue)) {
+    if (bodyPrints && value != report.gen.groups[i].headerValue) {
       ReopenInnerGroups(report, i);
       GenerateArea(report, *header, 0);
     }
@@ -66,7 +66,7 @@ void StartKeepTogether(ZReport& report, size_t first) {
   for (size_t i = first; i < groups.size() && !gen.blockSnapshot; ++i) {
     if (!groups[i].header || !groups[i].header->keepTogether) continue;
     std::wstring value = GroupValue(report, groups[i]);
-    if (value == gen.keepTogetherValue) continue;
+    if (gen.groups[i].failedBlockValue == value) continue;
     gen.blockGroup = static_cast<int32_t>(i);
     gen.blockFirstRecord = gen.currentRecord;
     gen.blockSnapshot = TakeSnapshot(report);
@@ -90,7 +90,7 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t fall
     ZAreaRecord* header = groups[i].header;
     if (!header) continue;
     std::wstring value = GroupValue(report, groups[i]);
-    if (bodyPrints && !(report.gen.currentRecord > 1 && value == report.gen.groups[i].headerValue)) {
+    if (bodyPrints && value != report.gen.groups[i].headerValue) {
       ReopenInnerGroups(report, i);
       if (debug) AppendName(names, *header);
       if (!GenerateArea(report, *header, kStayInPlace | fallback)) throw ZColumnFullException(y0, names);
@@ -111,6 +111,16 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t fall
 }  // namespace
 
 void SyncGroupStates(ZReport& report) { report.gen.groups.resize(report.query.groups.size()); }
+
+// The headers are due by their stored value alone, not by the record number: a block that
+// starts again at the first record finds its headers printed by the state it rolled back to.
+void StartGroups(ZReport& report) {
+  SyncGroupStates(report);
+  for (ZGroupState& group : report.gen.groups) {
+    group.headerValue = kHeaderPending;
+    group.failedBlockValue.reset();
+  }
+}
 
 void CloseChangedGroups(ZReport& report) {
   ZGenerationState& gen = report.gen;
@@ -137,6 +147,7 @@ void CloseChangedGroups(ZReport& report) {
     for (const ZInstanceRef& instance : deferred) instance->control().Place(instance.get());
     if (groups[i].footer) GenerateArea(report, *groups[i].footer, 0);
     MoveCursor(report, gen.currentRecord + 1);
+    gen.groups[i].failedBlockValue.reset();
     if (gen.blockSnapshot && static_cast<int32_t>(i) <= gen.blockGroup) EndKeepTogether(report);
   }
 }

@@ -12,3 +12,6 @@ void GenerateRecord(ZReport& report);
 void EvaluateControlValue(ZReport& report);
 // Makes the report's group states match its group records.
 void SyncGroupStates(ZReport& report);
+// A run begins: every group header prints with the first record, whatever an earlier run
+// left, and no keep-together block has failed yet.
+void StartGroups(ZReport& report);

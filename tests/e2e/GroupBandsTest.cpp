@@ -1,5 +1,5 @@
 // Regions and their cities on short pages, with the group header settings a user combines:
-// a city header on a page of its own, a new page per city.
+// keep-together on both levels, a city header on a page of its own, a new page per city.
 // Each run ends in time with every record once and in order, and every city and region
 // total as SQLite computes it.
 #include <gtest/gtest.h>
@@ -88,6 +88,7 @@ struct HeaderCase {
 TEST(GroupBands, EveryRecordAndTotalWhateverTheHeadersAsk) {
   ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
   const HeaderCase cases[] = {
+      {"keep together on both levels", {{L"keep_together", L"1"}}, {{L"keep_together", L"1"}}},
       {"city header on a page of its own", {}, {{L"on_separate_page", L"1"}}},
       {"a new page per city", {}, {{L"new_page", L"1"}}},
   };

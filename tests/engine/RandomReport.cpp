@@ -107,7 +107,7 @@ std::wstring MakeDefinition(const RandomShape& shape, Dice& dice) {
   }
   for (int level = 0; level < shape.levels; ++level) {
     Entries header = {{L"^index", Num(level)}, {L"keep_body_together", shape.keepBodyTogether ? L"1" : L"0"}};
-    if (level == 0 && shape.keepTogether) header.push_back({L"keep_together", L"1"});
+    if (level == 0 ? shape.keepTogether : shape.keepTogetherInner) header.push_back({L"keep_together", L"1"});
     layout.Band(L"groupheader", L"GH" + Num(level), dice.Between(22, 60), header);
     layout.Text(L"H" + Num(level) + L"Key", level == 0 ? L"$F(g1)" : L"$F(g2)", 8, 2, 120);
   }
@@ -232,7 +232,7 @@ std::string RandomShape::Describe() const {
   std::ostringstream text;
   text << "seed " << seed << (hostile ? " (hostile)" : "") << ": levels " << levels << ", columns " << columns
        << " layout " << columnLayout << ", body " << bodyHeight << ", page " << pageHeight
-       << ", page header " << pageHeader << ", page footer " << pageFooter << ", keep together " << keepTogether
+       << ", page header " << pageHeader << ", page footer " << pageFooter << ", keep together " << keepTogether << " inner " << keepTogetherInner
        << ", keep body " << keepBodyTogether << ", long texts " << longTexts << ", split " << canSplit
        << ", max records " << maxRecords;
   return text.str();
@@ -255,6 +255,7 @@ RandomShape ChooseShape(uint32_t seed, bool hostile) {
   shape.bodyHeight = dice.Between(22, 120);
   shape.pageHeight = dice.Chance(30) ? dice.Between(500, 1188) : 1188;
   shape.maxRecords = dice.Chance(15) ? static_cast<uint32_t>(dice.Between(1, 60)) : 0;
+  shape.keepTogetherInner = shape.levels == 2 && dice.Chance(30);
   return shape;
 }
 

@@ -18,7 +18,8 @@ struct RandomShape {
   int levels = 1;           // group levels: g1, or g1 and g2
   bool pageHeader = false;
   bool pageFooter = true;   // "Page N of M"
-  bool keepTogether = false;
+  bool keepTogether = false;       // on the outer group
+  bool keepTogetherInner = false;  // on the inner group of two
   bool keepBodyTogether = true;
   bool longTexts = false;   // body notes that grow the band over many lines
   bool canSplit = false;
