@@ -189,6 +189,9 @@ void ZControl::SetProperty(const std::wstring& name, const LT::LSceneProperty& v
     mBorderStyle.reset();
   } else if (name == key::can_grow) {
     mCanGrow.reset();
+  } else if (name == key::rotate) {
+    mRotate.reset();
+    mCanGrow.reset();  // rotated controls cannot grow
   } else if (name == key::label) {
     mLabel.reset();
   } else if (name == key::pattern) {

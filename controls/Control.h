@@ -52,7 +52,9 @@ class ZControl : public LT::I_LControl {
   int get_BorderStyle() override;
   int get_Bottom() override;
   bool get_CanGrow() override;
-  LT::LFont get_Font(LT::LControlInstance* p) override;
+  LT::LFont get_Font(LT::LControlInstance* p) final;
+  // get_Font's font without copying the control's own: `made` holds any other.
+  const LT::LFont& FontOf(LT::LControlInstance* p, LT::LFont& made);
   const LT::LColor& get_ForeColor(LT::LControlInstance* p) override;
   double get_LinesInterval() override;
   const std::wstring& get_Label() override;
@@ -190,6 +192,7 @@ class ZControl : public LT::I_LControl {
   std::optional<int32_t> mBorderStyle;
   int32_t mBottom = -1;
   std::optional<bool> mCanGrow;
+  std::optional<double> mRotate;
   LT::LFont mPropertyFont;  // empty family: not computed
   LT::LColor mForeColorProperty;
   double mLinesInterval = 0.0;  // below 1.0: not computed

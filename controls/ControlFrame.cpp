@@ -112,7 +112,8 @@ std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& 
   DrawControlFrame(control, dc, rect, p);
   const LT::LRect textRect = InsetByMargins(control, InsetByFrame(control, rect));
   dc.SetTextColor(control.get_ForeColor(p));
-  dc.SetFont(control.get_Font(p));
+  LT::LFont made;
+  dc.SetFont(control.FontOf(p, made));
   const float spacing = static_cast<float>(control.get_LinesInterval());
   if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
     // The browser lays the text out: nothing to report.

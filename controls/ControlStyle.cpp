@@ -213,12 +213,16 @@ LT::LSize ZControl::get_Size() {
 }
 
 double ZControl::get_Rotate() {
+  if (mRotate) return *mRotate;
   const LT::LSceneProperty* found = FindProperty(key::rotate);
-  if (!found) return 0.0;
-  switch (found->GetType()) {
-    case LT::LSceneProperty::kText: return fbl::TruncateToInt32(LT::ToDouble(found->GetString()));
-    default: return found->GetInt();  // ints unchanged, booleans 0 or 1, doubles truncated
+  if (!found) {
+    mRotate = 0.0;
+  } else if (found->GetType() == LT::LSceneProperty::kText) {
+    mRotate = fbl::TruncateToInt32(LT::ToDouble(found->GetString()));
+  } else {
+    mRotate = found->GetInt();  // ints unchanged, booleans 0 or 1, doubles truncated
   }
+  return *mRotate;
 }
 
 bool ZControl::get_CanGrow() {
@@ -284,20 +288,25 @@ const LT::LFont& ZControl::PropertyFont() {
 }
 
 LT::LFont ZControl::get_Font(LT::LControlInstance* p) {
+  LT::LFont made;
+  return FontOf(p, made);
+}
+
+const LT::LFont& ZControl::FontOf(LT::LControlInstance* p, LT::LFont& made) {
   const LT::LFont& base = PropertyFont();
   if (!p) return base;
   const ZControlInstance* instance = ToInstance(p);
   if (instance->fontText && !instance->fontText->empty()) {
-    LT::LFont own = ParseFontStyle(base, *instance->fontText);
-    if (own.set) return own;
+    made = ParseFontStyle(base, *instance->fontText);
+    if (made.set) return made;
   }
   if (const ZConditionalFormat* rule = EvaluateConditionalFormat(p)) {
-    LT::LFont styled = base;
-    styled.bold = rule->bold;
-    styled.italic = rule->italic;
-    styled.strikeout = rule->strikeout;
-    styled.underline = rule->underline;
-    return styled;
+    made = base;
+    made.bold = rule->bold;
+    made.italic = rule->italic;
+    made.strikeout = rule->strikeout;
+    made.underline = rule->underline;
+    return made;
   }
   return base;
 }

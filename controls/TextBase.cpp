@@ -68,7 +68,8 @@ std::wstring ZControl_TextBase::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZCont
   // now (a page total) is wrapped at the same width.
   if (IsEvaluatedPerRecord() && p && p->wrappedText) return DrawControlText(*this, dc, rect, *p->wrappedText, p);
   std::wstring wrapped;
-  return DrawControlText(*this, dc, rect, LT::WrapText(GetText(p), width, get_Font(p), wrapped), p);
+  LT::LFont made;
+  return DrawControlText(*this, dc, rect, LT::WrapText(GetText(p), width, FontOf(p, made), wrapped), p);
 }
 
 const std::wstring& ZControl_TextBase::LinesOf(ZControlInstance* p) {

@@ -191,6 +191,20 @@ TEST(ControlStyle, FontReadsAlikeAtLoadAndAfterSetProperty) {
   EXPECT_EQ(report.dirty, 5);
 }
 
+// The rotation is read once, and again after the property is set anew; growing follows it.
+TEST(ControlStyle, RotationReadOnceAndAfterSetProperty) {
+  FakeControlReport report;
+  TestControl control(&report, Props({{L"can_grow", Bool(true)}}));
+  EXPECT_EQ(control.get_Rotate(), 0.0);
+  EXPECT_TRUE(control.get_CanGrow());
+  control.SetProperty(L"rotate", Text(L"90.7"));
+  EXPECT_EQ(control.get_Rotate(), 90.0);
+  EXPECT_FALSE(control.get_CanGrow());
+  control.SetProperty(L"rotate", Int(0));
+  EXPECT_EQ(control.get_Rotate(), 0.0);
+  EXPECT_TRUE(control.get_CanGrow());
+}
+
 TEST(ControlStyle, RecordFontFromTheInstanceThenTheRule) {
   FakeControlReport report;
   TestControl control(&report, Props({{L"font", Text(L"Arial,10,bold")}}));
