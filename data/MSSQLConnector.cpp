@@ -2,8 +2,6 @@
 
 // Microsoft's layout of DBDATEREC, matching the Microsoft behaviour the connections open with.
 #define MSDBLIB 1
-#include <sybdb.h>
-#include <sybfront.h>
 
 #include <unistd.h>
 
@@ -16,7 +14,9 @@
 #include "LT/text/Utf8.h"
 #include "data/BindLiterals.h"
 #include "data/ClientFailure.h"
+#include "data/ClientLibrary.h"
 #include "data/TextCells.h"
+#include "platform/lazy/Libsybdb.h"
 #include "platform/shared/DateValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
@@ -254,6 +254,7 @@ ZCON_DataSource_MSSQL::ZCON_DataSource_MSSQL(const std::wstring& host, const std
                                              bool requireEncryption)
     : mDatabaseName(database) {
   std::lock_guard<std::mutex> open(gOpenMutex);
+  RequireClientLibrary(gLibsybdb, L"FreeTDS, the SQL Server client library,");
   if (dbinit() == FAIL) throw xReportError(kErrorFailed, String(L"[FreeTDS] Can't initialize lib-db!"));
   try {
     // Installed for good: removing them would silence every other live source.

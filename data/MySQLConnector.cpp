@@ -1,6 +1,5 @@
 #include "data/MySQLConnector.h"
 
-#include <mysql.h>
 
 #include <cstring>
 
@@ -8,7 +7,9 @@
 #include "LT/text/NumberText.h"
 #include "data/BindLiterals.h"
 #include "data/ClientFailure.h"
+#include "data/ClientLibrary.h"
 #include "data/TextCells.h"
+#include "platform/lazy/Libmariadb.h"
 #include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
@@ -120,6 +121,7 @@ std::wstring MySQLErrorText(MYSQL* connection) {
 ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   mDatabaseName = Param(params, L"dbname");
   if (mDatabaseName.empty()) RaiseNoDatabaseName();
+  RequireClientLibrary(gLibmariadb, L"The MySQL client library");
   mConnection = mysql_init(nullptr);
   if (!mConnection) throw xReportError(kErrorFailed, String(L"The MySQL client library has no memory left"));
   const Utf8Param host(params, L"host"), user(params, L"user"), password(params, L"password"),

@@ -1,7 +1,5 @@
 #include "data/OdbcConnector.h"
 
-#include <sql.h>
-#include <sqlext.h>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -15,7 +13,9 @@
 #include "LT/text/Utf16.h"
 #include "LT/text/Utf8.h"
 #include "data/ClientFailure.h"
+#include "data/ClientLibrary.h"
 #include "data/TextCells.h"
+#include "platform/lazy/Libodbc.h"
 #include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
@@ -196,6 +196,7 @@ size_t OdbcPieceUnits(uint64_t columnSize) {
 ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, const std::wstring& user,
                                            const std::wstring& password)
     : mDatabaseName(dataSourceName) {
+  RequireClientLibrary(gLibodbc, L"The ODBC driver manager");
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mEnvironment))) {
     throw xReportError(kErrorFailed, String(L"The ODBC driver manager could not start"));
   }

@@ -1,6 +1,5 @@
 #include "data/PostgreConnector.h"
 
-#include <libpq-fe.h>
 
 #include <cstring>
 #include <memory>
@@ -9,8 +8,10 @@
 
 #include "LT/text/Utf8.h"
 #include "data/ClientFailure.h"
+#include "data/ClientLibrary.h"
 #include "data/TextCells.h"
 #include "data/ValueFormat.h"
+#include "platform/lazy/Libpq.h"
 #include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
@@ -126,6 +127,7 @@ uint32_t CodeOfPostgreType(uint32_t oid) {
 }
 
 ConnectionParams PostgreKeywords(const ConnectionParams& params) {
+  RequireClientLibrary(gLibpq, L"The PostgreSQL client library");
   ConnectionParams keywords;
   const auto& known = LibpqKeywords();
   for (const auto& [key, value] : params) {

@@ -20,6 +20,7 @@
 
 #include "LT/net/Sockets.h"
 #include "LT/text/Utf8.h"
+#include "data/ClientLibrary.h"
 #include "data/SSHKeyPaths.h"
 #include "data/SSHTunnelThreads.h"
 #include "include/zreport/SSHTunnel.h"
@@ -541,6 +542,7 @@ void PrepareSSHTunnelIfNeed(I_ZProjectEx* project, ConnectionParams& params, uin
   settings.timeoutSeconds = number(L"ssh_timeout", 30);
   if (params.count(L"host")) settings.remoteHost = params[L"host"];
   ResolveSSHPaths(project, settings);
+  RequireClientLibrary(gLibssh2, L"The SSH library of tunnels");
   auto reason = std::make_shared<std::wstring>();
   // Written by the thread before it releases a failed caller, so read here without a race.
   const int32_t port = StartSSHTunnel(settings, [reason](std::wstring error) { *reason = std::move(error); });

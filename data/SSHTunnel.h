@@ -1,10 +1,10 @@
 #pragma once
 
-#include <libssh2.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/lazy/Libssh2.h"
 
 namespace fbl::zsql {
 

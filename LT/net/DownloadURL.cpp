@@ -1,6 +1,5 @@
 #include "LT/net/DownloadURL.h"
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 
 #include <mutex>
@@ -8,6 +7,7 @@
 
 #include "LT/net/ResourcePolicy.h"
 #include "LT/text/Utf8.h"
+#include "platform/lazy/Libcurl.h"
 
 namespace LT {
 namespace {
@@ -88,7 +88,7 @@ bool DownloadURL(std::vector<uint8_t>& bytes, const std::wstring& url, const std
                  const std::wstring& password, const std::wstring& userAgent, const DownloadLimits& limits,
                  const ResourcePolicy& policy, DownloadRefusal* refusal) {
   bytes.clear();
-  if (!IsWebAddress(url) || !policy.fetch) return false;
+  if (!IsWebAddress(url) || !policy.fetch || !fbl::gLibcurl.Available()) return false;
   InitOnce();
   CURL* curl = curl_easy_init();
   if (!curl) return false;

@@ -1,7 +1,7 @@
+#include "platform/lazy/Libcups.h"
 #include "platform/print/CupsPrinter.h"
 
 #include <cairo-pdf.h>
-#include <cups/cups.h>
 
 #include <algorithm>
 #include <new>
@@ -53,6 +53,10 @@ std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const s
                                                const std::map<std::string, std::string>& options,
                                                std::string& error) {
   error.clear();
+  if (!gLibcups.Available()) {
+    error = "The printing system's client library could not be loaded: " + gLibcups.Error();
+    return nullptr;
+  }
   const Dest dest(queue);
   if (!dest.dest) {
     error = "No printer \"" + queue + "\": " + cupsLastErrorString();

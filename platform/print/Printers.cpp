@@ -1,6 +1,6 @@
+#include "platform/lazy/Libcups.h"
 #include "platform/print/Printers.h"
 
-#include <cups/cups.h>
 
 #include <cstring>
 
@@ -18,6 +18,7 @@ std::wstring Wide(const char* utf8) {
 }  // namespace
 
 std::vector<std::wstring> GetPrintersNames() {
+  if (!gLibcups.Available()) return {};
   cups_dest_t* dests = nullptr;
   const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   std::vector<std::wstring> names;
@@ -30,6 +31,7 @@ std::vector<std::wstring> GetPrintersNames() {
 }
 
 std::wstring GetDefaultSystemPrinter() {
+  if (!gLibcups.Available()) return std::wstring();
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (!dest) return std::wstring();
   std::wstring name = Wide(dest->name);
