@@ -4,8 +4,9 @@
 
 #include "platform/lazy/LazyLibrary.h"
 
-// The printing system's client library, opened on first use (LazyLibrary.h): the functions the engine calls, under
-// their own names, for the code in namespace fbl and inside it.
+// The printing system's client library, opened on first use (LazyLibrary.h): the functions the
+// engine calls, under their own names, for the code in namespace fbl and inside it. A new one needs
+// its line here, else the shared library fails to link with an undefined reference to it.
 namespace fbl {
 
 extern LazyLibrary gLibcups;

@@ -4,8 +4,9 @@
 
 #include "platform/lazy/LazyLibrary.h"
 
-// The URL fetcher, opened on first use (LazyLibrary.h): the functions the engine calls, under
-// their own names, for the code in namespace LT and inside it.
+// The URL fetcher, opened on first use (LazyLibrary.h): the functions the engine calls, under their
+// own names, for the code in namespace LT and inside it. A new one needs its line here, else the
+// shared library fails to link with an undefined reference to it.
 namespace fbl {
 
 extern LazyLibrary gLibcurl;

@@ -4,8 +4,9 @@
 
 #include "platform/lazy/LazyLibrary.h"
 
-// The SSH library of tunnels, opened on first use (LazyLibrary.h): the functions the engine calls, under
-// their own names, for the code in namespace fbl and inside it.
+// The SSH library of tunnels, opened on first use (LazyLibrary.h): the functions the engine calls,
+// under their own names, for the code in namespace fbl and inside it. A new one needs its line
+// here, else the shared library fails to link with an undefined reference to it.
 namespace fbl {
 
 extern LazyLibrary gLibssh2;
@@ -36,6 +37,7 @@ ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_free);
 ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_handshake);
 ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_hostkey);
 ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_init_ex);
+ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_last_error);
 ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_set_blocking);
 ZR_LAZY_FUNCTION(gLibssh2, libssh2_session_set_timeout);
 ZR_LAZY_FUNCTION(gLibssh2, libssh2_userauth_keyboard_interactive_ex);

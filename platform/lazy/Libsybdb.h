@@ -5,8 +5,9 @@
 
 #include "platform/lazy/LazyLibrary.h"
 
-// FreeTDS, the SQL Server client library, opened on first use (LazyLibrary.h): the functions the engine calls, under
-// their own names, for the code in namespace fbl and inside it.
+// FreeTDS, the SQL Server client library, opened on first use (LazyLibrary.h): the functions the
+// engine calls, under their own names, for the code in namespace fbl and inside it. A new one needs
+// its line here, else the shared library fails to link with an undefined reference to it.
 namespace fbl {
 
 extern LazyLibrary gLibsybdb;
