@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/ControlReport.h"
+#include "data/BindLiterals.h"
 #include "script/ReportObject.h"
 #include "script/ReportScripts.h"
 #include "script/ScriptReport.h"
@@ -189,21 +190,35 @@ std::wstring Quoted(const std::wstring& name, wchar_t quote) {
   return text + quote;
 }
 
-// The current record as a one-row select list: every column's text as a literal, named by
-// the column. Where names are quoted with '`' (MySQL and MariaDB), a backslash in a literal
-// is an escape, so it is doubled as well; elsewhere it is an ordinary character.
+// How the data source writes literals, told by its identifier quote: where names are quoted
+// with '`' (MySQL and MariaDB) a backslash may be an escape, depending on the session, so
+// texts go as the escape-free hexadecimal form there.
+const fbl::zsql::I_LiteralStyle& LiteralStyleFor(wchar_t quote) {
+  return quote == L'`' ? fbl::zsql::EscapeFreeMySQLLiteralStyle() : fbl::zsql::StandardLiteralStyle();
+}
+
+// The value as an SQL literal of its own kind: NULL, a bare number, or a quoted text. A
+// number sent as text would compare as text ('796' > 1000 holds in SQLite).
+std::wstring ValueLiteral(const fbl::smart_ptr<const fbl::I_Value>& value, const fbl::zsql::I_LiteralStyle& style) {
+  if (!value) return L"NULL";
+  std::wstring literal = L"$1";
+  fbl::smart_ptr<fbl::zsql::BindValues> binds(new fbl::zsql::BindValues);
+  // Pasting only reads the value.
+  binds->AddItem(fbl::smart_ptr<fbl::I_Value>(const_cast<fbl::I_Value*>(value.get())));
+  fbl::zsql::PasteBindLiterals(literal, binds, style);
+  return literal;
+}
+
+// The current record as a one-row select list: every column's value as a literal, named by
+// the column.
 std::wstring CurrentRowSelect(I_DataSourceCursor& cursor, wchar_t quote) {
-  const bool backslashEscapes = quote == L'`';
+  const fbl::zsql::I_LiteralStyle& style = LiteralStyleFor(quote);
   std::wstring row;
   const uint32_t count = cursor.get_ColumnCount();
   for (uint32_t i = 0; i < count; ++i) {
     if (i) row += L',';
-    row += L'\'';
-    for (wchar_t c : cursor.get_ColumnValueString(i)) {
-      row += c;
-      if (c == L'\'' || (backslashEscapes && c == L'\\')) row += c;
-    }
-    row += L"' AS ";
+    row += ValueLiteral(cursor.get_ColumnValue(i), style);
+    row += L" AS ";
     row += Quoted(cursor.get_ColumnName(i), quote);
   }
   return row;

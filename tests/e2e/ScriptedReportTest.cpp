@@ -146,6 +146,33 @@ TEST_F(ScriptedReport, ScriptsWriteFilesOnlyWhereTheHostAllows) {
   EXPECT_EQ(allowed.err.find("Scripts may not write files"), std::string::npos) << allowed.err;
 }
 
+// $E evaluates over the record's values as what they are: a number compares as a number
+// and a NULL is NULL, as SQL over the same rows says.
+TEST_F(ScriptedReport, ExpressionsOfTheRecordSeeItsValuesTypes) {
+  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
+  const std::string amount = "{JS}const a = $F('amount'); 'x2=' + a * 2";
+  definition.replace(definition.find(amount), amount.size(),
+                     "{JS}'x2=' + $E('amount * 2') + ($E('amount &gt;= 500') ? ' big' : ' small') + "
+                     "($E('kept IS NULL') ? ' none' : ' kept')");
+  WriteFile(dir.file("expressions.xml"), definition);
+  const std::string query = "SELECT region, item, amount, CASE WHEN amount < 300 THEN NULL ELSE amount END AS kept FROM sales";
+  const HostRun run = RunHost({"render", Path("expressions.xml"), "--data", "sqlite://sales.db", "--query", query, "-o",
+                               "expressions.pdf"},
+                              dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(Path("expressions.pdf")) + " -");
+  const std::vector<std::string> items = Sql(L"SELECT item FROM sales", L"item");
+  const std::vector<std::string> expected =
+      Sql(L"SELECT 'x2=' || (amount * 2) || CASE WHEN amount >= 500 THEN ' big' ELSE ' small' END || "
+          L"CASE WHEN amount < 300 THEN ' none' ELSE ' kept' END AS e FROM sales",
+          L"e");
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::vector<std::string> lines = LinesWith(text, items[i]);
+    ASSERT_EQ(lines.size(), 1u) << items[i];
+    EXPECT_NE(lines[0].find(expected[i]), std::string::npos) << lines[0];
+  }
+}
+
 TEST_F(ScriptedReport, ATimeLimitOfTheHostStopsAHangingScript) {
   std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
   const std::string title = "{JS}'Scripted: ' + report.name";
