@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BoundedRun.h"
 #include "HostProgram.h"
 #include "LT/text/Utf8.h"
 #include "include/zreport/DataSourceFactories.h"
@@ -188,6 +189,24 @@ TEST_F(ScriptedReport, ATimeLimitOfTheHostStopsAHangingScript) {
                     dir.path())
                 .status,
             2);
+}
+
+// A regular expression that backtracks without end (2^40 ways to split the a's) is stopped
+// by the time limit like any other script, instead of holding the run for hours.
+TEST_F(ScriptedReport, ATimeLimitStopsABacktrackingRegularExpression) {
+  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
+  const std::string title = "{JS}'Scripted: ' + report.name";
+  definition.replace(definition.find(title), title.size(),
+                     "{JS}let r; try { r = /(a+)+b/.test('a'.repeat(40) + 'c') } catch (e) { r = 'caught' } r");
+  WriteFile(dir.file("backtracking.xml"), definition);
+  const BoundedRun run = RunHostBounded({"render", Path("backtracking.xml"), "--data", "sqlite://sales.db", "--query",
+                                         kQuery, "-o", "backtracking.pdf", "--script-time-limit", "200"},
+                                        dir.path(), Scaled({30, 400}));
+  ASSERT_EQ(run.Fault(), "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Script stopped: it ran longer than 200 ms"), std::string::npos) << run.err;
+  const std::string text = CommandOutput("pdftotext " + ShellQuote(Path("backtracking.pdf")) + " -");
+  EXPECT_EQ(text.find("caught"), std::string::npos) << "a script cannot catch its own stop";
 }
 
 }  // namespace
