@@ -172,6 +172,29 @@ std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbo
                   digits.substr(static_cast<size_t>(intDigits)), expText);
 }
 
+// Rounds the decimal integer.fraction half to even at `places` fraction digits, in place.
+void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
+  if (fraction.size() <= places) {
+    fraction.append(places - fraction.size(), '0');
+    return;
+  }
+  const char next = fraction[places];
+  const bool beyondHalf = fraction.find_first_not_of('0', places + 1) != std::string::npos;
+  fraction.resize(places);
+  const char last = places > 0 ? fraction.back() : integer.empty() ? '0' : integer.back();
+  if (next < '5' || (next == '5' && !beyondHalf && (last - '0') % 2 == 0)) return;
+  std::string digits = integer + fraction;
+  size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i == 0) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[i - 1];
+  }
+  integer = digits.substr(0, digits.size() - places);
+  fraction = digits.substr(digits.size() - places);
+}
+
 }  // namespace
 
 std::optional<NumberPattern> ParseNumberPattern(const std::wstring& pattern, const LocaleSymbols& symbols) {
@@ -204,21 +227,28 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
 
 std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, double value) {
   if (std::isnan(value)) return p.positivePrefix + L"NaN" + p.positiveSuffix;
-  value *= p.multiplier;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  if (std::isinf(magnitude)) {
+  if (std::isinf(magnitude * p.multiplier)) {
     return (negative ? p.negativePrefix : p.positivePrefix) + L"\u221E" + (negative ? p.negativeSuffix : p.positiveSuffix);
   }
-  if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude);
-  // Correctly rounded fixed notation of the exact binary value, whatever the C locale.
-  std::string buf(400 + static_cast<size_t>(p.maxFraction), '\0');
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, p.maxFraction);
+  if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude * p.multiplier);
+  // The shortest decimal that reads back as the double is the number the user wrote (2.675,
+  // not the binary 2.67499999...); it is scaled and rounded half to even as a decimal, so no
+  // binary neighbour decides a half, whatever the C locale.
+  std::string buf(400, '\0');
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed);
   if (res.ec != std::errc()) return std::wstring();
   const std::string text(buf.data(), res.ptr);
   const size_t point = text.find('.');
-  return Assemble(p, symbols, negative, text.substr(0, point),
-                  point == std::string::npos ? std::string() : text.substr(point + 1), L"");
+  std::string integer = text.substr(0, point);
+  std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+  const size_t shift = p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0;
+  if (fraction.size() < shift) fraction.append(shift - fraction.size(), '0');
+  integer += fraction.substr(0, shift);
+  fraction.erase(0, shift);
+  RoundHalfEven(integer, fraction, static_cast<size_t>(p.maxFraction));
+  return Assemble(p, symbols, negative, integer, fraction, L"");
 }
 
 }  // namespace fbl

@@ -1,14 +1,21 @@
+#include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/shared/DateTime.h"
 #include "platform/shared/LocaleSymbols.h"
 #include "platform/shared/ValueFormatter.h"
+#include "support/ExternalTools.h"
 #include "support/LocaleGuard.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -109,6 +116,58 @@ TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
       {int64_t{5}, L"yyyy-MM-dd", fbl::kFormatNumber, L"", nullptr},
   };
   ExpectTexts(std::begin(cases), std::end(cases));
+}
+
+// A number is rounded as the decimal it reads as: the shortest digits that give the double
+// back (2.675, not the binary 2.67499999...), scaled for a percent sign and rounded half to
+// even. Python's decimal module does the same rounding over repr() of each value.
+TEST(ValueFormatter, NumbersRoundAsTheDecimalTheyReadAs) {
+  ZR_REQUIRE_TOOLS("python3");
+  struct Layout {
+    const wchar_t* pattern;
+    int places;
+    int shift;  // powers of ten the sign scales by
+    const char* suffix;
+  };
+  const Layout layouts[] = {{L"0.00", 2, 0, ""}, {L"0", 0, 0, ""}, {L"0.0", 1, 0, ""}, {L"0.0%", 1, 2, "%"}};
+  std::mt19937 random(20261228);
+  std::vector<double> values = {2.675, 1.005, 2.665, 0.125, 0.375, 2.5, 3.5, -2.675, -0.005, 0.285, 1.45, 999.995};
+  for (int i = 0; i < 400; ++i) {
+    const int64_t units = static_cast<int64_t>(random() % 2000001) - 1000000;
+    values.push_back(static_cast<double>(units) / (i % 2 ? 1000.0 : 8.0));  // decimal and binary halves
+  }
+  zrtest::TempDir dir;
+  std::ofstream(dir.file("values.txt")) << [&] {
+    std::ostringstream lines;
+    for (double value : values) {
+      char buf[32];
+      lines << std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr) << "\n";
+    }
+    return lines.str();
+  }();
+  std::ofstream(dir.file("round.py")) << R"(import sys
+from decimal import Decimal, ROUND_HALF_EVEN
+for line in open(sys.argv[1]):
+    d = Decimal(repr(float(line)))
+    for places, shift in ((2, 0), (0, 0), (1, 0), (1, 2)):
+        q = abs(d).scaleb(shift).quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_EVEN)
+        print(('-' if d < 0 and q != 0 else '') + '{:f}'.format(q))
+)";
+  int status = 0;
+  std::istringstream oracle(zrtest::CommandOutput(
+      "python3 " + zrtest::ShellQuote(dir.file("round.py").string()) + " " + zrtest::ShellQuote(dir.file("values.txt").string()),
+      &status));
+  ASSERT_EQ(status, 0);
+  for (double value : values) {
+    for (const Layout& layout : layouts) {
+      std::string expected;
+      ASSERT_TRUE(std::getline(oracle, expected));
+      expected += layout.suffix;
+      const auto text = fbl::CreateLocalValueFormater(layout.pattern, fbl::kFormatNumber, L"")->FormatDouble(&value);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << value << " as " << fbl::String(layout.pattern).getBufferA();
+    }
+  }
 }
 
 TEST(ValueFormatter, DatesAndTimesByPatternKindAndLocale) {
