@@ -39,9 +39,13 @@ const ZConditionalFormat* ZControl::EvaluateConditionalFormat(LT::LControlInstan
   return chosen;
 }
 
+// A rule compares the record's text before formatting where there is one: a total shown as
+// "1,234,567" is 1234567, not the 1 before its first separator.
 bool ZControl::GetRuleValue(ZControlInstance* p, double& value) {
-  if (!p || !p->displayText || p->displayText->empty()) return false;
-  value = LT::ToDouble(*p->displayText);
+  if (!p) return false;
+  const std::wstring* text = p->sourceText && !p->sourceText->empty() ? p->sourceText.get() : p->displayText.get();
+  if (!text || text->empty()) return false;
+  value = LT::ToDouble(*text);
   return true;
 }
 

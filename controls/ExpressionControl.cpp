@@ -104,10 +104,7 @@ bool ZControl_Expression::IsEmpty(ZControlInstance* p) {
 bool ZControl_Expression::GetRuleValue(ZControlInstance* p, double& value) {
   if (!p || !mPerRecord) return false;  // a page-total text does not exist before drawing
   EvaluateText(p);
-  const std::wstring* text = p->sourceText && !p->sourceText->empty() ? p->sourceText.get() : p->displayText.get();
-  if (!text || text->empty()) return false;
-  value = LT::ToDouble(*text);
-  return true;
+  return ZControl::GetRuleValue(p, value);
 }
 
 void ZControl_Expression::ExpandNow(ZControlInstance* p) {

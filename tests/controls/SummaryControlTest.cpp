@@ -85,6 +85,23 @@ TEST_F(Summary, TextOfEachAggregate) {
   }
 }
 
+// Value rules compare the total, not its formatted text: "1,234,567" is more than 1000.
+TEST_F(Summary, ValueRulesCompareTheTotalNotItsFormattedText) {
+  for (const wchar_t* pattern : {L"", L"#,##0", L"#,##0.00 \u00A4"}) {
+    SCOPED_TRACE(pattern);
+    ZRP_Control_Summary& control = Make(Props({{L"pattern", Text(pattern)}}));
+    control.AddConditionalFormat(ZConditionalFormat::kGreater, 1000, L"", L"", false, LT::LColor(255, 0, 0),
+                                 LT::LColor(255, 0, 0), false, false, false, false);
+    control.AddConditionalFormat(ZConditionalFormat::kLess, 2, L"", L"", false, LT::LColor(0, 0, 255),
+                                 LT::LColor(0, 0, 255), false, false, false, false);
+    Entry(control).total.Add(Int(1234000));
+    Entry(control).total.Add(Int(567));
+    InstancePtr p = MakeInstance(control);
+    control.Place(p.get());
+    EXPECT_EQ(control.EvaluateConditionalFormat(p.get()), &control.get_Rules()[0]) << control.GetText(p.get());
+  }
+}
+
 // The average is a view of the sum: showing it does not change what is accumulated, so a
 // second record (or an unprinted one) shows the same value again.
 TEST_F(Summary, AverageLeavesTheAccumulatorAlone) {
