@@ -67,7 +67,10 @@ ZRecordText ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& va
     if (value.GetType() == LT::LSceneProperty::kText && !exact) return nullptr;  // a text shows as it is
     if (whole) {
       text = mFormatter->FormatLLong(&*whole);
-    } else {
+    } else if (exact) {
+      text = mFormatter->FormatDecimal(fbl::String(value.GetString()));  // every digit of an exact total
+    }
+    if (!text && !whole) {
       const double number = value.GetDouble();
       text = mFormatter->FormatDouble(&number);
     }

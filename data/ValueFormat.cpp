@@ -50,6 +50,17 @@ std::unique_ptr<String> FormatWholeNumber(const I_Value& value, const std::wstri
   return SecondsToDateTime(number, stamp) ? formatter->FormatDateTime(&stamp) : nullptr;
 }
 
+// A number by the formatter: a decimal or a text by its own digits where they are a plain
+// decimal (NUMERIC keeps more digits than a double), anything else by its double.
+std::unique_ptr<String> FormatReal(const I_ValueFormater& formatter, const I_Value& value) {
+  const VALUE_CATEGORY category = value.get_Category();
+  if (value.get_Type() == kTypeNumeric || category == vcString || category == vcText) {
+    if (auto text = formatter.FormatDecimal(value.get_String(-1))) return text;
+  }
+  const double number = value.get_Double();
+  return formatter.FormatDouble(&number);
+}
+
 // A text that is a decimal number and nothing else.
 bool IsNumberText(const std::string& text) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
@@ -70,10 +81,7 @@ int FormatKindForText(const std::string& text) {
 std::unique_ptr<String> FormatByText(const I_Value& value, const std::wstring& pattern, int f,
                                      const std::wstring& locale) {
   if (f == 0 && !pattern.empty()) f = FormatKindForText(value.get_String(-1).getBufferA());
-  if (f >= kNumber && f <= kScientific) {
-    const double number = value.get_Double();
-    return MakeFormatter(pattern, f, locale)->FormatDouble(&number);
-  }
+  if (f >= kNumber && f <= kScientific) return FormatReal(*MakeFormatter(pattern, f, locale), value);
   if (!IsDateFormat(f)) return nullptr;
   DTFormat format;
   GetCurrentDateTimeFormat(format);
@@ -131,10 +139,7 @@ std::unique_ptr<String> Format(int columnKind, const I_Value& value, const std::
     return std::make_unique<String>(WithLocalePoint(value.get_String(-1).wstr()));
   }
   if (kind >= 4 && kind <= 12) return FormatWholeNumber(value, pattern, f, locale);
-  if (kind >= 13 && kind <= 15) {
-    const double number = value.get_Double();
-    return MakeFormatter(pattern, f == 0 ? kNumber : f, locale)->FormatDouble(&number);
-  }
+  if (kind >= 13 && kind <= 15) return FormatReal(*MakeFormatter(pattern, f == 0 ? kNumber : f, locale), value);
   if (kind >= 16 && kind <= 18) {
     const auto formatter = MakeFormatter(pattern, f == 0 ? kDateTime : f, locale);
     const uint64_t code = static_cast<uint64_t>(value.get_LLong());

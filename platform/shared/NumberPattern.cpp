@@ -195,6 +195,18 @@ void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
   fraction = digits.substr(digits.size() - places);
 }
 
+// The decimal integer.fraction scaled by the pattern's percent or per-mille sign and rounded
+// half to even at its fraction digits, both in decimal, so no binary neighbour decides a half.
+std::wstring FormatDigits(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, std::string integer,
+                          std::string fraction) {
+  const size_t shift = p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0;
+  if (fraction.size() < shift) fraction.append(shift - fraction.size(), '0');
+  integer += fraction.substr(0, shift);
+  fraction.erase(0, shift);
+  RoundHalfEven(integer, fraction, static_cast<size_t>(p.maxFraction));
+  return Assemble(p, symbols, negative, integer, fraction, L"");
+}
+
 }  // namespace
 
 std::optional<NumberPattern> ParseNumberPattern(const std::wstring& pattern, const LocaleSymbols& symbols) {
@@ -234,21 +246,34 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
   }
   if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude * p.multiplier);
   // The shortest decimal that reads back as the double is the number the user wrote (2.675,
-  // not the binary 2.67499999...); it is scaled and rounded half to even as a decimal, so no
-  // binary neighbour decides a half, whatever the C locale.
+  // not the binary 2.67499999...), rounded as a decimal whatever the C locale.
   std::string buf(400, '\0');
   const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed);
   if (res.ec != std::errc()) return std::wstring();
   const std::string text(buf.data(), res.ptr);
   const size_t point = text.find('.');
-  std::string integer = text.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-  const size_t shift = p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0;
-  if (fraction.size() < shift) fraction.append(shift - fraction.size(), '0');
-  integer += fraction.substr(0, shift);
-  fraction.erase(0, shift);
-  RoundHalfEven(integer, fraction, static_cast<size_t>(p.maxFraction));
-  return Assemble(p, symbols, negative, integer, fraction, L"");
+  return FormatDigits(p, symbols, negative, text.substr(0, point),
+                      point == std::string::npos ? std::string() : text.substr(point + 1));
+}
+
+std::optional<std::wstring> FormatDecimalText(const NumberPattern& p, const LocaleSymbols& symbols,
+                                              const std::wstring& text) {
+  if (p.minExponent > 0) return std::nullopt;
+  const bool negative = !text.empty() && text[0] == L'-';
+  std::string integer, fraction;
+  bool point = false;
+  for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'.' && !point) {
+      point = true;
+    } else if (c >= L'0' && c <= L'9') {
+      (point ? fraction : integer).push_back(static_cast<char>(c));
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (integer.empty() && fraction.empty()) return std::nullopt;
+  return FormatDigits(p, symbols, negative, integer, fraction);
 }
 
 }  // namespace fbl

@@ -60,6 +60,11 @@ class LocalValueFormater final : public Unknown_imp<I_ValueFormater> {
     return std::make_unique<String>(FormatNumber(*mNumber, mSymbols, *value));
   }
 
+  std::unique_ptr<String> FormatDecimal(const String& text) const override {
+    if (!mNumber) return nullptr;
+    return Text(FormatDecimalText(*mNumber, mSymbols, text.wstr()));
+  }
+
   std::unique_ptr<String> FormatDate(const uint32_t* date) const override {
     if (!date || !IsValidDate(DecodeDate(*date))) return nullptr;
     return Text(FormatDateTimeParts(mDatePattern, mSymbols, DecodeDate(*date), TimeParts()));

@@ -41,6 +41,8 @@ class FBL_API I_ValueFormater : public I_Unknown {
  public:
   virtual std::unique_ptr<String> FormatLLong(const int64_t* value) const = 0;
   virtual std::unique_ptr<String> FormatDouble(const double* value) const = 0;
+  // A plain decimal text ("-1234.5000") digit for digit; null for another text.
+  virtual std::unique_ptr<String> FormatDecimal(const String& text) const = 0;
   virtual std::unique_ptr<String> FormatDate(const uint32_t* date) const = 0;
   virtual std::unique_ptr<String> FormatTime(const uint32_t* time) const = 0;
   virtual std::unique_ptr<String> FormatDateTime(const uint64_t* dateTime) const = 0;

@@ -71,6 +71,8 @@ TEST_F(Summary, TextOfEachAggregate) {
       {ZSummaryTotal::kCount, L"0.00", {Int(1), Int(2), Int(3), Int(4), Int(7)}, L"5"},  // a count is never formatted
       {ZSummaryTotal::kSum, L"", {Int(1), Int(2), Int(3)}, L"6"},
       {ZSummaryTotal::kSum, L"#,##0.00", {Int(1000), Int(200), Int(34)}, L"1,234.00"},
+      // An exact decimal total keeps every digit under a pattern.
+      {ZSummaryTotal::kSum, L"#,##0.00", {Text(L"12345678901234567.89"), Text(L"0.01")}, L"12,345,678,901,234,567.90"},
       {ZSummaryTotal::kAverage, L"", {Int(1), Int(2)}, L"1.5"},
       {ZSummaryTotal::kAverage, L"0.00", {Double(1.0), Double(2.0)}, L"1.50"},
       {ZSummaryTotal::kAverage, L"", {}, L""},

@@ -69,6 +69,10 @@ TEST(ValueFormat, PathsByValueKindAndFormatKind) {
       {0, Parsed<fbl::Value_decimal>(L"0.0000000001"), L"", 0, L"", L"0.0000000001"},
       {0, Parsed<fbl::Value_decimal>(L"-12345678901234567890.1234567891"), L"", 0, L"", L"-12345678901234567890.1234567891"},
       {0, Parsed<fbl::Value_decimal>(L"2.5"), L"0.00", 0, L"", L"2.50"},
+      // ... and with a pattern still every digit, rounded half to even as decimals.
+      {0, Parsed<fbl::Value_decimal>(L"-12345678901234567890.125"), L"#,##0.00", 0, L"", L"-12,345,678,901,234,567,890.12"},
+      {15, Parsed<fbl::Value_decimal>(L"2.675"), L"0.00", 0, L"de-DE", L"2,68"},
+      {20, Text(L"12345678901234567.89"), L"#,##0.0", 0, L"", L"12,345,678,901,234,567.9"},
       // Dates and times: format kind 14 when none is given.
       {16, Parsed<fbl::Value_date>(L"2024-01-31"), L"", 0, L"", L"2024-01-31"},
       {16, Parsed<fbl::Value_date>(L"2024-01-31"), L"YYYY-MM-dd", 14, L"", L"2024-01-31"},

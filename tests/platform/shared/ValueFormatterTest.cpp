@@ -170,6 +170,37 @@ for line in open(sys.argv[1]):
   }
 }
 
+// A decimal text keeps every digit: no double stands between a NUMERIC value and its text.
+TEST(ValueFormatter, DecimalTextsDigitForDigit) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* pattern;
+    const wchar_t* locale;
+    const char* expected;  // null: no text (not a plain decimal, or an exponent pattern)
+  };
+  const Case cases[] = {
+      {L"12345678901234567890123.456", L"#,##0.0", L"de-DE", "12.345.678.901.234.567.890.123,5"},
+      {L"-0.005", L"0.00", L"", "0.00"},
+      {L"0.125", L"0%", L"", "12%"},
+      {L"99.995", L"#,##0.00", L"", "100.00"},
+      {L".5", L"0.00", L"", "0.50"},
+      {L"7", L"0.###", L"", "7"},
+      {L"1e5", L"0", L"", nullptr},
+      {L"", L"0", L"", nullptr},
+      {L"12.5", L"0.0E0", L"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto text = fbl::CreateLocalValueFormater(c.pattern, fbl::kFormatNumber, c.locale)->FormatDecimal(c.text);
+    SCOPED_TRACE(fbl::String(c.text).getBufferA());
+    if (!c.expected) {
+      EXPECT_FALSE(text);
+    } else {
+      ASSERT_TRUE(text);
+      EXPECT_EQ(fbl::String(*text).getBufferA(), c.expected);
+    }
+  }
+}
+
 TEST(ValueFormatter, DatesAndTimesByPatternKindAndLocale) {
   const Date day = D(2024, 3, 5);
   const Time tea = T(16, 7, 9, 45);
