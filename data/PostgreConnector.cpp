@@ -137,6 +137,11 @@ ConnectionParams PostgreKeywords(const ConnectionParams& params) {
   for (const auto& [standIn, keyword] : {std::pair{L"timeout", L"connect_timeout"}, std::pair{L"socket", L"host"}}) {
     if (const auto found = params.find(standIn); found != params.end()) keywords[keyword] = found->second;
   }
+  // "ssl=true" asks for TLS with the server's certificate checked, as it does of MySQL; left
+  // out, libpq would quietly connect in the clear. libpq's own sslmode, when given, decides.
+  if (const auto ssl = params.find(L"ssl"); ssl != params.end() && ssl->second == L"true" && !keywords.count(L"sslmode")) {
+    keywords[L"sslmode"] = L"verify-full";
+  }
   return keywords;
 }
 

@@ -34,6 +34,14 @@ int64_t ReadNumber(const ConnectionParams& params, const std::wstring& key, int6
   return value;
 }
 
+// "ssl" is true or false: "TRUE", "yes" or "1" would connect in the clear without a word.
+void RequireSwitch(const ConnectionParams& params, const std::wstring& key) {
+  const auto found = params.find(key);
+  if (found == params.end() || found->second.empty() || found->second == L"true" || found->second == L"false") return;
+  throw xReportError(kErrorFailed,
+                     String(L"Invalid connection parameter " + key + L"=" + found->second + L": expected true or false"));
+}
+
 uint16_t ReadPort(const ConnectionParams& params, uint16_t fallback) {
   return static_cast<uint16_t>(ReadNumber(params, L"port", fallback, 1, 65535));
 }
@@ -109,6 +117,7 @@ ConnectorRequest ResolveConnectionURL(const std::wstring& url, I_ZProjectEx* pro
       return r;
     }
     r.params = ParseURL(rest);
+    RequireSwitch(r.params, L"ssl");
     switch (r.kind) {
       case ConnectorKind::kMSSQL: MSSQL(r, project); break;
       case ConnectorKind::kMySQL: PrepareSSHTunnelIfNeed(project, r.params, ReadPort(r.params, 3306)); break;

@@ -52,6 +52,8 @@ TEST_F(BadInput, EachFailsWithItsReasonAndWritesNothing) {
        "names no database: add dbname=NAME (error 533764)"},
       {"tunnel switch neither true nor false", Example("sales.xml"), "postgresql://host=127.0.0.1 port=1 ssh=yes", kQuery,
        "out.pdf", "ssh=yes is neither true nor false"},
+      {"TLS switch neither true nor false", Example("sales.xml"), "mysql://host=127.0.0.1 port=1 dbname=x ssl=TRUE",
+       kQuery, "out.pdf", "Invalid connection parameter ssl=TRUE: expected true or false"},
       {"empty query", Example("sales.xml"), "sales.db", " ; ", "out.pdf", "the query text is empty (error 611603)"},
       {"failing query", Example("sales.xml"), "sales.db", "SELECT region FROM nowhere", "out.pdf", "no such table: nowhere"},
       {"no such output folder", Example("sales.xml"), "sales.db", kQuery, "missing/out.pdf",

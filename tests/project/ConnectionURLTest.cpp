@@ -41,7 +41,7 @@ TEST(ConnectionURL, SchemesChooseTheirConnectorWithTheirDefaults) {
       {L"zserver://host=h ssl=true", ConnectorKind::kZorvaneServer, 15434, 300, true, L"host=h;ssl=true;"},
       {L"zserver://host=h ssl=true port=1234 timeout=9", ConnectorKind::kZorvaneServer, 1234, 9, true,
        L"host=h;port=1234;ssl=true;timeout=9;"},
-      {L"zserver://host=h ssl=TRUE", ConnectorKind::kZorvaneServer, 15432, 300, false, L"host=h;ssl=TRUE;"},
+      {L"zserver://host=h ssl=false", ConnectorKind::kZorvaneServer, 15432, 300, false, L"host=h;ssl=false;"},
       {L"zsqlite_server://host=h", ConnectorKind::kZSQLiteServer, 15532, 300, false, L"host=h;"},
       {L"zsqlite_server://host=h ssl=true", ConnectorKind::kZSQLiteServer, 15534, 300, true, L"host=h;ssl=true;"},
       // Reading a key never adds it: the connector sees only what the URL said.
@@ -83,6 +83,9 @@ TEST(ConnectionURL, BadSchemesPortsAndTimeoutsAreErrors) {
       {L"postgresql://host=h port=0", L"611604 Invalid connection parameter port=0"},
       {L"mssql://host=h datalimit=99999999999", L"611604 Invalid connection parameter datalimit"},
       {L"mysql://host=h port=65536", L"611604 Invalid connection parameter port=65536"},
+      // Anything but true or false would connect in the clear without a word.
+      {L"zserver://host=h ssl=TRUE", L"611604 Invalid connection parameter ssl=TRUE: expected true or false"},
+      {L"postgresql://host=h ssl=yes", L"611604 Invalid connection parameter ssl=yes: expected true or false"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.url).substr(0, c.error.size()), c.error) << c.url << ": " << ErrorOf(c.url);

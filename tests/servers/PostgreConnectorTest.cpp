@@ -117,11 +117,21 @@ TEST_F(Postgre, ConnectionKeysAndTheirFailures) {
   // Keys libpq does not know are left out; "socket" reaches the server's socket folder.
   params = server().Params();
   params[L"socket"] = LT::FromUtf8(SharedPostgres().SocketDir());
-  for (const wchar_t* key : {L"ssh", L"ssh_host", L"ssl", L"host=evil port"}) params[key] = L"true";
+  for (const wchar_t* key : {L"ssh", L"ssh_host", L"host=evil port"}) params[key] = L"true";
   params[L"timeout"] = L"5";
   smart_ptr<I_DataSource> source = PostgresSide::Open(params);
   EXPECT_EQ(Column(*Select(*source, L"SELECT (inet_server_addr() IS NULL)::text AS local"), L"local"),
             (std::vector<std::wstring>{L"true"}));
+  // ssl=true is not dropped: this server offers no TLS, so the connection is refused rather
+  // than made in the clear.
+  params = server().Params();
+  params[L"ssl"] = L"true";
+  try {
+    PostgresSide::Open(params);
+    ADD_FAILURE() << "connected in the clear";
+  } catch (const fbl::xException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+  }
 }
 
 }  // namespace
