@@ -98,9 +98,10 @@ smart_ptr<I_Value> TextValue(const char* text, int length, uint32_t code) {
   switch (code) {
     case kTypeLong: return TextCell(CreateValueLong(), wide);
     case kTypeLLong: return TextCell(CreateValueLLong(), wide);
+    // NaN and the infinities are no number value; NumberOrText keeps their text.
     case kTypeFloat:
-    case kTypeDouble: return TextCell(CreateValueDouble(), wide);
-    case kTypeNumeric: return TextCell(CreateValueDecimal(), wide);
+    case kTypeDouble: return NumberOrText(CreateValueDouble(), wide);
+    case kTypeNumeric: return NumberOrText(CreateValueDecimal(), wide);
     default: return TextCell(nullptr, wide);
   }
 }

@@ -70,6 +70,19 @@ TEST_F(Postgre, EveryMappedTypeReadsBack) {
   EXPECT_EQ(cursor->get_ColumnDataSize(2), 0u);  // a NULL bytea has no bytes, not the row before's
 }
 
+// Numbers no number value holds keep the server's text; they once read as NULL.
+TEST_F(Postgre, NotANumberAndInfinitiesKeepTheirText) {
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<I_DataSourceCursor> cursor =
+      Select(*source, L"SELECT 'NaN'::numeric AS n, 'Infinity'::float8 AS f, '-Infinity'::float4 AS g");
+  ASSERT_TRUE(cursor && cursor->FirstRecord());
+  const wchar_t* texts[] = {L"NaN", L"Infinity", L"-Infinity"};
+  for (uint32_t c = 0; c < 3; ++c) {
+    EXPECT_FALSE(cursor->get_ColumnValue(c)->get_IsNull()) << c;
+    EXPECT_EQ(cursor->get_ColumnValueString(c), texts[c]);
+  }
+}
+
 TEST_F(Postgre, BytesTravelAsBytesAndNamesDifferingInCaseAreKept) {
   smart_ptr<I_DataSource> source = Open();
   const char raw[] = {'\0', '\x01', '\'', '\\', '\xff'};
