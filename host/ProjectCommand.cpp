@@ -60,6 +60,16 @@ int List(ProjectPtr project) {
   return 0;
 }
 
+// A query item is a property tree, as the reports read it; the SQL of a .sql file stored as
+// it is would leave every report of it with "no query to run".
+void RequireQueryTree(const ItemArguments& a, const std::wstring& text) {
+  if (a.type != L"Query") return;
+  const size_t first = text.find_first_not_of(L" \t\r\n\uFEFF");
+  if (first != std::wstring::npos && text[first] == L'<') return;
+  throw HostError("a Query item holds its SQL in a property tree, <properties><query value=\"SELECT ...\"/></properties>; " +
+                  a.words[1] + " is not one");
+}
+
 int Add(ProjectPtr project, const ItemArguments& a, const std::wstring& text) {
   const std::wstring name = Widen(a.words[0]);
   if (!FindItem(*project, a.type, name, a.path).empty()) {
@@ -114,6 +124,7 @@ int RunProjectCommand(const std::vector<std::string>& args) {
     const ItemArguments a = ReadItemArguments(args, 2, 2, command);
     // Read before the project file is made, so a wrong path leaves no empty project behind.
     const std::wstring text = Widen(ReadFileText(a.words[1], "definition file"));
+    RequireQueryTree(a, text);
     return Add(OpenProjectFile(file, true), a, text);
   }
   if (command == "get" || command == "remove") {

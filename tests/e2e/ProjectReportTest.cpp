@@ -99,6 +99,7 @@ TEST_F(ProjectReport, AQueryItemOfTheProjectGivesTheQuery) {
 }
 
 TEST_F(ProjectReport, MistakesAreNamed) {
+  WriteFile(dir.file("plain.sql"), "SELECT name FROM items");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -107,6 +108,9 @@ TEST_F(ProjectReport, MistakesAreNamed) {
       {{"project", "none.db", "list"}, 1, "project file not found: none.db"},
       {{"project", "proj.db", "add", "X", "missing.xml"}, 1, "cannot read the definition file missing.xml"},
       {{"project", "proj.db", "rename", "X"}, 2, "unknown project command \"rename\""},
+      {{"project", "proj.db", "add", "Q", "plain.sql", "--type", "Query"}, 1,
+       "a Query item holds its SQL in a property tree, <properties><query value=\"SELECT ...\"/></properties>; "
+       "plain.sql is not one"},
       {{"render", "items.xml", "--project", "p.db", "--report", "X", "--data", "items.db", "-o", "o.pdf"}, 2,
        "not both"},
       {{"render", "--project", "p.db", "--data", "items.db", "-o", "o.pdf"}, 2, "both --project and --report"},
