@@ -49,6 +49,14 @@ int64_t Clamp64(int64_t value) {
   return std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
+// A text that grows, a sub-report or a table may run over pages; what shares its top row is
+// placed before it, so that it stays beside the row's other controls on the band's first page
+// instead of landing on the page where the long control ends.
+bool MayRunOverPages(ZControl& control) {
+  const uint32_t kind = control.get_Type();
+  return kind == kKindSubReport || kind == kKindTable || control.get_CanGrow();
+}
+
 }  // namespace
 
 ZAreaRecord::ZAreaRecord(ZReport& owner, ZControl& bandStrip)
@@ -124,7 +132,8 @@ void ZAreaRecord::Regroup() {
   mSpaceBelow = std::move(space);
 }
 
-// Bottom-aligned controls last; otherwise by the top, then the left of the bounding box.
+// Bottom-aligned controls last; otherwise by the top, controls that may run over pages after
+// the others of their row, then by the left of the bounding box.
 void ZAreaRecord::SortControls() {
   std::vector<size_t> order(controls.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -134,7 +143,10 @@ void ZAreaRecord::SortControls() {
     if (bottomA != bottomB) return bottomB;
     const LT::LRect ra = controls[a]->get_BoundingRect();
     const LT::LRect rb = controls[b]->get_BoundingRect();
-    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+    if (ra.y != rb.y) return ra.y < rb.y;
+    const bool longA = MayRunOverPages(*controls[a]);
+    const bool longB = MayRunOverPages(*controls[b]);
+    return longA != longB ? longB : ra.x < rb.x;
   });
   std::vector<ZControl*> sorted;
   std::vector<int32_t> space;

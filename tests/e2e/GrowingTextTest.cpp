@@ -1,6 +1,7 @@
 // A growing text taller than the room left goes on over the following pages by whole lines:
 // the reader finds every line once, in order, each inside the body of its page (never below
 // the page's end or under the page footer, where it would be cut), with or without can_split.
+// A field to its right on its first row stays beside its first line.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,7 +32,7 @@ TEST(GrowingText, GoesOnOverPagesByWholeLines) {
   ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
   TempDir dir;
   RunSql(dir.file("notes.db"), kNotes);
-  const std::string query = "SELECT id, note FROM notes ORDER BY id";
+  const std::string query = "SELECT id, note, 'tag' || id AS tag FROM notes ORDER BY id";
   std::vector<std::string> expected;
   for (const SqlRow& row : QuerySql(dir.file("notes.db"), query)) {
     std::istringstream lines(*row[1]);
@@ -47,6 +48,7 @@ TEST(GrowingText, GoesOnOverPagesByWholeLines) {
         .Band(L"reportbody", 60, {{L"can_split", split == std::string("1") ? L"1" : L"0"}})
         .Add(L"field", L"Id", 60, 0, 100, 20, {{L"field", L"id"}})
         .Add(L"field", L"Note", 200, 0, 400, 20, {{L"field", L"note"}, {L"can_grow", L"1"}})
+        .Add(L"field", L"Tag", 640, 0, 120, 20, {{L"field", L"tag"}})
         .Band(L"pagefooter", 40)
         .Add(L"label", L"Foot", 60, 10, 300, 20, {{L"label", L"FOOTER"}})
         .Write(dir.file("notes.xml"));
@@ -71,6 +73,21 @@ TEST(GrowingText, GoesOnOverPagesByWholeLines) {
       EXPECT_LE(word.bottom, heights[static_cast<size_t>(word.page - 1)]) << word.text;
     }
     EXPECT_EQ(shown, expected) << "every line once and in order";
+
+    std::map<std::string, const PdfWord*> firstLines, tags;
+    for (const PdfWord& word : words) {
+      if (word.text.size() == 6 && word.text.substr(2) == "x001") firstLines["tag" + word.text.substr(1, 1)] = &word;
+      if (word.text.rfind("tag", 0) == 0) EXPECT_TRUE(tags.emplace(word.text, &word).second) << word.text << " twice";
+    }
+    ASSERT_EQ(tags.size(), 3u);
+    for (const auto& [tag, word] : tags) {
+      const PdfWord* line = firstLines[tag];
+      ASSERT_NE(line, nullptr) << tag;
+      EXPECT_EQ(word->page, line->page) << tag << " is not on the page where its note begins";
+      // A note split at once may begin a line lower than its row; never further.
+      EXPECT_LE(word->top, line->top + 1) << tag;
+      EXPECT_GE(word->top, line->top - 16) << tag << " is not beside its note's first line";
+    }
   }
 }
 
