@@ -117,6 +117,21 @@ void StartGeneration(ZReport& report) {
   if (data.reportHeader && !headerFirst) GenerateArea(report, *data.reportHeader, 0);
 }
 
+// A keep-together failure with no block of the report's own open has no roll-back point, so
+// what was left of the record (or of the closing group footers) is not placed: said, not
+// dropped in silence.
+void ReportCutShort(ZReport& report, uint32_t record, bool closing) {
+  std::wstring text = L"Keep-together failed with no block open: ";
+  if (closing) {
+    text += L"the group footers after the last record are left out";
+  } else {
+    text += L"record ";
+    LT::AppendInt(text, record);
+    text += L" is cut short";
+  }
+  report.LogError(text);
+}
+
 // The records, then the groups still open after the last one (with the current record one
 // past it), all under the same keep-together handling: a footer that breaks an open block
 // restarts the block like a record does.
@@ -154,6 +169,7 @@ void GenerateRecords(ZReport& report) {
     } catch (const ZKeepTogetherException&) {
       if (RestartKeepTogether(report, record)) continue;
       if (report.get_Parent()) throw;
+      ReportCutShort(report, record, closing);
       if (closing) return;
       ++record;
     }

@@ -43,6 +43,8 @@ ZPaginationSnapshot::ZPaginationSnapshot(ZReport& report)
   ZRootGenerationState& root = report.RootGen();
   if (root.currentPage) {
     mPage = root.currentPage;
+    mPageCount = root.pages.size();
+    mLastPage = root.pages.empty() ? nullptr : root.pages.back().get();
     mState->body = mPage->body;
     mItemCount = mPage->Items().size();
     mFillCount = mPage->Fills().size();
@@ -75,6 +77,7 @@ void ZPaginationSnapshot::Restore() {
       mPage->CutBack(mItemCount, mFillCount);
     }
     std::swap(mPage->body, mState->body);
+    RestorePages(mReport.RootGen());
   }
   std::swap(mReport.gen.groups, mState->groups);
   mReport.gen.reportFooterPrinted = mReportFooterPrinted;
@@ -83,6 +86,17 @@ void ZPaginationSnapshot::Restore() {
   for (size_t i = 0; i < summaries.size() && i < mReport.summaries.size(); ++i) {
     std::swap(*mReport.summaries[i], summaries[i]);
   }
+}
+
+// While generating, pages come and go only at the end of the list (a new page; an empty
+// current page dropped), so the list's end as it was tells the pages a failed attempt opened.
+void ZPaginationSnapshot::RestorePages(ZRootGenerationState& root) {
+  std::vector<ZPageRef>& pages = root.pages;
+  while (pages.size() > mPageCount || (pages.size() == mPageCount && !pages.empty() && pages.back().get() != mLastPage)) {
+    pages.pop_back();
+  }
+  if (pages.size() + 1 == mPageCount && mLastPage == mPage.get()) pages.push_back(mPage);
+  if (root.currentPage != mPage) root.currentPage = mPage;
 }
 
 void KeepSnapshotItems(ZReportPage& page, size_t items, size_t fills) {

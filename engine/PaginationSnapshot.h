@@ -43,11 +43,16 @@ class ZPaginationSnapshot final : public ZCounted<ZPaginationSnapshot> {
   const ZReportPage* Page() const { return mPage.get(); }
 
  private:
+  // Back to the snapshot's current page, without the pages opened since.
+  void RestorePages(ZRootGenerationState& root);
+
   ZReport& mReport;
   std::unique_ptr<ZSnapshotState> mState;  // lent by the root, given back when destroyed
   bool mReportFooterPrinted;
   bool mSummariesStarted;
   ZPageRef mPage;  // the root's current page when made; null without one
+  size_t mPageCount = 0;  // the root's pages then, and the last of them
+  const ZReportPage* mLastPage = nullptr;
   std::vector<ZInstanceRef> mItems;  // the page's first items and fills, once kept
   std::vector<ZFillRef> mFills;
   size_t mItemCount = 0;

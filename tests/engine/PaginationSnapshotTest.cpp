@@ -113,6 +113,36 @@ TEST_F(SnapshotItems, SurviveABandTakenOff) {
 }
 
 // Without a current page only the report's own state comes back; a page made later stays.
+// Pages a failed attempt opened go with it, and the attempt's page is current again; an
+// empty page the attempt dropped from the list comes back.
+TEST_F(PaginationSnapshot, RestoreDropsThePagesOpenedSince) {
+  ZRootGenerationState& root = engine.RootGen();
+  engine.NewPage(false);
+  root.currentPage->body.hasContent = true;
+  engine.NewPage(false);
+  const ZPageRef attempt = root.currentPage;
+  attempt->body.hasContent = true;
+  const ZSnapshotRef snapshot = TakeSnapshot(engine);
+  engine.NewPage(true);
+  root.currentPage->body.hasContent = true;
+  engine.NewPage(true);
+  ASSERT_EQ(root.pages.size(), 4u);
+  snapshot->Restore();
+  EXPECT_EQ(root.pages.size(), 2u);
+  EXPECT_EQ(root.currentPage, attempt);
+  EXPECT_EQ(root.pages.back(), attempt);
+
+  // An empty current page is dropped when the next one opens.
+  attempt->body.hasContent = false;
+  const ZSnapshotRef onEmpty = TakeSnapshot(engine);
+  engine.NewPage(true);
+  ASSERT_NE(root.pages.back(), attempt);
+  onEmpty->Restore();
+  ASSERT_EQ(root.pages.size(), 2u);
+  EXPECT_EQ(root.pages.back(), attempt);
+  EXPECT_EQ(root.currentPage, attempt);
+}
+
 TEST_F(PaginationSnapshot, WithoutCurrentPage) {
   engine.gen.summariesStarted = false;
   const ZSnapshotRef snapshot = TakeSnapshot(engine);
