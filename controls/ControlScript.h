@@ -12,7 +12,7 @@ class ZControl;
 // through the script context that made it.
 class ZScriptValue {
  public:
-  enum Tag : int64_t { kUndefined = 3, kUninitialized = 4, kException = 6 };
+  enum Tag : int64_t { kNull = 2, kUndefined = 3, kUninitialized = 4, kException = 6 };
 
   ZScriptValue() = default;
   ZScriptValue(int64_t tag, uint64_t payload) : mTag(tag), mPayload(payload) {}
@@ -32,6 +32,8 @@ class ZScriptValue {
 
   bool IsUninitialized() const { return mTag == kUninitialized; }
   bool IsException() const { return mTag == kException; }
+  // null or undefined: a script that gives no value, such as $F of a NULL cell.
+  bool IsNothing() const { return mTag == kNull || mTag == kUndefined; }
   // A compiled function that can run: compiling gave neither nothing nor a failure.
   bool IsRunnable() const { return mTag != kUninitialized && mTag != kUndefined && mTag != kException; }
 

@@ -134,7 +134,8 @@ void ZControl_Expression::RunScript(ZControlInstance* p) {
   std::wstring text;
   if (I_ControlScript* context = get_Owner()->get_ScriptContext()) {
     ZScriptValue result = context->RunScriptFunction(mScript, this);
-    if (!result.IsException()) text = context->ToText(result);
+    // null and undefined show as no text, as a NULL field does, not as the words.
+    if (!result.IsException() && !result.IsNothing()) text = context->ToText(result);
     context->ReleaseValue(result);
   }
   p->sourceText = MakeRecordText(std::move(text));

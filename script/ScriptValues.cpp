@@ -7,6 +7,10 @@
 #include "LT/text/Utf8.h"
 #include "platform/shared/Exceptions.h"
 
+// Controls test these tags without the engine's header.
+static_assert(ZScriptValue::kNull == JS_TAG_NULL && ZScriptValue::kUndefined == JS_TAG_UNDEFINED &&
+              ZScriptValue::kUninitialized == JS_TAG_UNINITIALIZED && ZScriptValue::kException == JS_TAG_EXCEPTION);
+
 ZScriptValue HoldValue(JSValue value) {
   uint64_t payload = 0;
   static_assert(sizeof(value.u) == sizeof(payload));

@@ -174,6 +174,31 @@ TEST_F(ScriptedReport, ExpressionsOfTheRecordSeeItsValuesTypes) {
   }
 }
 
+// A script text that gives null (a NULL cell) or undefined shows nothing, as a NULL field
+// does, not the words.
+TEST_F(ScriptedReport, AScriptTextOfNullOrUndefinedShowsNothing) {
+  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
+  const std::string amount = "{JS}const a = $F('amount'); 'x2=' + a * 2";
+  definition.replace(definition.find(amount), amount.size(), "{JS}$F('kept')");
+  const std::string title = "{JS}'Scripted: ' + report.name";
+  definition.replace(definition.find(title), title.size(), "{JS}undefined");
+  WriteFile(dir.file("nulls.xml"), definition);
+  const std::string query = "SELECT region, item, amount, CASE WHEN amount < 300 THEN NULL ELSE amount END AS kept FROM sales";
+  const HostRun run =
+      RunHost({"render", Path("nulls.xml"), "--data", "sqlite://sales.db", "--query", query, "-o", "nulls.pdf"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(Path("nulls.pdf")) + " -");
+  EXPECT_EQ(text.find("null"), std::string::npos) << text;
+  EXPECT_EQ(text.find("undefined"), std::string::npos) << text;
+  const std::vector<std::string> items = Sql(L"SELECT item FROM sales", L"item");
+  const std::vector<std::string> kept = Sql(L"SELECT coalesce(CASE WHEN amount < 300 THEN NULL ELSE amount END, '') AS k FROM sales", L"k");
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::vector<std::string> lines = LinesWith(text, items[i]);
+    ASSERT_EQ(lines.size(), 1u) << items[i];
+    if (!kept[i].empty()) EXPECT_NE(lines[0].find(kept[i]), std::string::npos) << lines[0];
+  }
+}
+
 TEST_F(ScriptedReport, ATimeLimitOfTheHostStopsAHangingScript) {
   std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
   const std::string title = "{JS}'Scripted: ' + report.name";
