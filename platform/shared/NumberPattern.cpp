@@ -151,27 +151,6 @@ std::wstring Assemble(const NumberPattern& p, const LocaleSymbols& symbols, bool
   return text;
 }
 
-std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
-  const int32_t intDigits = p.minInteger > 0 ? p.minInteger : 1;
-  // Room for every digit the pattern asks for, the point and the exponent.
-  std::string buf(32 + static_cast<size_t>(intDigits) + static_cast<size_t>(p.maxFraction), '\0');
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific,
-                                 intDigits - 1 + p.maxFraction);
-  if (res.ec != std::errc()) return std::wstring();
-  const std::string text(buf.data(), res.ptr);
-  const size_t e = text.find('e');
-  std::string digits;
-  for (size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') digits.push_back(text[i]);
-  }
-  const int32_t exponent = std::atoi(text.c_str() + e + 1) - (intDigits - 1);
-  std::string expDigits = std::to_string(std::abs(exponent));
-  if (expDigits.size() < static_cast<size_t>(p.minExponent)) expDigits.insert(0, p.minExponent - expDigits.size(), '0');
-  const std::wstring expText = L"E" + std::wstring(exponent < 0 ? L"-" : (p.exponentPlus ? L"+" : L"")) + Widen(expDigits);
-  return Assemble(p, symbols, negative, digits.substr(0, static_cast<size_t>(intDigits)),
-                  digits.substr(static_cast<size_t>(intDigits)), expText);
-}
-
 // Rounds the decimal integer.fraction half to even at `places` fraction digits, in place.
 void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
   if (fraction.size() <= places) {
@@ -193,6 +172,36 @@ void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
   }
   integer = digits.substr(0, digits.size() - places);
   fraction = digits.substr(digits.size() - places);
+}
+
+// The mantissa from the shortest digits that read back as the magnitude, rounded half to
+// even as a decimal (as fixed notation is), with the pattern's integer digits.
+std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
+  const size_t intDigits = p.minInteger > 0 ? static_cast<size_t>(p.minInteger) : 1;
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  if (res.ec != std::errc()) return std::wstring();
+  const std::string text(buf, res.ptr);
+  const size_t e = text.find('e');
+  std::string digits;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') digits.push_back(text[i]);
+  }
+  int32_t exponent = magnitude == 0.0 ? 0 : std::atoi(text.c_str() + e + 1) - static_cast<int32_t>(intDigits - 1);
+  if (digits.size() < intDigits) digits.append(intDigits - digits.size(), '0');
+  std::string integer = digits.substr(0, intDigits);
+  std::string fraction = digits.substr(intDigits);
+  RoundHalfEven(integer, fraction, static_cast<size_t>(p.maxFraction));
+  if (integer.size() > intDigits) {  // 9.995 rounded to 10.00: one power of ten more
+    fraction.insert(fraction.begin(), integer.back());
+    integer.pop_back();
+    fraction.resize(static_cast<size_t>(p.maxFraction));
+    ++exponent;
+  }
+  std::string expDigits = std::to_string(std::abs(exponent));
+  if (expDigits.size() < static_cast<size_t>(p.minExponent)) expDigits.insert(0, p.minExponent - expDigits.size(), '0');
+  const std::wstring expText = L"E" + std::wstring(exponent < 0 ? L"-" : (p.exponentPlus ? L"+" : L"")) + Widen(expDigits);
+  return Assemble(p, symbols, negative, integer, fraction, expText);
 }
 
 // The decimal integer.fraction scaled by the pattern's percent or per-mille sign and rounded

@@ -120,16 +120,18 @@ TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
 
 // A number is rounded as the decimal it reads as: the shortest digits that give the double
 // back (2.675, not the binary 2.67499999...), scaled for a percent sign and rounded half to
-// even. Python's decimal module does the same rounding over repr() of each value.
+// even, in fixed and scientific notation. Python's decimal module does the same rounding over
+// repr() of each value.
 TEST(ValueFormatter, NumbersRoundAsTheDecimalTheyReadAs) {
   ZR_REQUIRE_TOOLS("python3");
   struct Layout {
     const wchar_t* pattern;
     int places;
-    int shift;  // powers of ten the sign scales by
+    int shift;  // powers of ten the sign scales by; -1 for scientific notation
     const char* suffix;
   };
-  const Layout layouts[] = {{L"0.00", 2, 0, ""}, {L"0", 0, 0, ""}, {L"0.0", 1, 0, ""}, {L"0.0%", 1, 2, "%"}};
+  const Layout layouts[] = {{L"0.00", 2, 0, ""}, {L"0", 0, 0, ""}, {L"0.0", 1, 0, ""}, {L"0.0%", 1, 2, "%"},
+                            {L"0.00E+0", 2, -1, ""}};
   std::mt19937 random(20261228);
   std::vector<double> values = {2.675, 1.005, 2.665, 0.125, 0.375, 2.5, 3.5, -2.675, -0.005, 0.285, 1.45, 999.995};
   for (int i = 0; i < 400; ++i) {
@@ -152,6 +154,7 @@ for line in open(sys.argv[1]):
     for places, shift in ((2, 0), (0, 0), (1, 0), (1, 2)):
         q = abs(d).scaleb(shift).quantize(Decimal(1).scaleb(-places), rounding=ROUND_HALF_EVEN)
         print(('-' if d < 0 and q != 0 else '') + '{:f}'.format(q))
+    print('{:.2E}'.format(d) if d != 0 else '0.00E+0')
 )";
   int status = 0;
   std::istringstream oracle(zrtest::CommandOutput(
