@@ -93,7 +93,8 @@ std::string WithoutZone(const char* text) {
 }
 
 smart_ptr<I_Value> TextValue(const char* text, int length, uint32_t code) {
-  if (code == kTypeBoolean) return TextCell(nullptr, text[0] == 't' ? L"1" : L"0");
+  // A boolean value, so that a script's false is false; it still shows as 1 or 0.
+  if (code == kTypeBoolean) return TextCell(CreateValueBoolean(), text[0] == 't' ? L"1" : L"0");
   const std::wstring wide = LT::FromUtf8(text, static_cast<size_t>(length));
   switch (code) {
     case kTypeLong: return TextCell(CreateValueLong(), wide);

@@ -1,0 +1,73 @@
+// Expressions and patterns of a report over a server's own types: $E sees a DECIMAL as a
+// number and a NULL as NULL on each server's SQL, a comparison's and a BOOLEAN column's false
+// is false in a script, and a pattern shows a DECIMAL of 30 digits with every digit the
+// server's ROUND gives.
+#include <string>
+#include <vector>
+
+#include "ServerSides.h"
+#include "e2e/E2eReport.h"
+#include "e2e/HostProgram.h"
+#include "support/ExternalTools.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+template <class Side>
+class HostExpressions : public OnServer<Side> {
+ protected:
+  void SetUp() override {
+    OnServer<Side>::SetUp();
+    ZR_REQUIRE_TOOLS("pdftotext");
+    this->Exec("DROP TABLE IF EXISTS expr");
+    this->Exec("CREATE TABLE expr (id INTEGER, num DECIMAL(30,10), note VARCHAR(20), flag BOOLEAN)");
+    this->Exec("INSERT INTO expr (id, num, note, flag) VALUES (1, 12345678901234567890.1234567891, NULL, TRUE), "
+               "(2, -2.6790000000, 'O''Brien', FALSE), (3, 0.5, 'plain', NULL)");
+    E2eReport report(L"Expressions");
+    report.Band(L"reportbody", 24)
+        .Add(L"label", L"Row", 0, 0, 40, 20, {{L"label", L"row"}})
+        .Add(L"field", L"Id", 40, 0, 40, 20, {{L"field", L"id"}})
+        .Add(L"field", L"Num", 80, 0, 300, 20, {{L"field", L"num"}, {L"pattern", L"#,##0.00"}})
+        .Add(L"expression", L"Size", 380, 0, 100, 20, {{L"label", L"{JS}$E('num > 1') ? 'big' : 'small'"}})
+        .Add(L"expression", L"Note", 480, 0, 220, 20,
+             {{L"label", L"{JS}$E('note IS NULL') ? 'none' : 'note=' + $E('note')"}})
+        .Add(L"expression", L"Flag", 700, 0, 80, 20, {{L"label", L"{JS}$F('flag') ? 'on' : 'off'"}});
+    report.Write(dir.file("expr.xml"));
+  }
+  TempDir dir;
+};
+TYPED_TEST_SUITE(HostExpressions, ServerSides, SideNames);
+
+TYPED_TEST(HostExpressions, MatchTheServersOwnSql) {
+  const DatabaseServer& s = this->server();
+  const std::string url = std::string(TypeParam::kScheme) + "host=127.0.0.1 port=" + std::to_string(s.port()) +
+                          " user=zr password=" + s.password() + " dbname=zreport";
+  const HostRun run = RunHost({"render", "expr.xml", "--data", url, "--query", "SELECT id, num, note, flag FROM expr ORDER BY id",
+                               "-o", "expr.pdf"},
+                              this->dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(this->dir.file("expr.pdf").string()) + " -");
+  const Rows expected = s.Query(
+      "SELECT id, ROUND(num, 2), CASE WHEN num > 1 THEN 'big' ELSE 'small' END, "
+      "CASE WHEN note IS NULL THEN 'none' ELSE CONCAT('note=', note) END, CASE WHEN flag THEN 'on' ELSE 'off' END "
+      "FROM expr ORDER BY id");
+  ASSERT_EQ(expected.size(), 3u);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (at = text.find("row", at)) != std::string::npos; at = end) {
+    end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    std::erase(line, ',');
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), expected.size()) << text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string>& row = expected[i];
+    for (const std::string& cell : row) {
+      EXPECT_NE(lines[i].find(" " + cell), std::string::npos) << cell << " in " << lines[i] << "\n" << run.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zrtest
