@@ -20,9 +20,10 @@ bool IsNumber(const Property& value) {
   return value.GetType() == Property::kInt || value.GetType() == Property::kDouble || ExactOf(value).has_value();
 }
 
-// A decimal text counts as the number it is.
+// A text counts as the number it is, or starts with ("12 apples" 12, "pear" 0), as SQLite's
+// SUM and AVG count texts.
 Property AsNumber(const Property& value) {
-  return value.GetType() == Property::kText && ExactOf(value) ? Property(value.GetDouble()) : value;
+  return value.GetType() == Property::kText ? Property(value.GetDouble()) : value;
 }
 
 Property Add(const Property& total, const Property& value) {
@@ -34,7 +35,6 @@ Property Add(const Property& total, const Property& value) {
     return Property(static_cast<double>(sum));
   }
   if (IsNumber(total) && IsNumber(value)) return Property(total.GetDouble() + value.GetDouble());
-  if (total.GetType() == Property::kText) return Property(total.GetString() + value.GetString());
   return total;
 }
 

@@ -14,7 +14,8 @@
 // exactly, as the database's own SUM does, and a result of them is an int when it fits 32
 // bits and its digits as text otherwise; an average of them is rounded to six places or the
 // values' own, whichever is more. A double among the values, or a total past 37 digits, makes
-// the sum a double. Other texts are joined. Minimum and maximum compare numbers as numbers and
+// the sum a double. Other texts count as the number they start with, as SQLite counts them
+// ("pear" as 0). Minimum and maximum compare numbers as numbers and
 // other values of one type as that type; between other types the higher type code counts as
 // the larger.
 class ZSummaryTotal {

@@ -1,0 +1,71 @@
+// Summaries over text and date columns of SQLite equal SQLite's own aggregates: minima and
+// maxima are the first and last text or date, sums and averages count a text as the number
+// it starts with.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "E2eReport.h"
+#include "HostProgram.h"
+#include "LT/text/Utf8.h"
+#include "support/ExternalTools.h"
+#include "support/SqliteFile.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+TEST(SummaryOfTexts, EqualSqlitesAggregates) {
+  ZR_REQUIRE_TOOLS("pdftotext");
+  TempDir dir;
+  MakeDatabaseFromSql("CREATE TABLE things (name TEXT, d DATE);\n"
+                      "INSERT INTO things VALUES ('pear', '2024-01-05'), ('12 apples', '2023-12-31'),\n"
+                      "  ('Émile', NULL), (NULL, '2025-06-01'), ('apple', '2024-02-29');\n",
+                      dir.file("things.db"));
+  const struct {
+    const wchar_t* type;
+    const char* sql;
+  } kinds[] = {{L"4", "SUM"}, {L"0", "AVG"}, {L"3", "MIN"}, {L"2", "MAX"}, {L"1", "COUNT"}};
+  E2eReport report(L"Things");
+  report.Band(L"reportbody", 4).Band(L"reportfooter", 24 * 10);
+  int y = 0;
+  for (const wchar_t* column : {L"name", L"d"}) {
+    for (const auto& kind : kinds) {
+      const std::wstring label = LT::FromUtf8(kind.sql) + L"_" + column;
+      report.Add(L"label", L"L" + label, 60, y, 200, 20, {{L"label", label}})
+          .Add(L"summary", L"S" + label, 300, y, 400, 20, {{L"value", column}, {L"type", kind.type}});
+      y += 24;
+    }
+  }
+  report.Write(dir.file("things.xml"));
+  const HostRun run = RunHost({"render", "things.xml", "--data", "things.db", "--query", "SELECT name, d FROM things",
+                               "-o", "things.pdf"},
+                              dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::map<std::string, std::string> shown;
+  std::istringstream lines(CommandOutput("pdftotext -layout " + ShellQuote(dir.file("things.pdf").string()) + " -"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t gap = line.find("  ");
+    if (gap == std::string::npos) continue;
+    const size_t value = line.find_first_not_of(' ', gap);
+    shown[line.substr(line.find_first_not_of(' '), gap - line.find_first_not_of(' '))] = line.substr(value);
+  }
+  for (const char* column : {"name", "d"}) {
+    for (const auto& kind : kinds) {
+      const std::string label = std::string(kind.sql) + "_" + column;
+      const std::string expected =
+          *QuerySql(dir.file("things.db"), "SELECT " + std::string(kind.sql) + "(" + column + ") FROM things")[0][0];
+      ASSERT_TRUE(shown.count(label)) << label;
+      if (std::string(kind.sql) == "SUM" || std::string(kind.sql) == "AVG") {
+        EXPECT_DOUBLE_EQ(std::stod(shown[label]), std::stod(expected)) << label << ": " << shown[label];
+      } else {
+        EXPECT_EQ(shown[label], expected) << label;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zrtest
