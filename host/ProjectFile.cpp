@@ -1,11 +1,13 @@
 #include "host/ProjectFile.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "host/HostError.h"
-#include "include/zreport/DataSourceFactories.h"
 #include "host/Text.h"
+#include "include/zreport/DataSourceFactories.h"
 #include "platform/shared/DiskLocation.h"
 #include "platform/shared/Exceptions.h"
 
@@ -29,6 +31,10 @@ void ForEachItem(fbl::zsql::I_ZProjectEx& project, const std::function<bool(cons
 // Whether the file is a database with the project's table, looked at read-only: opening a
 // project makes the table, which must not happen to another database named by mistake.
 bool HoldsProjectTable(const std::string& path) {
+  // A file of another kind is told by its first bytes, before the database layer logs about it.
+  std::ifstream file(path, std::ios::binary);
+  char header[16] = {};
+  if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", sizeof header) != 0) return false;
   try {
     const auto source = fbl::zsql::Create_DataSource_zSQLite_local(Widen(path), true);
     const auto cursor = source->SqlSelect(L"SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Project'",

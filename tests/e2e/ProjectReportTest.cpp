@@ -142,6 +142,11 @@ TEST_F(ProjectReport, ADatabaseThatIsNoProjectIsRefusedUnchanged) {
     EXPECT_EQ(ReadFile(dir.file("items.db")), before);
   }
   EXPECT_EQ(QuerySql(dir.file("items.db"), "SELECT count(*) FROM sqlite_master WHERE name = 'Project'")[0][0], "0");
+  // A file that is no database at all gets the same one line.
+  WriteFile(dir.file("notes.txt"), "not a database");
+  const HostRun run = RunHost({"project", "notes.txt", "list"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zreport: notes.txt is not a project file: it holds no project table (zreport project FILE add makes one)\n");
 }
 
 }  // namespace
