@@ -62,8 +62,11 @@ int32_t ZDataLayout::GetColumnOffset(const ZReportPage& page, ZReport& report) {
   return fbl::SaturateToInt32((spacing + width) * column);
 }
 
+// A report that has left the page (a sub-report placing its report footer after closing) is
+// where its parents stand: the footer follows the parent into its next column.
 int32_t ZDataLayout::GetReportsOffset(const ZReportPage& page, ZReport& report) {
-  const int32_t level = report.gen.nestingLevel;
+  int32_t level = report.gen.nestingLevel;
+  for (const ZReport* up = report.get_Parent(); level < 0 && up; up = up->get_Parent()) level = up->gen.nestingLevel;
   int64_t offset = 0;
   for (int32_t k = 0; k <= level && static_cast<size_t>(k) < page.body.nestedReports.size(); ++k) {
     offset += GetColumnOffset(page, *page.body.nestedReports[k]);

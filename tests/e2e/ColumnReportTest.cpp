@@ -1,6 +1,7 @@
 // A grouped report in two columns, down then across and across then down, over seeded data:
 // every record once, each region's subtotal and the grand total as SQLite sums them, and no
-// text drawn over another, wherever the last record ends.
+// text drawn over another, wherever the last record ends. Customers in two columns with a
+// sub-report of their orders: an order list that goes on in the next column ends there.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -89,6 +90,66 @@ TEST(ColumnReport, TotalsMatchSqliteAndNoTextCoversAnother) {
       const SqlRow total = QuerySql(db, "SELECT COUNT(*), SUM(amount) FROM sales").front();
       EXPECT_EQ(WordsAfter(words, "Grandtotal", 240), (std::vector<std::vector<std::string>>{{*total[0], *total[1]}}));
     }
+  }
+}
+
+// Customers with 0 to 40 orders each, so that some order lists run into the next column.
+std::string ShopRows(uint32_t seed) {
+  std::mt19937 dice(seed);
+  const auto between = [&dice](int low, int high) { return std::uniform_int_distribution<int>(low, high)(dice); };
+  std::string sql = "CREATE TABLE customers(id INTEGER, name TEXT); CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);";
+  for (int c = 1, order = 100, customers = between(5, 30); c <= customers; ++c) {
+    sql += "INSERT INTO customers VALUES(" + std::to_string(c) + ", 'cust" + std::to_string(c) + "');";
+    static const int kOrders[] = {0, 1, 2, 5, 15, 40};
+    for (int i = 0, n = kOrders[between(0, 5)]; i < n; ++i) {
+      sql += "INSERT INTO orders VALUES(" + std::to_string(++order) + ", " + std::to_string(c) + ", " +
+             std::to_string(between(1, 500)) + ");";
+    }
+  }
+  return sql;
+}
+
+TEST(ColumnReport, AnOrderListInTheNextColumnEndsThere) {
+  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
+  TempDir dir;
+  const std::wstring orders = E2eReport(L"Orders")
+                                  .Band(L"reportbody", 20)
+                                  .Add(L"field", L"OrderId", 80, 0, 100, 20, {{L"field", L"id"}})
+                                  .Add(L"field", L"Amount", 250, 0, 120, 20, {{L"field", L"amount"}})
+                                  .Band(L"reportfooter", 24)
+                                  .Add(L"label", L"TotalLabel", 80, 0, 100, 20, {{L"label", L"Ordertotal"}})
+                                  .Add(L"summary", L"Total", 250, 0, 120, 20, {{L"value", L"amount"}})
+                                  .Xml();
+  E2eReport(L"Customers", {{L"columns", L"2"}})
+      .Band(L"reportbody", 50)
+      .Add(L"field", L"Name", 60, 0, 200, 20, {{L"field", L"name"}})
+      .Add(L"subreport", L"Orders", 60, 22, 330, 20,
+           {{L"^report_data", orders},
+            {L"^query_text", TreeXml({{L"/query", L"SELECT id, customer_id, amount FROM orders ORDER BY id"}})},
+            {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})}})
+      .Band(L"pagefooter", 30)
+      .Add(L"expression", L"PageNo", 60, 4, 300, 20, {{L"label", L"Page $(page) of $(pagetotal)"}})
+      .Write(dir.file("customers.xml"));
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::filesystem::path db = dir.file("shop" + std::to_string(seed) + ".db");
+    RunSql(db, ShopRows(seed));
+    const HostRun run = RunHost({"render", "customers.xml", "--data", db.filename().string(), "--query",
+                                 "SELECT id, name FROM customers ORDER BY id", "-o", "out.pdf"},
+                                dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"));
+    const std::vector<std::string> overlaps = OverlappingWords(words);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, the first " << overlaps.front();
+    std::multiset<std::string> totals;
+    for (const std::vector<std::string>& line : WordsAfter(words, "Ordertotal", 240)) {
+      totals.insert(line.empty() ? "" : line.front());
+    }
+    std::multiset<std::string> expected;
+    for (const SqlRow& row : QuerySql(db, "SELECT (SELECT IFNULL(SUM(amount), '') FROM orders WHERE customer_id = c.id) FROM customers c")) {
+      expected.insert(*row[0]);
+    }
+    EXPECT_EQ(totals, expected) << "one order total per customer, as SQLite sums it";
   }
 }
 

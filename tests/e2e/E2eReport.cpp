@@ -44,12 +44,14 @@ E2eReport& E2eReport::Add(const std::wstring& type, const std::wstring& name, in
   return *this;
 }
 
-void E2eReport::Write(const std::filesystem::path& file) const {
+std::wstring E2eReport::Xml() const {
   DefinitionBuilder builder = mBuilder;
   Entries report = mReport;
   report.emplace_back(L"size", Pair(840, mBottom));
   builder.Control(L"C000_Report", L"report", report);
-  WriteFile(file, LT::ToUtf8String(builder.Xml()));
+  return builder.Xml();
 }
+
+void E2eReport::Write(const std::filesystem::path& file) const { WriteFile(file, LT::ToUtf8String(Xml())); }
 
 }  // namespace zrtest

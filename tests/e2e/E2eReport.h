@@ -23,7 +23,8 @@ class E2eReport {
     mBuilder.Value(path, value);
     return *this;
   }
-  // The definition as UTF-8 XML.
+  // The definition as XML text, and written to a file as UTF-8.
+  std::wstring Xml() const;
   void Write(const std::filesystem::path& file) const;
 
  private:
