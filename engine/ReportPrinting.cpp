@@ -74,12 +74,15 @@ std::vector<uint8_t> DocumentBytes(ZReport& report, uint32_t type, uint32_t star
   return bytes;
 }
 
-// Writes the file at the path ("wb"). A file that cannot be opened gets nothing and nothing
-// is reported; one that cannot be written completely is removed and the failure logged, so
-// no truncated file stays behind as if it were the output.
+// Writes the file at the path ("wb"). A file that cannot be opened (a folder that does not
+// exist) gets nothing and the log says so; one that cannot be written completely is removed
+// and the failure logged, so no truncated file stays behind as if it were the output.
 void WriteFile(ZReport& report, const std::wstring& path, const uint8_t* bytes, size_t size) {
   LT::LFile file(path, L"wb");
-  if (!file.IsOpen()) return;
+  if (!file.IsOpen()) {
+    report.LogError(L"Unable to open the file \"" + path + L"\"");
+    return;
+  }
   const bool written = file.WriteBytes(bytes, static_cast<uint32_t>(size));
   if (file.Close() && written) return;
   // Only a plain file is taken away again: a device or pipe the path named stays.
@@ -167,7 +170,13 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
       }
       break;
     }
-    default: break;
+    // Nothing to write: the caller hears why instead of finding no file.
+    case fbl::zsql::kToPicture_GIF:
+      LogError(L"GIF pictures are never written (no encoder): nothing printed to \"" + path + L"\"");
+      break;
+    default:
+      LogError(L"Unknown output type " + std::to_wstring(type) + L": nothing printed to \"" + path + L"\"");
+      break;
   }
   RunEventScript(*this, kEventPostPrint);
 }

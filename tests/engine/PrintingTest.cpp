@@ -182,11 +182,16 @@ TEST_F(Printing, DiskByTarget) {
   EXPECT_EQ(print("e.svg", fbl::zsql::kToSVG, 9, 0), "");  // an empty SVG still makes its file
   EXPECT_EQ(print("f.pdf", fbl::zsql::kToPDF, 1, 0).substr(0, 5), "%PDF-");
   EXPECT_EQ(print("g.bmp", fbl::zsql::kToPicture_BMP, 4, 0).substr(0, 2), "BM");
+  report->TakeLogs();
   EXPECT_EQ(print("h.gif", fbl::zsql::kToPicture_GIF, 1, 0), "(none)");
-  // A folder that does not exist gets nothing, and nothing is raised.
+  EXPECT_NE(report->TakeLogs().wstr().find(L"GIF pictures are never written"), std::wstring::npos);
+  EXPECT_EQ(print("i.x", 77, 1, 0), "(none)");
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Unknown output type 77"), std::wstring::npos);
+  // A folder that does not exist gets nothing, and nothing is raised, but the log says so.
   EXPECT_NO_THROW(report->PrintToDisk(fbl::CreateDiskLocation(dir.file("none/x.pdf").c_str()), fbl::zsql::kToPDF, 1,
                                       0));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to open the file"), std::wstring::npos);
   EXPECT_NO_THROW(report->PrintToDisk(nullptr, fbl::zsql::kToPDF, 1, 0));
 }
 
