@@ -160,17 +160,26 @@ FontGlyphs* TableFor(cairo_scaled_font_t* font) {
 
 namespace {
 
+// The union of ink boxes as cairo forms it: the first box as it is, then each edge pushed out.
+struct InkBox {
+  void Take(double left, double top, double right, double bottom) {
+    minX = inked ? std::min(minX, left) : left;
+    minY = inked ? std::min(minY, top) : top;
+    maxX = inked ? std::max(maxX, right) : right;
+    maxY = inked ? std::max(maxY, bottom) : bottom;
+    inked = true;
+  }
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool inked = false;
+};
+
 // The ink boxes of runs of glyphs, each measured as a whole, joined at the runs' places.
 class JoinedExtents {
  public:
   void Add(const cairo_glyph_t& first, const cairo_text_extents_t& run) {
     if (run.width != 0 && run.height != 0) {
       const double left = first.x + run.x_bearing, top = first.y + run.y_bearing;
-      mMinX = mInked ? std::min(mMinX, left) : left;
-      mMinY = mInked ? std::min(mMinY, top) : top;
-      mMaxX = mInked ? std::max(mMaxX, left + run.width) : left + run.width;
-      mMaxY = mInked ? std::max(mMaxY, top + run.height) : top + run.height;
-      mInked = true;
+      mBox.Take(left, top, left + run.width, top + run.height);
     }
     mLastX = first.x + run.x_advance;
     mLastY = first.y + run.y_advance;
@@ -179,17 +188,16 @@ class JoinedExtents {
     extents = {};
     extents.x_advance = mLastX - first.x;
     extents.y_advance = mLastY - first.y;
-    if (!mInked) return;
-    extents.x_bearing = mMinX - first.x;
-    extents.y_bearing = mMinY - first.y;
-    extents.width = mMaxX - mMinX;
-    extents.height = mMaxY - mMinY;
+    if (!mBox.inked) return;
+    extents.x_bearing = mBox.minX - first.x;
+    extents.y_bearing = mBox.minY - first.y;
+    extents.width = mBox.maxX - mBox.minX;
+    extents.height = mBox.maxY - mBox.minY;
   }
 
  private:
-  double mMinX = 0, mMinY = 0, mMaxX = 0, mMaxY = 0;
+  InkBox mBox;
   double mLastX = 0, mLastY = 0;
-  bool mInked = false;
 };
 
 // What cairo_scaled_font_glyph_extents gives for glyphs of one font placed from (0, 0),
@@ -198,29 +206,23 @@ class RunExtents {
  public:
   void Add(const GlyphInfo& info, double x, double y) {
     if (info.inked) {
-      const double left = info.xBearing + x, right = left + info.inkWidth;
-      const double top = info.yBearing + y, bottom = top + info.inkHeight;
-      mMinX = mInked ? std::min(mMinX, left) : left;
-      mMaxX = mInked ? std::max(mMaxX, right) : right;
-      mMinY = mInked ? std::min(mMinY, top) : top;
-      mMaxY = mInked ? std::max(mMaxY, bottom) : bottom;
-      mInked = true;
+      const double left = info.xBearing + x, top = info.yBearing + y;
+      mBox.Take(left, top, left + info.inkWidth, top + info.inkHeight);
     }
     mEndX = x + info.xAdvance;
     mEndY = y + info.yAdvance;
   }
   cairo_text_extents_t Extents() const {
     cairo_text_extents_t e{};
-    if (mInked) e = {mMinX - 0.0, mMinY - 0.0, mMaxX - mMinX, mMaxY - mMinY, 0, 0};
+    if (mBox.inked) e = {mBox.minX - 0.0, mBox.minY - 0.0, mBox.maxX - mBox.minX, mBox.maxY - mBox.minY, 0, 0};
     e.x_advance = mEndX - 0.0;
     e.y_advance = mEndY - 0.0;
     return e;
   }
 
  private:
-  double mMinX = 0, mMinY = 0, mMaxX = 0, mMaxY = 0;
+  InkBox mBox;
   double mEndX = 0, mEndY = 0;
-  bool mInked = false;
 };
 
 }  // namespace
