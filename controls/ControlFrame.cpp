@@ -1,6 +1,7 @@
 #include "controls/ControlFrame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "LT/props/PropertyKeys.h"
 #include "controls/HtmlLink.h"
@@ -9,10 +10,10 @@ namespace {
 
 bool Framed(int32_t border, EFrameSide side) { return (border & side) != 0; }
 
-const LT::LBrush& BackgroundBrush(ZControl& control, ZControlInstance* p, LT::LBrush& made) {
+// A brush is made only for a background that is painted: each brush makes a cairo pattern.
+const LT::LBrush& BackgroundBrush(ZControl& control, ZControlInstance* p, std::optional<LT::LBrush>& made) {
   if (control.get_Transparent(p)) return LT::GetEmptyBrush();
-  made = LT::LBrush(control.get_BackColor(p));
-  return made;
+  return made.emplace(control.get_BackColor(p));
 }
 
 void FillFrameBands(LT::I_LDC& dc, const LT::LRect& r, int32_t border, int32_t b) {
@@ -87,7 +88,7 @@ void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, Z
   const int32_t style = control.get_BorderStyle();
   const int32_t b = FrameThickness(control);
 
-  LT::LBrush made;
+  std::optional<LT::LBrush> made;
   dc.SetBrush(BackgroundBrush(control, p, made));
   const LT::LRect background = style == LT::LPen::kSolid ? InsetByFrame(control, r) : r;
   if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
