@@ -84,8 +84,9 @@ void ZControl_Nested::RetireChild() {
 void ZControl_Nested::PassParameters(uint32_t record) {
   ZReport& owner = Owner();
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = owner.query.cursor;
-  const std::wstring query = mLinks.QueryFor(cursor, record, owner);
+  const std::wstring linked = mLinks.QueryFor(cursor, record, owner);
   const fbl::smart_ptr<fbl::zsql::BindValues> binds = mLinks.BindsFor(cursor, record);
+  const std::wstring query = mLinks.OrderedQuery(linked, mChild->get_DataSource().get(), binds);
   // A raw value changes the query text, and with it the columns the child's controls found.
   if (mLinks.HasRaw()) mChild->ResetFieldBindings();
   mChild->SetMainQuery(query, mLinks.Parameters(), binds);

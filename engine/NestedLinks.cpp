@@ -5,6 +5,7 @@
 #include "LT/tree/LContainer.h"
 #include "engine/DataBinding.h"
 #include "engine/ParameterMacros.h"
+#include "engine/QueryOrder.h"
 #include "engine/Report.h"
 
 namespace {
@@ -103,6 +104,7 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
 
   LT::LContainer fields;
   LoadTree(fields, mapFields);
+  const std::wstring unlinked = query;
   const wchar_t quote = rootSource ? rootSource->get_QuoteChar() : L'"';
   size_t link = 0;
   for (const std::wstring* key : fields.GetNodeKeys()) {  // node keys end with '/'
@@ -126,6 +128,9 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
     ++marker;
   }
   mQuery = std::move(query);
+  mLinkedQuery = link > 0 ? unlinked : std::wstring();
+  mOrderRead = false;
+  mOrder.clear();
   for (size_t i = 0; i < before.size() && i < get_MappedCount(); ++i) {
     if (get_MappedSource(i) == before[i].source) SetMappedValue(i, before[i].column);
   }
@@ -176,6 +181,23 @@ std::wstring ZNestedLinks::QueryFor(const smart_ptr<fbl::zsql::I_DataSourceCurso
     }
   }
   return query;
+}
+
+std::wstring ZNestedLinks::OrderedQuery(const std::wstring& query, fbl::zsql::I_DataSource* source,
+                                        const smart_ptr<fbl::zsql::BindValues>& binds) {
+  if (mLinkedQuery.empty() || HasRaw() || !source) return query;
+  if (!mOrderRead) {
+    mOrderRead = true;
+    if (HasOwnOrderBy(mLinkedQuery)) {
+      std::vector<std::wstring> names;
+      const smart_ptr<fbl::zsql::I_DataSourceCursor> columns =
+          source->SqlSelect(L"SELECT * FROM (" + query + L") as foo WHERE 1=0", fbl::zsql::kLocationClient,
+                            fbl::zsql::kLockReadOnly, fbl::zsql::kRandomAccess, binds);
+      for (uint32_t c = 0; columns && c < columns->get_ColumnCount(); ++c) names.push_back(columns->get_ColumnName(c));
+      mOrder = RepeatableOrderTerms(mLinkedQuery, names, true);
+    }
+  }
+  return mOrder.empty() ? query : query + L" ORDER BY " + mOrder;
 }
 
 smart_ptr<fbl::zsql::BindValues> ZNestedLinks::BindsFor(const smart_ptr<fbl::zsql::I_DataSourceCursor>& cursor,

@@ -50,6 +50,12 @@ class ZNestedLinks {
   // The child query for the owner's record: raw references replaced by the master values that
   // are safe to paste (others are refused in the owner's log and left as references).
   std::wstring QueryFor(const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>& cursor, uint32_t record, ZReport& owner);
+  // The record's query with the child query's own order asked for again after the link
+  // conditions: a database need not keep a derived table's order (MariaDB drops it). The
+  // columns it may name are read once, by a run of the linked query that gives no rows.
+  // Unchanged without links, with raw items (the columns may change) or without a source.
+  std::wstring OrderedQuery(const std::wstring& query, fbl::zsql::I_DataSource* source,
+                            const fbl::smart_ptr<fbl::zsql::BindValues>& binds);
   // The bind values for the record: copies of the master values, null where a value is missing.
   // Null without bound items or without an owner cursor.
   fbl::smart_ptr<fbl::zsql::BindValues> BindsFor(const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor>& cursor,
@@ -64,6 +70,9 @@ class ZNestedLinks {
   std::wstring mQuery;
   std::wstring mParameters;
   bool mQueryGiven = false;
+  std::wstring mLinkedQuery;  // the child query the links wrap; empty without links
+  bool mOrderRead = false;    // mOrder holds what can be repeated of its order
+  std::wstring mOrder;
 };
 
 // A value of its own with the same type and content, so it outlives the cursor's row.

@@ -29,5 +29,31 @@ TYPED_TEST(MasterDetailServer, CustomersOrdersAndLinesMatchSqlite) {
   }
 }
 
+// The child's rows keep its query's own order under the link conditions, which wrap it as a
+// derived table that a server need not keep in order; checked against the same ORDER BY run
+// on the server.
+TYPED_TEST(MasterDetailServer, ChildRowsKeepTheirQueryOrder) {
+  const std::string script = RandomShopScript(5, 8, 9, 0);
+  this->Exec("DROP TABLE IF EXISTS order_lines; DROP TABLE IF EXISTS orders; DROP TABLE IF EXISTS customers");
+  this->Exec(script);
+  Entries nested = {{L"^report_data", OrdersDefinition()},
+                    {L"^query_text", QueryBinding(L"SELECT id, customer_id, amount FROM orders ORDER BY amount DESC, id")},
+                    {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})},
+                    {L"print_if_empty", L"0"}};
+  ReportPtr report = MakeReport(Select(*this->Open(), L"SELECT id, name FROM customers ORDER BY id"),
+                                CustomersDefinition(L"subreport", nested));
+  report->put_LogEnabled(true);
+  EXPECT_GE(report->get_PageCount(), 1u);
+  std::vector<std::wstring> shown, expected;
+  for (const PlacedOrder& order : PlacedOrders(Layout(report), L"OrderId")) shown.push_back(order.customer + L" / " + order.order);
+  for (const auto& row : this->server().Query("SELECT c.name, o.id FROM customers c JOIN orders o ON o.customer_id = c.id "
+                                              "ORDER BY c.id, o.amount DESC, o.id")) {
+    expected.push_back(LT::FromUtf8(row.at(0)) + L" / " + LT::FromUtf8(row.at(1)));
+  }
+  EXPECT_EQ(shown, expected);
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_EQ(log.find(L"rror"), std::wstring::npos) << LT::ToUtf8String(log);
+}
+
 }  // namespace
 }  // namespace zrtest
