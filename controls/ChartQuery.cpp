@@ -4,24 +4,10 @@
 #include <cwchar>
 
 #include "platform/shared/BindValues.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/Value.h"
 
 namespace {
-
-bool IsDecimalText(const std::wstring& text) {
-  size_t i = (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= L'0' && text[i] <= L'9') {
-      digit = true;
-    } else if (text[i] == L'.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
 
 fbl::smart_ptr<fbl::I_Value> TextValue(const std::wstring& text) {
   fbl::smart_ptr<fbl::I_Value> value(new fbl::Value_string);
@@ -32,7 +18,7 @@ fbl::smart_ptr<fbl::I_Value> TextValue(const std::wstring& text) {
 // A number outside quotes stays a number, so "LIMIT $F(n)" and "amount > $F(least)" keep
 // their meaning; anything else is text.
 fbl::smart_ptr<fbl::I_Value> BareValue(const std::wstring& text) {
-  if (!IsDecimalText(text)) return TextValue(text);
+  if (!fbl::IsPlainDecimal(text)) return TextValue(text);
   errno = 0;
   wchar_t* end = nullptr;
   if (text.find(L'.') == std::wstring::npos) {

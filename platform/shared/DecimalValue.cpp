@@ -3,9 +3,7 @@
 #include <cwctype>
 
 namespace fbl {
-namespace {
 
-// Sign, digits and at most one '.': the form the servers write decimals in.
 bool IsPlainDecimal(const std::wstring& text) {
   size_t i = text.empty() || (text[0] != L'-' && text[0] != L'+') ? 0 : 1;
   bool digits = false, point = false;
@@ -20,8 +18,6 @@ bool IsPlainDecimal(const std::wstring& text) {
   }
   return digits;
 }
-
-}  // namespace
 
 String Value_decimal::get_String(int32_t maxLength) const {
   if (mIsNull) return String();

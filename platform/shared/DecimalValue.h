@@ -35,4 +35,7 @@ class FBL_API Value_decimal final : public Value_imp {
 
 FBL_API smart_ptr<I_Value> CreateValueDecimal();
 
+// Sign, digits and at most one '.': the form the servers write decimals in.
+bool IsPlainDecimal(const std::wstring& text);
+
 }  // namespace fbl
