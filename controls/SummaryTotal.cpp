@@ -71,6 +71,20 @@ Property ExactProperty(const LDecimal& value) {
   return Property(value.ToText(DecimalPoint()));
 }
 
+constexpr int kQuotientDigits = 16;
+
+// Digits before the point ("0.25" has none).
+int IntegerDigits(const LDecimal& value) {
+  const std::wstring text = value.ToText();
+  int digits = 0;
+  for (wchar_t c : text) {
+    if (c == L'.') break;
+    if (c >= L'1' && c <= L'9') ++digits;
+    else if (c == L'0' && digits > 0) ++digits;
+  }
+  return digits;
+}
+
 }  // namespace
 
 void ZSummaryTotal::Restart() {
@@ -120,8 +134,15 @@ Property ZSummaryTotal::Result() const {
   const bool exact = mExact && !mInexact;
   if (mType == kAverage && !mTotal.IsEmpty() && mCount != 0) {
     if (exact) {
-      if (const auto average = LDecimal::Divide(*mExact, mCount, std::max(6, mExact->Scale()))) {
-        // Six places for a quotient, but no zeros beyond the values' own places.
+      if (auto average = LDecimal::Divide(*mExact, mCount, std::max(6, mExact->Scale()))) {
+        // As many places as a double's 16 digits give the quotient (at least six, at least
+        // the values' own), so a pattern of many places shows the average SQL gives; a
+        // quotient too long for that keeps the shorter one.
+        const int places = kQuotientDigits - IntegerDigits(*average);
+        if (places > average->Scale()) {
+          if (auto finer = LDecimal::Divide(*mExact, mCount, places)) average = finer;
+        }
+        // No zeros beyond the values' own places.
         std::wstring text = average->ToText(DecimalPoint());
         const size_t keep = text.size() - static_cast<size_t>(average->Scale() - mExact->Scale());
         while (text.size() > keep && text.back() == L'0') text.pop_back();
