@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/shared/QuotedEnd.h"
+
 // Design: a small tokenizer that knows the SQL texts a word may hide in (strings, quoted
 // identifiers, comments) and the parenthesis depth of each token. The last ORDER BY at depth 0
 // is the query's own; its terms are read one by one with a tiny grammar (a name or a position,
@@ -18,20 +20,6 @@ struct Token {
 
 bool IsWordChar(wchar_t c) { return c == L'_' || c == L'$' || std::iswalnum(static_cast<wint_t>(c)) || c > 127; }
 
-// The end of the quoted text opened at `at` (past its closing quote); a doubled closing
-// quote stands for itself.
-size_t QuotedEnd(const std::wstring& text, size_t at, wchar_t close) {
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] != close) continue;
-    if (i + 1 < text.size() && text[i + 1] == close) {
-      ++i;
-      continue;
-    }
-    return i + 1;
-  }
-  return text.size();
-}
-
 std::vector<Token> Tokenize(const std::wstring& text) {
   std::vector<Token> tokens;
   int depth = 0;
@@ -46,11 +34,11 @@ std::vector<Token> Tokenize(const std::wstring& text) {
       const size_t end = text.find(L"*/", i + 2);
       i = end == std::wstring::npos ? text.size() : end + 2;
     } else if (c == L'\'') {
-      const size_t end = QuotedEnd(text, i, L'\'');
+      const size_t end = fbl::QuotedEnd(text, i, L'\'');
       tokens.push_back({Token::kOther, text.substr(i, end - i), depth});
       i = end;
     } else if (c == L'"' || c == L'`' || c == L'[') {
-      const size_t end = QuotedEnd(text, i, c == L'[' ? L']' : c);
+      const size_t end = fbl::QuotedEnd(text, i, c == L'[' ? L']' : c);
       tokens.push_back({Token::kQuoted, text.substr(i, end - i), depth});
       i = end;
     } else if (IsWordChar(c)) {

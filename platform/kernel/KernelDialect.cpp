@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/shared/Exceptions.h"
+#include "platform/shared/QuotedEnd.h"
 
 // Design: the statement is cut into tokens (words, quoted names, string literals, numbers,
 // symbols) with their places in the text, so shapes are matched token by token whatever the
@@ -28,18 +29,6 @@ struct Token {
 };
 
 using Tokens = std::vector<Token>;
-
-size_t QuotedEnd(const std::string& s, size_t i, char quote) {
-  for (++i; i < s.size(); ++i) {
-    if (s[i] != quote) continue;
-    if (i + 1 < s.size() && s[i + 1] == quote) {
-      ++i;
-      continue;
-    }
-    return i + 1;
-  }
-  return s.size();
-}
 
 Tokens Tokenize(const std::string& s) {
   Tokens tokens;

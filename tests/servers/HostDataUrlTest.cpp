@@ -30,13 +30,6 @@ class HostOnServer : public OnServer<Side> {
     MakeDatabase(Example("sales.sql"), dir.file("sales.db"));
   }
 
-  // The server's URL with the key=value pairs of its parameters, some replaced.
-  std::string Url(const std::string& password) {
-    const DatabaseServer& s = this->server();
-    return std::string(Side::kScheme) + "host=127.0.0.1 port=" + std::to_string(s.port()) +
-           " user=zr password=" + password + " dbname=zreport";
-  }
-
   HostRun Render(const std::string& data, const std::string& query, const std::string& output) {
     return RunHost({"render", Example("sales.xml"), "--data", data, "--query", query, "-o", output}, dir.path());
   }
@@ -52,7 +45,7 @@ TYPED_TEST_SUITE(HostOnServer, ServerSides, SideNames);
 TYPED_TEST(HostOnServer, RendersTheSamePagesAsFromSQLite) {
   HostRun run = this->Render("sales.db", kQuery, "sqlite.pdf");
   ASSERT_EQ(run.status, 0) << run.err;
-  run = this->Render(this->Url(this->server().password()), kQuery, "server.pdf");
+  run = this->Render(this->HostUrl(), kQuery, "server.pdf");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = this->Text("server.pdf");
   EXPECT_NE(text.find("Apples"), std::string::npos) << text;
@@ -63,11 +56,11 @@ TYPED_TEST(HostOnServer, RendersTheSamePagesThroughAnSshTunnel) {
   ZR_REQUIRE_TOOLS("ssh-keygen", "/usr/sbin/sshd");
   const SshServer ssh;
   ASSERT_TRUE(ssh.ok()) << ssh.failure();
-  HostRun run = this->Render(this->Url(this->server().password()), kQuery, "direct.pdf");
+  HostRun run = this->Render(this->HostUrl(), kQuery, "direct.pdf");
   ASSERT_EQ(run.status, 0) << run.err;
   // Several runs: the program's end once raced its tunnel's goodbyes and crashed now and then.
   for (int i = 0; i < 4; ++i) {
-    run = this->Render(this->Url(this->server().password()) + " " + ssh.TunnelPairs(), kQuery, "tunnel.pdf");
+    run = this->Render(this->HostUrl() + " " + ssh.TunnelPairs(), kQuery, "tunnel.pdf");
     ASSERT_EQ(run.status, 0) << run.err << ssh.Log();
     const std::string text = this->Text("tunnel.pdf");
     EXPECT_NE(text.find("Apples"), std::string::npos) << text;
@@ -91,7 +84,7 @@ TYPED_TEST(HostOnServer, DatesNoDateValueHoldsShowAsTheServerWritesThem) {
     report.Add(L"field", column, column[0] == L'v' ? 60 : column[0] == L'w' ? 300 : 540, 0, 200, 20, {{L"field", column}});
   }
   report.Write(this->dir.file("dates.xml"));
-  const HostRun run = RunHost({"render", "dates.xml", "--data", this->Url(this->server().password()), "--query", query,
+  const HostRun run = RunHost({"render", "dates.xml", "--data", this->HostUrl(), "--query", query,
                                "-o", "dates.pdf"},
                               this->dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
@@ -102,18 +95,18 @@ TYPED_TEST(HostOnServer, DatesNoDateValueHoldsShowAsTheServerWritesThem) {
 TYPED_TEST(HostOnServer, QueriesOnlyReadAndFailuresAreExplained) {
   this->Exec("DROP SEQUENCE IF EXISTS ticks");
   this->Exec("CREATE SEQUENCE ticks");
-  HostRun run = this->Render(this->Url(this->server().password()),
+  HostRun run = this->Render(this->HostUrl(),
                              "SELECT region, item, amount, " + std::string(TypeParam::kNextTick) + " AS tick FROM sales",
                              "out.pdf");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(TypeParam::kReadOnlyRefusal), std::string::npos) << run.err;
   EXPECT_EQ(this->server().Query("SELECT " + std::string(TypeParam::kNextTick)), (Rows{{"1"}}));  // never taken
-  run = this->Render(this->Url("wrong"), kQuery, "out.pdf");
+  run = this->Render(this->HostUrl("wrong"), kQuery, "out.pdf");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(std::is_same_v<TypeParam, PostgresSide> ? "password authentication failed" : "Access denied"),
             std::string::npos)
       << run.err;
-  run = this->Render(this->Url(this->server().password()) + " ssh=true ssh_host=127.0.0.1 ssh_user=zr ssh_port=" +
+  run = this->Render(this->HostUrl() + " ssh=true ssh_host=127.0.0.1 ssh_user=zr ssh_port=" +
                          std::to_string(FreeLoopbackPort()) + " ssh_password=hunter2",
                      kQuery, "out.pdf");
   EXPECT_EQ(run.status, 1);

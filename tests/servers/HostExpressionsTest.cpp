@@ -41,8 +41,7 @@ TYPED_TEST_SUITE(HostExpressions, ServerSides, SideNames);
 
 TYPED_TEST(HostExpressions, MatchTheServersOwnSql) {
   const DatabaseServer& s = this->server();
-  const std::string url = std::string(TypeParam::kScheme) + "host=127.0.0.1 port=" + std::to_string(s.port()) +
-                          " user=zr password=" + s.password() + " dbname=zreport";
+  const std::string url = this->HostUrl();
   const HostRun run = RunHost({"render", "expr.xml", "--data", url, "--query", "SELECT id, num, note, flag FROM expr ORDER BY id",
                                "-o", "expr.pdf"},
                               this->dir.path());

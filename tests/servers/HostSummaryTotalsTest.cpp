@@ -98,8 +98,7 @@ TYPED_TEST_SUITE(HostSummaryTotals, ServerSides, SideNames);
 
 TYPED_TEST(HostSummaryTotals, EqualTheServersOwnAggregates) {
   const DatabaseServer& s = this->server();
-  const std::string url = std::string(TypeParam::kScheme) + "host=127.0.0.1 port=" + std::to_string(s.port()) +
-                          " user=zr password=" + s.password() + " dbname=zreport";
+  const std::string url = this->HostUrl();
   const HostRun run = RunHost({"render", "totals.xml", "--data", url, "--query", "SELECT big, num FROM totals ORDER BY id",
                                "-o", "totals.pdf"},
                               this->dir.path());

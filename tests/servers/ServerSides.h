@@ -124,6 +124,12 @@ class OnServer : public ::testing::Test {
   DatabaseServer& server() { return Side::Server(); }
   fbl::smart_ptr<fbl::zsql::I_DataSource> Open() { return Side::Open(Side::Server().Params()); }
   void Exec(const std::string& sql) { ASSERT_EQ(server().Exec(sql), "") << sql; }
+  // The server as `zreport --data` names it, with its own password or another one.
+  std::string HostUrl() { return HostUrl(server().password()); }
+  std::string HostUrl(const std::string& password) {
+    return std::string(Side::kScheme) + "host=127.0.0.1 port=" + std::to_string(server().port()) +
+           " user=zr password=" + password + " dbname=zreport";
+  }
 };
 
 }  // namespace zrtest
