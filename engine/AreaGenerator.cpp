@@ -335,9 +335,12 @@ bool ZAreaGenerator::PlaceNested(ZAreaPart& part, ZControlInstance& instance, co
     CurrentPage().body.usedHeight = std::max(0, before.y);
     return false;
   }
+  // The designed height counts only where the child ended in the column it started in: in a
+  // later column of the same page, the start's y says nothing about the room used there.
   const LT::LSceneProperty* count = control.FindProperty(LT::key::count_control_height);
-  if (mReport.settings.formatVersion >= 3 && (!count || count->GetBool()) &&
-      CurrentPage().index == position.pageIndex) {
+  const ZPagePosition end = CurrentPage().GetPagePosition();
+  if (mReport.settings.formatVersion >= 3 && (!count || count->GetBool()) && end.pageIndex == position.pageIndex &&
+      end.columns == position.columns) {
     ZPageBody& body = CurrentPage().body;
     body.usedHeight = std::max({0, body.usedHeight, fbl::SaturateToInt32(int64_t{position.y} + control.get_Size().height)});
   }

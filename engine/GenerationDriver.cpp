@@ -176,7 +176,16 @@ void GenerateRecords(ZReport& report) {
   }
 }
 
-bool StandsInLaterColumn(const ZReportPage& page) { return page.body.columnIndices != 0; }
+// Whether the report, or one nested in it, stands in a later column than its first. The
+// columns of the reports around it do not count: a nested report's footer follows its parent
+// into the column the parent stands in.
+bool StandsInLaterColumn(const ZReportPage& page, const ZReport& report) {
+  const size_t from = report.gen.nestingLevel > 0 ? static_cast<size_t>(report.gen.nestingLevel) : 0;
+  for (size_t level = from; level < ZReportPage::kColumnLevels; ++level) {
+    if (page.ColumnIndex(level) != 0) return true;
+  }
+  return false;
+}
 
 void PlaceLastPageFooter(ZReport& report) {
   ZRootGenerationState& run = report.RootGen();
@@ -209,7 +218,7 @@ void FinishGeneration(ZReport& report) {
   // Closing takes the report back to its first column, so where the data ended is read
   // before: a footer placed in the first column of a page whose later columns hold the last
   // records would sit over that column's records.
-  const bool laterColumn = root.currentPage && StandsInLaterColumn(*root.currentPage);
+  const bool laterColumn = root.currentPage && StandsInLaterColumn(*root.currentPage, report);
   if (root.currentPage) root.currentPage->CloseReport(report);
   if (root.currentPage && data.reportFooter) {
     if (laterColumn) report.NewPage(true);
