@@ -157,8 +157,9 @@ std::wstring ZRP_Control_HTML::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZContr
   LT::LHTML_DC* html = AsHtmlContext(dc);
   const LT::LSceneProperty* iframe = FindProperty(key::iframe);
   if (html && (!iframe || iframe->GetBool())) {
+    // The page is read away from the report's files: the block's own pictures go with it.
     dc.SetFont(get_Font(p));
-    html->DrawHTML(*text, inner);
+    html->DrawHTML(RendererFor(text, p).GetSelfContainedHtml(), inner);
     return std::wstring();
   }
   ZHTML_Renderer& renderer = RendererFor(text, p);

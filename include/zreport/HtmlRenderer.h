@@ -17,6 +17,7 @@ class LBitmapCache;
 
 namespace zhtml {
 class HtmlLayout;
+struct HtmlSettings;
 }
 
 // Lays a piece of HTML out at a width and paints it into any drawing context, or measures
@@ -51,12 +52,16 @@ class FBL_API ZHTML_Renderer {
   // The extent of the texts and pictures laid out at that width, 2 added to each side; -1
   // for a side with no content (below 4).
   LT::LSize get_BestSize(int width);
+  // The text with the pictures it names from local files written in as data: addresses,
+  // under the same rules as painting reads them: for a browser that shows the HTML elsewhere.
+  std::wstring GetSelfContainedHtml() const;
   // Why the text was not laid out; empty when it was (or has not been tried).
   const std::wstring& GetProblem() const { return mProblem; }
 
  private:
   // The layout at that width, kept or made; null when the text is refused.
   zhtml::HtmlLayout* LayoutAt(int width, int clientHeight);
+  zhtml::HtmlSettings Settings() const;
   void Forget() { mLayout.reset(); }
 
   LT::LColor mColor;

@@ -7,6 +7,8 @@
 #include "LT/text/Utf8.h"
 #include "render/html/HtmlBounds.h"
 #include "render/html/HtmlLayout.h"
+#include "render/html/HtmlResources.h"
+#include "render/html/HtmlSelfContained.h"
 #include "render/html/HtmlUrl.h"
 
 namespace {
@@ -50,19 +52,30 @@ void ZHTML_Renderer::SetBitmapCache(LT::LBitmapCache& cache) {
   Forget();
 }
 
-zhtml::HtmlLayout* ZHTML_Renderer::LayoutAt(int width, int clientHeight) {
-  if (mLayout && mLayout->width() == width) return mLayout.get();
-  mLayout.reset();
-  mProblem = zhtml::CheckHtmlBounds(mHtml);
-  if (!mProblem.empty()) return nullptr;
+zhtml::HtmlSettings ZHTML_Renderer::Settings() const {
   zhtml::HtmlSettings settings;
   settings.fontSize = mFont.size;
   settings.family = mFamily;
   settings.fileFolder = mFileFolder;
   settings.cache = mCache;
-  mLayout = std::make_shared<zhtml::HtmlLayout>(mHtml, mBaseURL, std::move(settings), width, clientHeight);
+  return settings;
+}
+
+zhtml::HtmlLayout* ZHTML_Renderer::LayoutAt(int width, int clientHeight) {
+  if (mLayout && mLayout->width() == width) return mLayout.get();
+  mLayout.reset();
+  mProblem = zhtml::CheckHtmlBounds(mHtml);
+  if (!mProblem.empty()) return nullptr;
+  mLayout = std::make_shared<zhtml::HtmlLayout>(mHtml, mBaseURL, Settings(), width, clientHeight);
   mProblem = mLayout->problem();
   return mLayout.get();
+}
+
+std::wstring ZHTML_Renderer::GetSelfContainedHtml() const {
+  // A text past the bounds is not parsed here either; the browser gets it as it is.
+  if (!zhtml::CheckHtmlBounds(mHtml).empty()) return LT::FromUtf8(mHtml);
+  zhtml::HtmlResources resources(Settings());
+  return LT::FromUtf8(zhtml::InlineLocalPictures(mHtml, mBaseURL, resources));
 }
 
 LT::LSize ZHTML_Renderer::get_BestSize(int width) {

@@ -36,6 +36,10 @@ class HtmlResources final : public I_HtmlResources {
   // as a local file below the named folder.
   enum class Kind { kRefused, kData, kWeb, kFile };
   Kind Classify(const std::string& url) const;
+  // The bytes of a resolved address that Classify finds a local file; empty for any other.
+  std::vector<uint8_t> ReadFile(const std::string& url) {
+    return Classify(url) == Kind::kFile ? Read(url, Kind::kFile) : std::vector<uint8_t>();
+  }
 
  private:
   std::vector<uint8_t> Read(const std::string& url, Kind kind);

@@ -156,7 +156,20 @@ TEST(HtmlRenderer, LocalFilesOnlyBelowTheFolderOfTheDocument) {
     Page page(50, 50);
     r.Paint(page.dc, LT::LRect(0, 0, 50, 50));
     EXPECT_EQ(page.Count(kBlue, 0, 0, 50, 50) == 100, c.shown) << LT::ToUtf8String(c.src);
+    // For a browser elsewhere: what was painted goes with the text, nothing else is named.
+    const std::wstring inlined = r.GetSelfContainedHtml();
+    EXPECT_EQ(inlined.find(L"src=\"data:image/png;base64,iVBOR") != std::wstring::npos, c.shown) << LT::ToUtf8String(inlined);
+    EXPECT_EQ(inlined.find(c.src), std::wstring::npos) << LT::ToUtf8String(inlined);
   }
+}
+
+// The browser reaches web and data: addresses itself; the text around pictures is kept as it is.
+TEST(HtmlRenderer, SelfContainedTextKeepsWebAndDataAddresses) {
+  const std::wstring html = L"<p title='a\"b'>x &amp; y</p><IMG SRC = 'https://example.invalid/a.png'>"
+                            L"<img src=\"data:,plain\"><img alt=\"no source\">";
+  ZHTML_Renderer r = Sans(html);
+  r.SetURL(L"/nowhere/page.html");
+  EXPECT_EQ(r.GetSelfContainedHtml(), html);
 }
 
 // The layout made to measure is the one painted: the picture it read is not read again.

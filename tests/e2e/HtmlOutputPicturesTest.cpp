@@ -1,0 +1,91 @@
+// An HTML block read from a document beside its pictures, written to an HTML output in
+// another folder: the browser shows the pictures the PDF shows, and no file that the block
+// may not read, wherever the output lies.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Chromium.h"
+#include "E2eReport.h"
+#include "HostProgram.h"
+#include "support/ExternalTools.h"
+#include "support/TempDir.h"
+
+namespace zrtest {
+namespace {
+
+constexpr uint32_t kShown = 0xE01080;    // the document's own picture
+constexpr uint32_t kRefused = 0x10E0D0;  // a picture outside the document's folder
+
+void SquarePng(const std::filesystem::path& file, uint32_t rgb) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 40);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, (rgb >> 16) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(s, file.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
+}
+
+// Pixels of the page within a small distance of the colour.
+int CountColour(const std::filesystem::path& png, uint32_t rgb) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  int count = 0;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+      for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+        int far = 0;
+        for (int shift : {0, 8, 16}) far += std::abs(int((row[x] >> shift) & 0xFF) - int((rgb >> shift) & 0xFF));
+        if (far < 24) ++count;
+      }
+    }
+  }
+  cairo_surface_destroy(s);
+  return count;
+}
+
+TEST(HtmlOutputPictures, TheBrowserShowsWhatThePdfShows) {
+  ZR_REQUIRE_TOOLS("chromium", "pdftoppm");
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("doc"));
+  std::filesystem::create_directories(dir.file("out"));
+  SquarePng(dir.file("doc/own.png"), kShown);
+  // Beside the definition, so the host may read it, but outside the document's folder; from
+  // out/ the browser would find it under the same relative name.
+  SquarePng(dir.file("outside.png"), kRefused);
+  WriteFile(dir.file("doc/page.html"),
+            "<p>quoted <img src=\"own.png\" width=\"40\" height=\"40\"></p>"
+            "<p>unquoted <img src=own.png width=40 height=40></p>"
+            "<p>outside <img src='../outside.png' width=\"40\" height=\"40\"></p>");
+  MakeDatabaseFromSql("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES(1);", dir.file("t.db"));
+  E2eReport(L"Pictures")
+      .Band(L"reportbody", 240)
+      .Add(L"html", L"Doc", 20, 0, 500, 240, {{L"data", L"%FILE=doc/page.html"}})
+      .Write(dir.file("report.xml"));
+  for (const char* output : {"out/report.html", "out/report.pdf"}) {
+    const HostRun run = RunHost({"render", "report.xml", "--data", "t.db", "--query", "SELECT n FROM t", "-o", output},
+                                dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  ASSERT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --screenshot=" +
+                       ShellQuote(dir.file("browser.png").string()) + " " +
+                       ShellQuote("file://" + dir.file("out/report.html").string()) + " >/dev/null 2>&1"),
+            0);
+  // 96 dots per inch, the browser's pixel and the PDF's at once.
+  ASSERT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + ShellQuote(dir.file("out/report.pdf").string()) + " " +
+                       ShellQuote(dir.file("pdf").string())),
+            0);
+  const int pdfShown = CountColour(dir.file("pdf.png"), kShown);
+  EXPECT_GT(pdfShown, 2 * 30 * 30);  // both of its pictures, at some scale
+  EXPECT_EQ(CountColour(dir.file("pdf.png"), kRefused), 0);
+  EXPECT_GT(CountColour(dir.file("browser.png"), kShown), 2 * 36 * 36) << "the block's pictures are missing";
+  EXPECT_EQ(CountColour(dir.file("browser.png"), kRefused), 0) << "a file the block may not read is shown";
+}
+
+}  // namespace
+}  // namespace zrtest
