@@ -8,6 +8,7 @@
 #include "data/BindLiterals.h"
 #include "data/ClientFailure.h"
 #include "data/ClientLibrary.h"
+#include "data/ConnectionSwitch.h"
 #include "data/TextCells.h"
 #include "platform/lazy/Libmariadb.h"
 #include "platform/shared/DecimalValue.h"
@@ -121,6 +122,7 @@ std::wstring MySQLErrorText(MYSQL* connection) {
 ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   mDatabaseName = Param(params, L"dbname");
   if (mDatabaseName.empty()) RaiseNoDatabaseName();
+  const bool tls = ReadSwitch(params, L"ssl");
   RequireClientLibrary(gLibmariadb, L"The MySQL client library");
   mConnection = mysql_init(nullptr);
   if (!mConnection) throw xReportError(kErrorFailed, String(L"The MySQL client library has no memory left"));
@@ -138,10 +140,12 @@ ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
     const unsigned int seconds = static_cast<unsigned int>(LT::ToInt(timeout->second));
     if (seconds > 0) mysql_options(mConnection, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
   }
-  if (Param(params, L"ssl") == L"true") {
+  if (tls) {
     const Utf8Param key(params, L"ssl_key_path"), cert(params, L"ssl_cert_path"), ca(params, L"ssl_ca_path");
     mysql_ssl_set(mConnection, key.get(), cert.get(), ca.get(), nullptr, nullptr);
     mysql_options(mConnection, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    // A server that offers no TLS is refused, never used in the clear.
+    mysql_options(mConnection, MYSQL_OPT_SSL_ENFORCE, &on);
   }
   const auto port = params.find(L"port");
   const unsigned int portNumber =

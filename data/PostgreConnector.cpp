@@ -9,6 +9,7 @@
 #include "LT/text/Utf8.h"
 #include "data/ClientFailure.h"
 #include "data/ClientLibrary.h"
+#include "data/ConnectionSwitch.h"
 #include "data/TextCells.h"
 #include "data/ValueFormat.h"
 #include "platform/lazy/Libpq.h"
@@ -141,7 +142,7 @@ ConnectionParams PostgreKeywords(const ConnectionParams& params) {
   }
   // "ssl=true" asks for TLS with the server's certificate checked, as it does of MySQL; left
   // out, libpq would quietly connect in the clear. libpq's own sslmode, when given, decides.
-  if (const auto ssl = params.find(L"ssl"); ssl != params.end() && ssl->second == L"true" && !keywords.count(L"sslmode")) {
+  if (ReadSwitch(params, L"ssl") && !keywords.count(L"sslmode")) {
     keywords[L"sslmode"] = L"verify-full";
   }
   return keywords;

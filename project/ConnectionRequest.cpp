@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "LT/text/Utf8.h"
+#include "data/ConnectionSwitch.h"
 #include "include/zreport/SSHTunnel.h"
 #include "platform/shared/ErrorCodes.h"
 #include "platform/shared/Exceptions.h"
@@ -32,14 +33,6 @@ int64_t ReadNumber(const ConnectionParams& params, const std::wstring& key, int6
                                             std::to_wstring(high)));
   }
   return value;
-}
-
-// "ssl" is true or false: "TRUE", "yes" or "1" would connect in the clear without a word.
-void RequireSwitch(const ConnectionParams& params, const std::wstring& key) {
-  const auto found = params.find(key);
-  if (found == params.end() || found->second.empty() || found->second == L"true" || found->second == L"false") return;
-  throw xReportError(kErrorFailed,
-                     String(L"Invalid connection parameter " + key + L"=" + found->second + L": expected true or false"));
 }
 
 uint16_t ReadPort(const ConnectionParams& params, uint16_t fallback) {
@@ -75,7 +68,7 @@ void Postgre(ConnectorRequest& r, I_ZProjectEx* project) {
 }
 
 void Server(ConnectorRequest& r, I_ZProjectEx* project, uint16_t basePort) {
-  r.tls = ParamText(r.params, L"ssl") == L"true";
+  r.tls = ReadSwitch(r.params, L"ssl");
   const uint16_t defaultPort = static_cast<uint16_t>(basePort + (r.tls ? 2 : 0));
   PrepareSSHTunnelIfNeed(project, r.params, defaultPort);
   r.port = ReadPort(r.params, defaultPort);
@@ -117,7 +110,7 @@ ConnectorRequest ResolveConnectionURL(const std::wstring& url, I_ZProjectEx* pro
       return r;
     }
     r.params = ParseURL(rest);
-    RequireSwitch(r.params, L"ssl");
+    ReadSwitch(r.params, L"ssl");  // refused here already, before a tunnel opens
     switch (r.kind) {
       case ConnectorKind::kMSSQL: MSSQL(r, project); break;
       case ConnectorKind::kMySQL: PrepareSSHTunnelIfNeed(project, r.params, ReadPort(r.params, 3306)); break;

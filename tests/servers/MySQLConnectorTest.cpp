@@ -144,9 +144,14 @@ TEST_F(MySQL, ConnectionKeysAndTheirFailures) {
   params = server().Params();
   params.erase(L"dbname");
   EXPECT_EQ(ErrorOf(params), L"533764 The connection names no database: add dbname=NAME");
-  // TLS only for exactly "true"; then the server must offer it with a certificate that checks.
+  // "ssl" is true or false: any other spelling is refused, never taken for a plain connection.
   params = server().Params();
-  params[L"ssl"] = L"TRUE";
+  for (const wchar_t* value : {L"TRUE", L"1", L"yes"}) {
+    params[L"ssl"] = value;
+    EXPECT_EQ(ErrorOf(params), L"611604 Invalid connection parameter ssl=" + std::wstring(value) +
+                                   L": expected true or false");
+  }
+  params[L"ssl"] = L"false";
   smart_ptr<I_DataSource> plain = MariaDbSide::Open(params);
   smart_ptr<I_DataSourceCursor> status = Select(*plain, L"SHOW SESSION STATUS LIKE 'Ssl_cipher'");
   ASSERT_TRUE(status && status->FirstRecord());

@@ -137,13 +137,20 @@ TEST_F(Postgre, ConnectionKeysAndTheirFailures) {
             (std::vector<std::wstring>{L"true"}));
   // ssl=true is not dropped: this server offers no TLS, so the connection is refused rather
   // than made in the clear.
+  // Any other spelling of it is refused too, so it cannot be taken for a plain connection.
   params = server().Params();
-  params[L"ssl"] = L"true";
-  try {
-    PostgresSide::Open(params);
-    ADD_FAILURE() << "connected in the clear";
-  } catch (const fbl::xException& e) {
-    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+  for (const wchar_t* value : {L"true", L"TRUE", L"1"}) {
+    params[L"ssl"] = value;
+    try {
+      PostgresSide::Open(params);
+      ADD_FAILURE() << "connected in the clear with ssl=" << LT::ToUtf8String(value);
+    } catch (const fbl::xException& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611604u);
+      if (value != std::wstring(L"true")) {
+        EXPECT_EQ(e.get_Text(0).wstr(), L"Invalid connection parameter ssl=" + std::wstring(value) +
+                                            L": expected true or false");
+      }
+    }
   }
 }
 
