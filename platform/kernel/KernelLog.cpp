@@ -1,6 +1,5 @@
 #include "platform/kernel/KernelLog.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "platform/shared/ReportsMode.h"
@@ -20,16 +19,10 @@ KernelLogSink& Sink() {
 
 }  // namespace
 
-void LogReportMessage(const char* title, const String& text, bool flush) {
+void LogReportMessage(const char* title, const String& text, bool /*flush*/) {
   if (gReportsMode.load() == 0) return;
-  const std::string heading = title ? title : "";
   std::lock_guard<std::mutex> guard(SinkMutex());
-  if (Sink()) {
-    Sink()(heading, text);
-    return;
-  }
-  std::fprintf(stderr, "zreport kernel: %s: %s\n", heading.c_str(), text.getBufferA("UTF-8").c_str());
-  if (flush) std::fflush(stderr);
+  if (Sink()) Sink()(title ? title : "", text);
 }
 
 void SetKernelLogSink(KernelLogSink sink) {

@@ -75,6 +75,22 @@ TEST_F(BadInput, EachFailsWithItsReasonAndWritesNothing) {
   }
 }
 
+// A failing query reaches the user once, in the report log, by every file scheme.
+TEST_F(BadInput, AFailingQueryIsShownOnce) {
+  for (const char* scheme : {"sqlite://", "zorvane://", ""}) {
+    SCOPED_TRACE(scheme);
+    const HostRun run = Render(Example("sales.xml"), scheme + std::string("sales.db"), "SELECT region FROM nowhere",
+                               "out.pdf");
+    EXPECT_EQ(run.status, 1) << run.err;
+    size_t shown = 0;
+    for (size_t at = run.err.find("FROM nowhere"); at != std::string::npos; at = run.err.find("FROM nowhere", at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, 1u) << run.err;
+    EXPECT_NE(run.err.find("Kernel error: 0x"), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(BadInput, AFailedRunLeavesAnExistingOutputAsItWas) {
   WriteFile(dir.file("out.pdf"), "the previous report");
   const HostRun run = Render(Example("sales.xml"), "sales.db", "SELECT nothing FROM sales", "out.pdf");

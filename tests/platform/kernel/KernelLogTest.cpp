@@ -21,6 +21,12 @@ TEST(KernelLog, WritesOnlyWhileReportsModeIsSet) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].first, "For query");
   EXPECT_EQ(entries[1].second, L"near \"x\": syntax error");
+  // Without a sink the entries go nowhere: the host's standard error shows the report's log.
+  fbl::gReportsMode = 1;
+  testing::internal::CaptureStderr();
+  fbl::LogReportMessage("For query", L"SELECT 1", true);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  fbl::gReportsMode = 0;
 }
 
 }  // namespace
