@@ -1,6 +1,7 @@
 #include "data/PostgreConnector.h"
 
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -26,7 +27,7 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<pg_result, ResultDeleter>;
 
-constexpr uint32_t kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23;
+constexpr uint32_t kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23, kOidText = 25;
 constexpr uint32_t kOidFloat4 = 700, kOidFloat8 = 701, kOidDate = 1082, kOidTime = 1083;
 constexpr uint32_t kOidTimestamp = 1114, kOidTimestampTz = 1184, kOidTimeTz = 1266, kOidNumeric = 1700;
 
@@ -81,6 +82,39 @@ Parameter ToParameter(const smart_ptr<I_Value>& value) {
     case vcDateTime: return DateParameter(18, value, L"YYYY-MM-dd HH:mm:ss");
     default: return {LT::ToUtf8(value->get_String(-1).wstr()), false, 0};
   }
+}
+
+// The server's type of a bind value, as given when the server cannot tell it from the query
+// ("$2 IS NULL"): the value's own kind, text for a text or an absent value.
+Oid TypeOfParameter(const smart_ptr<I_Value>& value) {
+  switch (value ? value->get_Type() : kTypeString) {
+    case kTypeBoolean: return kOidBool;
+    case kTypeByte:
+    case kTypeShort:
+    case kTypeLong: return kOidInt4;
+    case kTypeLLong: return kOidInt8;
+    case kTypeFloat:
+    case kTypeDouble: return kOidFloat8;
+    case kTypeNumeric: return kOidNumeric;
+    case kTypeDate: return kOidDate;
+    case kTypeTime: return kOidTime;
+    case kTypeDateTime: return kOidTimestamp;
+    case kTypeFixedBinary:
+    case kTypeVarBinary:
+    case kTypeBLOB: return kOidBytea;
+    default: return kOidText;
+  }
+}
+
+// The parameter whose type the server could not determine, numbered from 1 as its message
+// names it; 0 when that is not why the statement failed, -1 when the message names none (a
+// server speaking another language).
+int UndeterminedParameter(const pg_result* result) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (!state || std::strcmp(state, "42P18") != 0) return 0;
+  const char* message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+  const char* dollar = message ? std::strstr(message, "parameter $") : nullptr;
+  return dollar ? std::atoi(dollar + std::strlen("parameter $")) : -1;
 }
 
 // A timetz or timestamptz text without its zone: the server's local time is kept as written.
@@ -215,9 +249,31 @@ pg_result* ZCON_DataSource_Postgre::Execute(const std::string& query, const smar
     lengths[i] = static_cast<int>(p.format == 0 ? p.bytes.size() - 1 : p.bytes.size());
     formats[i] = p.format;
   }
-  StGlobalEngineUnlock unlock;
-  return PQexecParams(mConnection, query.c_str(), static_cast<int>(count), nullptr, values.data(), lengths.data(),
-                      formats.data(), 0);
+  // Parameters go untyped (no type list: even one of unspecified types would declare
+  // parameters the query does not use), so the server types each from where it stands, as it
+  // would a quoted literal. Where it cannot ("$2 IS NULL"), it refuses the statement before
+  // running it; that parameter then gets its value's own type and the statement goes again.
+  std::vector<Oid> types;
+  for (;;) {
+    pg_result* result = nullptr;
+    {
+      StGlobalEngineUnlock unlock;
+      result = PQexecParams(mConnection, query.c_str(), static_cast<int>(count), types.empty() ? nullptr : types.data(),
+                            values.data(), lengths.data(), formats.data(), 0);
+    }
+    const int undetermined = UndeterminedParameter(result);
+    bool typed = false;
+    for (uint32_t i = 0; undetermined != 0 && i < count; ++i) {
+      const bool named = undetermined < 0 || static_cast<uint32_t>(undetermined) == i + 1;
+      if (types.empty()) types.assign(count, 0);
+      if (named && types[i] == 0) {
+        types[i] = TypeOfParameter(binds->get_ItemAt(i));
+        typed = true;
+      }
+    }
+    if (!typed) return result;
+    PQclear(result);
+  }
 }
 
 smart_ptr<I_DataSourceCursor> ZCON_DataSource_Postgre::SqlSelect(const std::wstring& query, ECursorLocation,

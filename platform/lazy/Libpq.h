@@ -28,6 +28,7 @@ ZR_LAZY_FUNCTION(gLibpq, PQgetvalue);
 ZR_LAZY_FUNCTION(gLibpq, PQnfields);
 ZR_LAZY_FUNCTION(gLibpq, PQntuples);
 ZR_LAZY_FUNCTION(gLibpq, PQresStatus);
+ZR_LAZY_FUNCTION(gLibpq, PQresultErrorField);
 ZR_LAZY_FUNCTION(gLibpq, PQresultErrorMessage);
 ZR_LAZY_FUNCTION(gLibpq, PQresultStatus);
 ZR_LAZY_FUNCTION(gLibpq, PQsetClientEncoding);

@@ -108,6 +108,32 @@ TEST_F(Postgre, TheServerJudgesBindValuesTheQueryDoesNotUse) {
   }
 }
 
+// A parameter the server cannot type from where it stands ("$1 IS NULL") gets its value's own
+// type; one it can type keeps the server's choice, so a whole number still matches a text
+// column and a text a number, as quoted literals would.
+TEST_F(Postgre, ParametersTheServerCannotTypeGetTheirValuesType) {
+  smart_ptr<I_DataSource> source = Open();
+  Exec("DROP TABLE IF EXISTS coded; CREATE TABLE coded (code VARCHAR(10), n INTEGER);"
+       " INSERT INTO coded VALUES ('42', 1), ('7', 2)");
+  struct Case {
+    const wchar_t* query;
+    smart_ptr<BindValues> binds;
+    std::vector<std::wstring> expected;
+  } cases[] = {
+      {L"SELECT CASE WHEN $1 IS NULL THEN 'none' ELSE 'some' END AS v", Binds({Bind(fbl::CreateValueLLong(), L"5")}),
+       {L"some"}},
+      {L"SELECT CASE WHEN $1 IS NULL THEN 'none' ELSE 'some' END AS v", Binds({Text(nullptr)}), {L"none"}},
+      {L"SELECT n AS v FROM coded WHERE $1 IS NULL OR code = $2 ORDER BY n",
+       Binds({Text(L"42"), Text(L"42")}), {L"1"}},
+      {L"SELECT n AS v FROM coded WHERE code = $1", Binds({Bind(fbl::CreateValueLLong(), L"7")}), {L"2"}},
+      {L"SELECT code AS v FROM coded WHERE n = $1", Binds({Text(L"1")}), {L"42"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LT::ToUtf8String(c.query));
+    EXPECT_EQ(Column(*Select(*source, c.query, c.binds), L"v"), c.expected);
+  }
+}
+
 TEST_F(Postgre, ConnectionKeysAndTheirFailures) {
   ConnectionParams params = server().Params();
   params[L"password"] = L"wrong";
