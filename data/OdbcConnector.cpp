@@ -5,7 +5,6 @@
 #endif
 
 #include <algorithm>
-#include <cwctype>
 #include <type_traits>
 #include <utility>
 
@@ -57,12 +56,6 @@ std::wstring InfoText(SQLHDBC connection, SQLUSMALLINT item) {
   SQLSMALLINT bytes = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(connection, item, text, sizeof text, &bytes))) return std::wstring();
   return LT::FromUtf16(text);
-}
-
-bool IsMySQLFamily(const std::wstring& dbmsName) {
-  std::wstring upper = dbmsName;
-  for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-  return upper.find(L"MYSQL") != std::wstring::npos || upper.find(L"MARIADB") != std::wstring::npos;
 }
 
 bool KeepsBytes(uint32_t code) {
@@ -230,7 +223,8 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
   const std::wstring quote = InfoText(mConnection, SQL_IDENTIFIER_QUOTE_CHAR);
   if (quote.size() == 1 && quote[0] != L' ') mQuoteChar = quote[0];
   // MySQL drivers read backslashes in quotes as escapes unless the session says otherwise.
-  if (IsMySQLFamily(InfoText(mConnection, SQL_DBMS_NAME))) mLiterals = &EscapeFreeMySQLLiteralStyle();
+  mDialect = DialectOfProduct(InfoText(mConnection, SQL_DBMS_NAME));
+  if (mDialect == SqlDialect::kMySQL) mLiterals = &EscapeFreeMySQLLiteralStyle();
 }
 
 ZCON_DataSource_ODBC::~ZCON_DataSource_ODBC() {

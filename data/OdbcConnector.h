@@ -8,6 +8,7 @@
 #include "data/BindLiterals.h"
 #include "data/CachedCursor.h"
 #include "data/DataSourceBase.h"
+#include "data/SqlDialect.h"
 #include "platform/shared/DateTime.h"
 
 namespace fbl::zsql {
@@ -29,6 +30,8 @@ class FBL_API ZCON_DataSource_ODBC final : public DataSource_imp {
   wchar_t get_QuoteChar() const override { return mQuoteChar; }
   bool get_ExpressionEngineZorvane() const override { return false; }
   std::wstring GetBindName(uint64_t index) const override { return MakeBindName(L'$', index); }
+  // The dialect of the server the driver names.
+  SqlDialect get_Dialect() const { return mDialect; }
   // A cursor over the first result set that has columns, null for a statement without one;
   // a refused statement is logged to the parent report and raises 611604.
   smart_ptr<I_DataSourceCursor> SqlSelect(const std::wstring& query, ECursorLocation location, ELockType lockType,
@@ -39,6 +42,7 @@ class FBL_API ZCON_DataSource_ODBC final : public DataSource_imp {
   void* mConnection = nullptr;
   std::wstring mDatabaseName;
   wchar_t mQuoteChar = L'"';
+  SqlDialect mDialect = SqlDialect::kStandard;
   const I_LiteralStyle* mLiterals = &StandardLiteralStyle();
 };
 

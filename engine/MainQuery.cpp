@@ -6,6 +6,7 @@
 #include "LT/text/Utf8.h"
 #include "data/ExpressionEngineCursor.h"
 #include "data/OdbcConnector.h"
+#include "data/SqlDialect.h"
 #include "engine/GroupFields.h"
 #include "engine/ParameterBinds.h"
 #include "engine/QueryOrder.h"
@@ -138,10 +139,18 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   const bool wraps = HasComputedColumns(report) || !query.orderBy.empty();
   const bool explicitColumns = source && NeedsExplicitColumns(report, *source);
   const bool ownOrder = source && wraps && HasOwnOrderBy(substituted);
+  // SQL Server refuses an ORDER BY inside the derived table unless it is made fit there.
+  const bool fitOrder = source && wraps && fbl::zsql::DialectOf(*source) == fbl::zsql::SqlDialect::kSqlServer;
   std::vector<std::wstring> names;
-  if (explicitColumns || ownOrder) names = QueryColumnNames(report, *source, cursor, substituted, bindWriter.get(), binds);
+  if (explicitColumns || ownOrder) {
+    const std::wstring probed = fitOrder ? DerivedTableQuery(substituted, true) : substituted;  // no rows: no order
+    names = QueryColumnNames(report, *source, cursor, probed, bindWriter.get(), binds);
+  }
   const std::wstring columns = explicitColumns ? ExplicitColumns(report, names, source->get_QuoteChar()) : std::wstring();
-  const std::wstring order = ownOrder ? RepeatableOrderTerms(substituted, names, columns.empty()) : std::wstring();
+  bool wholeOrder = false;
+  const std::wstring order =
+      ownOrder ? RepeatableOrderTerms(substituted, names, columns.empty(), &wholeOrder) : std::wstring();
+  if (fitOrder) substituted = DerivedTableQuery(substituted, wholeOrder);
   cursor.reset();
   std::wstring full = WrapQuery(report, substituted, true, order, columns);
   // The computed columns' own references get the report's own parameters.

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "LT/tree/LContainer.h"
+#include "data/SqlDialect.h"
 #include "engine/DataBinding.h"
 #include "engine/ParameterMacros.h"
 #include "engine/QueryOrder.h"
@@ -106,13 +107,16 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
   LoadTree(fields, mapFields);
   const std::wstring unlinked = query;
   const wchar_t quote = rootSource ? rootSource->get_QuoteChar() : L'"';
+  // SQL Server refuses the child's ORDER BY in the derived table unless it is made fit there.
+  const bool fitOrder = rootSource && fbl::zsql::DialectOf(*rootSource) == fbl::zsql::SqlDialect::kSqlServer;
   size_t link = 0;
   for (const std::wstring* key : fields.GetNodeKeys()) {  // node keys end with '/'
     const std::wstring& master = fields.GetString(*key + L"Main");
     const std::wstring& column = fields.GetString(*key + L"Sub");
     if (master.empty() || column.empty()) break;
     const std::wstring name = LinkParameterName(link);
-    query = (link == 0 ? L"SELECT * FROM (" + query + L") as foo WHERE " : query + L" AND ") +
+    query = (link == 0 ? L"SELECT * FROM (" + (fitOrder ? DerivedTableQuery(query, false) : query) + L") as foo WHERE "
+                       : query + L" AND ") +
             QuotedIdentifier(column, quote) + L"=$P(" + name + L")";
     mBound.push_back({name, master, {}, -1});
     ++link;

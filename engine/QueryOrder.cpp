@@ -16,6 +16,7 @@ struct Token {
   enum Kind { kWord, kQuoted, kNumber, kOther } kind;
   std::wstring text;  // as written
   int depth;
+  size_t begin;  // where it starts in the query
 };
 
 bool IsWordChar(wchar_t c) { return c == L'_' || c == L'$' || std::iswalnum(static_cast<wint_t>(c)) || c > 127; }
@@ -35,11 +36,11 @@ std::vector<Token> Tokenize(const std::wstring& text) {
       i = end == std::wstring::npos ? text.size() : end + 2;
     } else if (c == L'\'') {
       const size_t end = fbl::QuotedEnd(text, i, L'\'');
-      tokens.push_back({Token::kOther, text.substr(i, end - i), depth});
+      tokens.push_back({Token::kOther, text.substr(i, end - i), depth, i});
       i = end;
     } else if (c == L'"' || c == L'`' || c == L'[') {
       const size_t end = fbl::QuotedEnd(text, i, c == L'[' ? L']' : c);
-      tokens.push_back({Token::kQuoted, text.substr(i, end - i), depth});
+      tokens.push_back({Token::kQuoted, text.substr(i, end - i), depth, i});
       i = end;
     } else if (IsWordChar(c)) {
       size_t end = i;
@@ -47,11 +48,11 @@ std::vector<Token> Tokenize(const std::wstring& text) {
       const std::wstring word = text.substr(i, end - i);
       bool number = true;
       for (wchar_t d : word) number = number && std::iswdigit(static_cast<wint_t>(d));
-      tokens.push_back({number ? Token::kNumber : Token::kWord, word, depth});
+      tokens.push_back({number ? Token::kNumber : Token::kWord, word, depth, i});
       i = end;
     } else {
       if (c == L')') --depth;
-      tokens.push_back({Token::kOther, std::wstring(1, c), depth});
+      tokens.push_back({Token::kOther, std::wstring(1, c), depth, i});
       if (c == L'(') ++depth;
       ++i;
     }
@@ -115,7 +116,9 @@ bool HasOwnOrderBy(const std::wstring& query) {
   return OrderListStart(tokens) < tokens.size();
 }
 
-std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<std::wstring>& columns, bool positions) {
+std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<std::wstring>& columns, bool positions,
+                                  bool* whole) {
+  if (whole) *whole = false;
   const std::vector<Token> tokens = Tokenize(query);
   std::wstring terms;
   size_t i = OrderListStart(tokens);
@@ -150,8 +153,28 @@ std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<s
                           IsWord(tokens[i], L"FETCH") || IsWord(tokens[i], L"FOR");
     if (!listGoesOn && !listEnds) break;
     terms += (terms.empty() ? L"" : L",") + term;
-    if (!listGoesOn) break;
+    if (!listGoesOn) {
+      if (whole) *whole = true;
+      break;
+    }
     ++i;
   }
   return terms;
+}
+
+std::wstring DerivedTableQuery(const std::wstring& query, bool orderRepeated) {
+  const std::vector<Token> tokens = Tokenize(query);
+  const size_t start = OrderListStart(tokens);
+  if (start == tokens.size()) return query;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].depth != 0) continue;
+    // The ORDER BY decides which rows a row limit keeps, so it stays with it.
+    if (IsWord(tokens[i], L"TOP")) return query;
+    if (i >= start && (IsWord(tokens[i], L"OFFSET") || IsWord(tokens[i], L"FETCH") || IsWord(tokens[i], L"FOR"))) {
+      return query;
+    }
+  }
+  if (!orderRepeated) return query + L"\nOFFSET 0 ROWS";  // on a line of its own, past any comment
+  // What stands before ORDER is kept as it is: a line comment there keeps its line break.
+  return query.substr(0, tokens[start - 2].begin);
 }

@@ -12,6 +12,15 @@
 //
 // A database need not keep the order of a derived table (MariaDB drops it, PostgreSQL may sort
 // it again), so the wrapping query must ask for the whole order itself.
-std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<std::wstring>& columns, bool positions);
+// `whole`, when given, tells whether every term of that order was repeated.
+std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<std::wstring>& columns, bool positions,
+                                  bool* whole = nullptr);
 // The query ends in an ORDER BY of its own (outside parentheses).
 bool HasOwnOrderBy(const std::wstring& query);
+
+// The query as SQL Server takes it inside a derived table, where it refuses an ORDER BY
+// without a row limit: unchanged without an ORDER BY of its own or with TOP, OFFSET or FOR
+// (the order then chooses the rows); without its ORDER BY when `orderRepeated` (the
+// wrapping query asks for the whole order itself); else with OFFSET 0 ROWS after it, which
+// makes the ORDER BY valid there and keeps every row.
+std::wstring DerivedTableQuery(const std::wstring& query, bool orderRepeated);

@@ -5,6 +5,9 @@
 #include "engine/MainQuery.h"
 #include "engine/ParameterBinds.h"
 #include "platform/shared/Exceptions.h"
+#include "LT/text/Utf8.h"
+#include "include/zreport/DataSourceFactories.h"
+#include "support/FakeTdsServer.h"
 #include "support/Reports.h"
 #include "support/SalesDatabase.h"
 
@@ -205,6 +208,57 @@ TEST_F(MainQuery, ComputedColumnsSeeOnlyTheReportsOwnParameters) {
   nested.query.mainQuery += L" AND 1 = 1";
   Run(nested);
   EXPECT_EQ(top->TakeLogs().wstr(), L"?        Page 1: Parameter 'factor' is not set!\n");
+}
+
+// SQL Server refuses an ORDER BY in a derived table without a row limit (error 1033), so the
+// query's own order reaches it only where it may stand, and the wrapping order asks for it.
+TEST_F(MainQuery, SqlServerGetsTheQueryOrderOnlyWhereItMayStand) {
+  zrtest::FakeTdsServer server("zr", "pw");
+  const std::vector<zrtest::TdsColumn> columns = {{"item", zrtest::TdsType::kNVarChar},
+                                                  {"region", zrtest::TdsType::kNVarChar},
+                                                  {"amount", zrtest::TdsType::kInt}};
+  server.AnswerOthers([&columns](const std::string& query) {
+    const size_t open = query.find("FROM ( "), close = query.rfind(") as foo");
+    if (open != std::string::npos && close != std::string::npos) {
+      const std::string inner = query.substr(open, close - open);
+      if (inner.find("ORDER BY") != std::string::npos && inner.find("TOP ") == std::string::npos &&
+          inner.find("OFFSET ") == std::string::npos) {
+        return zrtest::TdsFailure(1033, "The ORDER BY clause is invalid in views, inline functions, derived tables,"
+                                        " subqueries, and common table expressions, unless TOP, OFFSET or FOR XML is"
+                                        " also specified.");
+      }
+    }
+    if (query.find("WHERE 1=0") != std::string::npos) return zrtest::TdsRows(columns, {});
+    return zrtest::TdsRows(columns, {{"Figs", "North", "5"}, {"Pears", "South", "7"}});
+  });
+  const smart_ptr<I_DataSource> sqlServer =
+      Create_DataSource_MSSQL(L"127.0.0.1", L"zr", L"pw", L"zreport", std::to_wstring(server.port()), 5, 65535);
+  const std::wstring from = L"SELECT item, region, amount FROM sales";
+  struct Case {
+    const char* what;
+    std::wstring query, sent;
+  } cases[] = {
+      {"repeated outside: left out inside", from + L" ORDER BY amount DESC, item",
+       L"SELECT *  FROM ( " + from + L" ) as foo ORDER BY \"region\",amount DESC,item"},
+      {"not all of it repeatable: kept, made valid", from + L" ORDER BY amount, len(item)",
+       L"SELECT *  FROM ( " + from + L" ORDER BY amount, len(item)\nOFFSET 0 ROWS) as foo ORDER BY \"region\",amount"},
+      {"TOP: kept as it is", L"SELECT TOP 2 item, region, amount FROM sales ORDER BY amount",
+       L"SELECT *  FROM ( SELECT TOP 2 item, region, amount FROM sales ORDER BY amount) as foo ORDER BY \"region\",amount"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ZReport> report = Make(c.query, sqlServer);
+    report->query.orderBy = L"\"region\"";
+    smart_ptr<I_DataSourceCursor> cursor;
+    try {
+      cursor = Run(*report);
+    } catch (const fbl::xException& e) {
+      ADD_FAILURE() << c.what << ": " << e.what();
+      continue;
+    }
+    ASSERT_TRUE(cursor) << c.what;
+    EXPECT_EQ(LT::ToUtf8String(cursor->get_Query()), LT::ToUtf8String(c.sent)) << c.what;
+    EXPECT_EQ(cursor->get_RecordCount(), 2u) << c.what;
+  }
 }
 
 TEST(ParameterBinds, TypedValues) {

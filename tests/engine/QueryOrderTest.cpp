@@ -45,4 +45,41 @@ TEST(QueryOrder, RepeatableTerms) {
   }
 }
 
+// What of a query's own ORDER BY may stand inside a derived table on SQL Server, which
+// refuses one there unless a row limit goes with it.
+TEST(QueryOrder, DerivedTableQueryForSqlServer) {
+  struct Case {
+    const char* what;
+    std::wstring query;
+    bool repeated;
+    std::wstring fit;
+  } cases[] = {
+      {"no order of its own", L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY b)", true,
+       L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY b)"},
+      {"repeated outside: dropped", L"SELECT a, b FROM t ORDER BY a DESC, b", true, L"SELECT a, b FROM t "},
+      {"a row limit inside parentheses does not count", L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u) ORDER BY a",
+       true, L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u) "},
+      {"a line comment before it keeps its line break", L"SELECT a FROM t -- all\nORDER BY a", true,
+       L"SELECT a FROM t -- all\n"},
+      {"not repeated: made valid", L"SELECT a FROM t ORDER BY len(a)", false, L"SELECT a FROM t ORDER BY len(a)\nOFFSET 0 ROWS"},
+      {"TOP chooses the rows", L"SELECT TOP 5 a FROM t ORDER BY a", true, L"SELECT TOP 5 a FROM t ORDER BY a"},
+      {"so does OFFSET", L"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 2 ROWS ONLY", true,
+       L"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 2 ROWS ONLY"},
+      {"FOR XML allows it", L"SELECT a FROM t ORDER BY a FOR XML AUTO", true, L"SELECT a FROM t ORDER BY a FOR XML AUTO"},
+      {"an ORDER BY in a text is none", L"SELECT 'x ORDER BY a' AS a FROM t", false, L"SELECT 'x ORDER BY a' AS a FROM t"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LT::ToUtf8String(DerivedTableQuery(c.query, c.repeated)), LT::ToUtf8String(c.fit)) << c.what;
+  }
+  // Whether every term of the order can be said outside decides which form it gets.
+  const std::vector<std::wstring> columns = {L"a", L"b"};
+  for (const auto& [query, whole] : {std::pair{L"SELECT a, b FROM t ORDER BY b DESC, a", true},
+                                     std::pair{L"SELECT a, b FROM t ORDER BY b, len(a)", false},
+                                     std::pair{L"SELECT a, b FROM t ORDER BY a LIMIT 3", true}}) {
+    bool seen = !whole;
+    RepeatableOrderTerms(query, columns, true, &seen);
+    EXPECT_EQ(seen, whole) << LT::ToUtf8String(query);
+  }
+}
+
 }  // namespace

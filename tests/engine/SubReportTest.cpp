@@ -13,8 +13,10 @@
 #include "engine/ReportData.h"
 #include "engine/ReportPage.h"
 #include "engine/SubReportControl.h"
+#include "include/zreport/DataSourceFactories.h"
 #include "include/zreport/PrintTargets.h"
 #include "support/ExternalTools.h"
+#include "support/FakeTdsServer.h"
 
 namespace {
 
@@ -89,6 +91,22 @@ TEST(SubReportLinks, QueryText) {
   EXPECT_NE(eleven.Query().find(L"\"s10\"=?11"), std::wstring::npos) << eleven.Query();
   EXPECT_EQ(eleven.Query().find(L"$P("), std::wstring::npos);
   EXPECT_EQ(LinkParameterName(10), L"_P10");
+}
+
+// SQL Server refuses an ORDER BY in a derived table without a row limit: the child query's
+// own order is made valid there (its terms are repeated outside once its columns are known).
+TEST(SubReportLinks, ChildOrderStandsInsideForSqlServer) {
+  FakeTdsServer server("zr", "pw");
+  const fbl::smart_ptr<fbl::zsql::I_DataSource> sqlServer =
+      fbl::zsql::Create_DataSource_MSSQL(L"127.0.0.1", L"zr", L"pw", L"zreport", std::to_wstring(server.port()), 5, 65535);
+  const std::wstring fields = TreeXml({{L"/l/Main", L"id"}, {L"/l/Sub", L"customer_id"}});
+  ZNestedLinks links;
+  links.Build(QueryBinding(L"SELECT * FROM orders ORDER BY amount DESC"), L"", fields, true, sqlServer);
+  EXPECT_EQ(links.Query(), L"SELECT * FROM (SELECT * FROM orders ORDER BY amount DESC\nOFFSET 0 ROWS) as foo"
+                           L" WHERE \"customer_id\"=$1");
+  links.Build(QueryBinding(L"SELECT TOP 3 * FROM orders ORDER BY amount DESC"), L"", fields, true, sqlServer);
+  EXPECT_EQ(links.Query(), L"SELECT * FROM (SELECT TOP 3 * FROM orders ORDER BY amount DESC) as foo"
+                           L" WHERE \"customer_id\"=$1");
 }
 
 TEST(SubReportLinks, BoundAndRawParameters) {
