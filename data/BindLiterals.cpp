@@ -77,6 +77,87 @@ class EscapeFreeMySQLStyle final : public I_LiteralStyle {
   std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"X'" + Hex(bytes, count) + L"'"; }
 };
 
+// Only digits and the separators of an ISO date or time: no value can change the SQL around it.
+bool IsIsoText(const std::wstring& text) {
+  if (text.empty()) return false;
+  for (wchar_t c : text) {
+    if (!(c >= L'0' && c <= L'9') && c != L'-' && c != L':' && c != L'.' && c != L' ') return false;
+  }
+  return true;
+}
+
+// The dialect's name of a date (16), time (17) or date-time (18) type.
+const wchar_t* DateTypeName(uint32_t type, const wchar_t* date, const wchar_t* time, const wchar_t* dateTime) {
+  return type == kTypeDate ? date : type == kTypeTime ? time : dateTime;
+}
+
+// DATE '2024-01-05', TIME '...', TIMESTAMP '...', as PostgreSQL and MySQL read them.
+std::wstring KeywordDateLiteral(uint32_t type, const std::wstring& iso, const I_LiteralStyle& style) {
+  if (!IsIsoText(iso)) return style.QuoteText(iso);
+  return std::wstring(DateTypeName(type, L"DATE", L"TIME", L"TIMESTAMP")) + L" '" + iso + L"'";
+}
+
+class PostgreSQLTypedStyle final : public I_LiteralStyle {
+ public:
+  std::wstring QuoteText(const std::wstring& text) const override {
+    std::wstring out = L"E'";
+    for (wchar_t c : text) {
+      if (c == L'\\' || c == L'\'') out.push_back(c);
+      out.push_back(c);
+    }
+    return out + L"'";
+  }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override {
+    return L"decode('" + Hex(bytes, count) + L"', 'hex')";
+  }
+  std::wstring BooleanLiteral(bool value) const override { return value ? L"TRUE" : L"FALSE"; }
+  std::wstring DateLiteral(uint32_t type, const std::wstring& iso) const override {
+    return KeywordDateLiteral(type, iso, *this);
+  }
+  std::wstring NullLiteral(uint32_t type) const override {
+    const wchar_t* name = nullptr;
+    switch (type) {
+      case kTypeBoolean: name = L"boolean"; break;
+      case kTypeByte:
+      case kTypeShort:
+      case kTypeLong: name = L"integer"; break;
+      case kTypeLLong: name = L"bigint"; break;
+      case kTypeFloat:
+      case kTypeDouble: name = L"double precision"; break;
+      case kTypeNumeric: name = L"numeric"; break;
+      case kTypeDate: name = L"date"; break;
+      case kTypeTime: name = L"time"; break;
+      case kTypeDateTime: name = L"timestamp"; break;
+      case kTypeFixedBinary:
+      case kTypeVarBinary:
+      case kTypeBLOB:
+      case kTypeImage: name = L"bytea"; break;
+      default: name = L"text";
+    }
+    return std::wstring(L"CAST(NULL AS ") + name + L")";
+  }
+};
+
+class MySQLTypedStyle final : public I_LiteralStyle {
+ public:
+  std::wstring QuoteText(const std::wstring& text) const override { return EscapeFreeMySQLLiteralStyle().QuoteText(text); }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"X'" + Hex(bytes, count) + L"'"; }
+  std::wstring BooleanLiteral(bool value) const override { return value ? L"TRUE" : L"FALSE"; }
+  std::wstring DateLiteral(uint32_t type, const std::wstring& iso) const override {
+    return KeywordDateLiteral(type, iso, *this);
+  }
+};
+
+class SqlServerTypedStyle final : public I_LiteralStyle {
+ public:
+  std::wstring QuoteText(const std::wstring& text) const override { return SqlServerLiteralStyle().QuoteText(text); }
+  std::wstring BytesLiteral(const uint8_t* bytes, size_t count) const override { return L"0x" + Hex(bytes, count); }
+  std::wstring DateLiteral(uint32_t type, const std::wstring& iso) const override {
+    if (!IsIsoText(iso)) return QuoteText(iso);
+    return L"CAST('" + iso + L"' AS " + DateTypeName(type, L"date", L"time", L"datetime2") + L")";
+  }
+};
+
 // Shortest text that reads back as the same double, '.' whatever the locale; SQL has no
 // literal for NaN or infinity, so those become NULL.
 std::wstring DoubleLiteral(double value) {
@@ -86,22 +167,23 @@ std::wstring DoubleLiteral(double value) {
   return std::wstring(buf, res.ptr);
 }
 
-std::wstring DateLiteral(int kind, const smart_ptr<I_Value>& value, const wchar_t* pattern, const I_LiteralStyle& style) {
-  const auto text = FormatValue(kind, value, pattern, 14, L"");
-  return style.QuoteText(text ? *text : std::wstring());
+std::wstring DateLiteral(uint32_t type, const smart_ptr<I_Value>& value, const wchar_t* pattern,
+                         const I_LiteralStyle& style) {
+  const auto text = FormatValue(static_cast<int>(type), value, pattern, 14, L"");
+  return style.DateLiteral(type, text ? *text : std::wstring());
 }
 
 std::wstring Literal(const smart_ptr<I_Value>& value, const I_LiteralStyle& style) {
   if (value->get_IsNull()) return L"NULL";
   switch (value->get_Category()) {
     case vcInteger: return std::to_wstring(value->get_LLong());
-    case vcBoolean: return value->get_Boolean() ? L"1" : L"0";
+    case vcBoolean: return style.BooleanLiteral(value->get_Boolean());
     case vcReal:  // a decimal's text is a literal with every digit it has
       return value->get_Type() == kTypeNumeric ? value->get_String(-1).wstr() : DoubleLiteral(value->get_Double());
     case vcBinary: return style.BytesLiteral(static_cast<const uint8_t*>(value->begin()), value->get_ByteLength());
-    case vcDate: return DateLiteral(16, value, L"YYYY-MM-dd", style);
-    case vcTime: return DateLiteral(17, value, L"HH:mm:ss", style);
-    case vcDateTime: return DateLiteral(18, value, L"YYYY-MM-dd HH:mm:ss", style);
+    case vcDate: return DateLiteral(kTypeDate, value, L"YYYY-MM-dd", style);
+    case vcTime: return DateLiteral(kTypeTime, value, L"HH:mm:ss", style);
+    case vcDateTime: return DateLiteral(kTypeDateTime, value, L"YYYY-MM-dd HH:mm:ss", style);
     default: return style.QuoteText(value->get_String(-1).wstr());  // texts, and kinds not known here
   }
 }
@@ -143,6 +225,18 @@ const I_LiteralStyle& SqlServerLiteralStyle() {
 const I_LiteralStyle& EscapeFreeMySQLLiteralStyle() {
   static const EscapeFreeMySQLStyle style;
   return style;
+}
+
+const I_LiteralStyle& TypedLiteralStyle(SqlDialect dialect) {
+  static const PostgreSQLTypedStyle postgres;
+  static const MySQLTypedStyle mysql;
+  static const SqlServerTypedStyle sqlServer;
+  switch (dialect) {
+    case SqlDialect::kPostgreSQL: return postgres;
+    case SqlDialect::kMySQL: return mysql;
+    case SqlDialect::kSqlServer: return sqlServer;
+    default: return StandardLiteralStyle();
+  }
 }
 
 void PasteBindLiterals(std::wstring& query, smart_ptr<BindValues> binds, const I_LiteralStyle& style) {

@@ -190,17 +190,13 @@ std::wstring Quoted(const std::wstring& name, wchar_t quote) {
   return text + quote;
 }
 
-// How the data source writes literals, told by its identifier quote: where names are quoted
-// with '`' (MySQL and MariaDB) a backslash may be an escape, depending on the session, so
-// texts go as the escape-free hexadecimal form there.
-const fbl::zsql::I_LiteralStyle& LiteralStyleFor(wchar_t quote) {
-  return quote == L'`' ? fbl::zsql::EscapeFreeMySQLLiteralStyle() : fbl::zsql::StandardLiteralStyle();
-}
-
-// The value as an SQL literal of its own kind: NULL, a bare number, or a quoted text. A
-// number sent as text would compare as text ('796' > 1000 holds in SQLite).
-std::wstring ValueLiteral(const fbl::smart_ptr<const fbl::I_Value>& value, const fbl::zsql::I_LiteralStyle& style) {
-  if (!value) return L"NULL";
+// The value as an SQL literal of its own kind in the server's dialect: a NULL of the column's
+// type, a bare number, a boolean, a typed date or a quoted text. A number sent as text would
+// compare as text ('796' > 1000 holds in SQLite), a date as text fails against a date on
+// PostgreSQL.
+std::wstring ValueLiteral(const fbl::smart_ptr<const fbl::I_Value>& value, uint32_t columnType,
+                          const fbl::zsql::I_LiteralStyle& style) {
+  if (!value || value->get_IsNull()) return style.NullLiteral(columnType);
   std::wstring literal = L"$1";
   fbl::smart_ptr<fbl::zsql::BindValues> binds(new fbl::zsql::BindValues);
   // Pasting only reads the value.
@@ -211,13 +207,14 @@ std::wstring ValueLiteral(const fbl::smart_ptr<const fbl::I_Value>& value, const
 
 // The current record as a one-row select list: every column's value as a literal, named by
 // the column.
-std::wstring CurrentRowSelect(I_DataSourceCursor& cursor, wchar_t quote) {
-  const fbl::zsql::I_LiteralStyle& style = LiteralStyleFor(quote);
+std::wstring CurrentRowSelect(I_DataSourceCursor& cursor, const fbl::zsql::I_DataSource& source) {
+  const fbl::zsql::I_LiteralStyle& style = fbl::zsql::TypedLiteralStyle(fbl::zsql::DialectOf(source));
+  const wchar_t quote = source.get_QuoteChar();
   std::wstring row;
   const uint32_t count = cursor.get_ColumnCount();
   for (uint32_t i = 0; i < count; ++i) {
     if (i) row += L',';
-    row += ValueLiteral(cursor.get_ColumnValue(i), style);
+    row += ValueLiteral(cursor.get_ColumnValue(i), cursor.get_ColumnType(i), style);
     row += L" AS ";
     row += Quoted(cursor.get_ColumnName(i), quote);
   }
@@ -282,7 +279,7 @@ JSValue ScriptExpression(JSContext* ctx, JSValueConst, int argc, JSValueConst* a
                                             L"$E() is slow, it's better to add expression as column in the source query.");
     }
     const std::wstring query =
-        L"SELECT " + *expression + L" FROM ( SELECT " + CurrentRowSelect(*cursor, source->get_QuoteChar()) + L" ) AS zr_row";
+        L"SELECT " + *expression + L" FROM ( SELECT " + CurrentRowSelect(*cursor, *source) + L" ) AS zr_row";
     const CursorRef result = Select(*source, query);
     if (!result || !result->FirstRecord()) return ThrowTypeError(ctx, L"Unable to evaluate SQL expression.");
     const fbl::smart_ptr<const fbl::I_Value> value = result->get_ColumnValue(0);

@@ -68,5 +68,50 @@ TYPED_TEST(HostExpressions, MatchTheServersOwnSql) {
   }
 }
 
+// $E over a record of dates, booleans and NULLs: each value is a literal of its column's own
+// kind, so SQL that treats it as a date or a boolean runs as the server runs it over the
+// table, and a NULL is a NULL of its column's type (an untyped NULL is text on PostgreSQL:
+// COALESCE(amount, 0) would fail).
+TYPED_TEST(HostExpressions, DatesBooleansAndNullsKeepTheirKind) {
+  this->Exec("DROP TABLE IF EXISTS kinds");
+  this->Exec("CREATE TABLE kinds (id INTEGER, d DATE, flag BOOLEAN, amount INTEGER)");
+  this->Exec("INSERT INTO kinds VALUES (1, '2024-03-01', TRUE, 5), (2, '2023-12-31', TRUE, NULL), (3, NULL, NULL, 7),"
+             " (4, '2024-01-02', FALSE, -2)");
+  E2eReport report(L"Kinds");
+  report.Band(L"reportbody", 24)
+      .Add(L"label", L"Row", 0, 0, 40, 20, {{L"label", L"row"}})
+      .Add(L"field", L"Id", 40, 0, 40, 20, {{L"field", L"id"}})
+      .Add(L"expression", L"Late", 80, 0, 80, 20,
+           {{L"label", L"{JS}$E(\"COALESCE(d, DATE '1999-12-31') > DATE '2024-01-01'\") ? 'late' : 'early'"}})
+      .Add(L"expression", L"Both", 160, 0, 80, 20, {{L"label", L"{JS}$E('flag AND id > 1') ? 'both' : 'not'"}})
+      .Add(L"expression", L"Sum", 240, 0, 120, 20, {{L"label", L"{JS}'sum=' + $E('COALESCE(amount, 0) + id')"}});
+  report.Write(this->dir.file("kinds.xml"));
+  const HostRun run = RunHost({"render", "kinds.xml", "--data", this->HostUrl(), "--query",
+                               "SELECT id, d, flag, amount FROM kinds ORDER BY id", "-o", "kinds.pdf"},
+                              this->dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(this->dir.file("kinds.pdf").string()) + " -");
+  const Rows expected = this->server().Query(
+      "SELECT CONCAT('row ', id), CASE WHEN COALESCE(d, DATE '1999-12-31') > DATE '2024-01-01' THEN 'late' ELSE 'early'"
+      " END, CASE WHEN flag AND id > 1 THEN 'both' ELSE 'not' END, CONCAT('sum=', COALESCE(amount, 0) + id)"
+      " FROM kinds ORDER BY id");
+  std::vector<std::string> want, shown;
+  for (const std::vector<std::string>& row : expected) {
+    std::string line;
+    for (const std::string& cell : row) line += (line.empty() ? "" : " ") + cell;
+    want.push_back(line);
+  }
+  for (size_t at = 0, end; (at = text.find("row", at)) != std::string::npos; at = end) {
+    end = text.find('\n', at);
+    std::string squeezed;  // the columns' blanks as one
+    for (char c : text.substr(at, end - at)) {
+      if (c != ' ' || squeezed.back() != ' ') squeezed.push_back(c);
+    }
+    if (squeezed.back() == ' ') squeezed.pop_back();
+    shown.push_back(squeezed);
+  }
+  EXPECT_EQ(shown, want) << run.err;
+}
+
 }  // namespace
 }  // namespace zrtest
