@@ -87,7 +87,11 @@ const std::wstring& ZRP_Control_HTML::GetRecordHTML(ZControlInstance* p) {
   if (!p) return LT::GetEmptyString();
   if (!p->displayText) {
     std::wstring text = get_Owner()->ExpandMacros(mMacros);
-    if (mMode == kFileField) text = ReadContent(text);
+    if (mMode == kFileField) {
+      // The record's document: its pictures lie beside it, as a fixed document's do.
+      p->sourceText = MakeRecordText(text);
+      text = ReadContent(text);
+    }
     p->displayText = MakeRecordText(std::move(text));
     p->wrappedText = p->displayText;
   }
@@ -110,7 +114,7 @@ std::shared_ptr<const std::wstring> ZRP_Control_HTML::DrawnText(ZControlInstance
 
 ZHTML_Renderer ZRP_Control_HTML::MakeRenderer(const std::wstring& html, ZControlInstance* p) {
   ZHTML_Renderer renderer(html);
-  renderer.SetURL(mSourcePath);
+  renderer.SetURL(mMode == kFileField && p && p->sourceText ? *p->sourceText : mSourcePath);
   if (LT::LBitmapCache* cache = get_Owner()->get_BitmapCache()) renderer.SetBitmapCache(*cache);
   renderer.SetDefaultColor(get_ForeColor(p));
   renderer.SetDefaultFont(get_Font(p));

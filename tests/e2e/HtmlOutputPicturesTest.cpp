@@ -1,6 +1,6 @@
-// An HTML block read from a document beside its pictures, written to an HTML output in
-// another folder: the browser shows the pictures the PDF shows, and no file that the block
-// may not read, wherever the output lies.
+// HTML blocks read from documents beside their pictures: each document's pictures come from
+// its own folder, whether the definition or a record names it, and an HTML output in another
+// folder shows the pictures the PDF shows, and no file that the block may not read.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -17,8 +17,8 @@
 namespace zrtest {
 namespace {
 
-constexpr uint32_t kShown = 0xE01080;    // the document's own picture
-constexpr uint32_t kRefused = 0x10E0D0;  // a picture outside the document's folder
+constexpr uint32_t kMagenta = 0xE01080;
+constexpr uint32_t kTeal = 0x10E0D0;
 
 void SquarePng(const std::filesystem::path& file, uint32_t rgb) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 40);
@@ -49,15 +49,34 @@ int CountColour(const std::filesystem::path& png, uint32_t rgb) {
   return count;
 }
 
+void Render(const TempDir& dir, const std::string& query, const std::string& output) {
+  const HostRun run = RunHost({"render", "report.xml", "--data", "t.db", "--query", query, "-o", output}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+void BrowserShot(const TempDir& dir, const std::string& page, const std::string& png) {
+  ASSERT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --screenshot=" +
+                       ShellQuote(dir.file(png).string()) + " " + ShellQuote("file://" + dir.file(page).string()) +
+                       " >/dev/null 2>&1"),
+            0);
+}
+
+// 96 dots per inch: the browser's pixel and the PDF's at once.
+void PdfShot(const TempDir& dir, const std::string& pdf, const std::string& stem) {
+  ASSERT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + ShellQuote(dir.file(pdf).string()) + " " +
+                       ShellQuote(dir.file(stem).string())),
+            0);
+}
+
 TEST(HtmlOutputPictures, TheBrowserShowsWhatThePdfShows) {
   ZR_REQUIRE_TOOLS("chromium", "pdftoppm");
   TempDir dir;
   std::filesystem::create_directories(dir.file("doc"));
   std::filesystem::create_directories(dir.file("out"));
-  SquarePng(dir.file("doc/own.png"), kShown);
+  SquarePng(dir.file("doc/own.png"), kMagenta);
   // Beside the definition, so the host may read it, but outside the document's folder; from
   // out/ the browser would find it under the same relative name.
-  SquarePng(dir.file("outside.png"), kRefused);
+  SquarePng(dir.file("outside.png"), kTeal);
   WriteFile(dir.file("doc/page.html"),
             "<p>quoted <img src=\"own.png\" width=\"40\" height=\"40\"></p>"
             "<p>unquoted <img src=own.png width=40 height=40></p>"
@@ -67,24 +86,41 @@ TEST(HtmlOutputPictures, TheBrowserShowsWhatThePdfShows) {
       .Band(L"reportbody", 240)
       .Add(L"html", L"Doc", 20, 0, 500, 240, {{L"data", L"%FILE=doc/page.html"}})
       .Write(dir.file("report.xml"));
-  for (const char* output : {"out/report.html", "out/report.pdf"}) {
-    const HostRun run = RunHost({"render", "report.xml", "--data", "t.db", "--query", "SELECT n FROM t", "-o", output},
-                                dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-  ASSERT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --screenshot=" +
-                       ShellQuote(dir.file("browser.png").string()) + " " +
-                       ShellQuote("file://" + dir.file("out/report.html").string()) + " >/dev/null 2>&1"),
-            0);
-  // 96 dots per inch, the browser's pixel and the PDF's at once.
-  ASSERT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + ShellQuote(dir.file("out/report.pdf").string()) + " " +
-                       ShellQuote(dir.file("pdf").string())),
-            0);
-  const int pdfShown = CountColour(dir.file("pdf.png"), kShown);
+  Render(dir, "SELECT n FROM t", "out/report.html");
+  Render(dir, "SELECT n FROM t", "out/report.pdf");
+  BrowserShot(dir, "out/report.html", "browser.png");
+  PdfShot(dir, "out/report.pdf", "pdf");
+  const int pdfShown = CountColour(dir.file("pdf.png"), kMagenta);
   EXPECT_GT(pdfShown, 2 * 30 * 30);  // both of its pictures, at some scale
-  EXPECT_EQ(CountColour(dir.file("pdf.png"), kRefused), 0);
-  EXPECT_GT(CountColour(dir.file("browser.png"), kShown), 2 * 36 * 36) << "the block's pictures are missing";
-  EXPECT_EQ(CountColour(dir.file("browser.png"), kRefused), 0) << "a file the block may not read is shown";
+  EXPECT_EQ(CountColour(dir.file("pdf.png"), kTeal), 0);
+  EXPECT_GT(CountColour(dir.file("browser.png"), kMagenta), 2 * 36 * 36) << "the block's pictures are missing";
+  EXPECT_EQ(CountColour(dir.file("browser.png"), kTeal), 0) << "a file the block may not read is shown";
+}
+
+// Two records name documents of their own, each beside a picture of the same name.
+TEST(HtmlOutputPictures, ADocumentARecordNamesShowsItsOwnPictures) {
+  ZR_REQUIRE_TOOLS("chromium", "pdftoppm");
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("out"));
+  for (const auto& [folder, colour] : {std::pair{"a", kMagenta}, std::pair{"b", kTeal}}) {
+    std::filesystem::create_directories(dir.file(folder));
+    SquarePng(dir.file(std::string(folder) + "/pic.png"), colour);
+    WriteFile(dir.file(std::string(folder) + "/page.html"), "<p>" + std::string(folder) + " <img src=\"pic.png\"></p>");
+  }
+  MakeDatabaseFromSql("CREATE TABLE t(n INTEGER, doc TEXT); INSERT INTO t VALUES(1, 'a/page.html'), (2, 'b/page.html');",
+                      dir.file("t.db"));
+  E2eReport(L"Documents")
+      .Band(L"reportbody", 80)
+      .Add(L"html", L"Doc", 20, 0, 500, 80, {{L"data", L"%URL_FIELD=doc"}})
+      .Write(dir.file("report.xml"));
+  Render(dir, "SELECT n, doc FROM t ORDER BY n", "out/docs.pdf");
+  Render(dir, "SELECT n, doc FROM t ORDER BY n", "out/docs.html");
+  PdfShot(dir, "out/docs.pdf", "docs");
+  BrowserShot(dir, "out/docs.html", "docs-browser.png");
+  for (const char* shot : {"docs.png", "docs-browser.png"}) {
+    EXPECT_GT(CountColour(dir.file(shot), kMagenta), 30 * 30) << shot;
+    EXPECT_GT(CountColour(dir.file(shot), kTeal), 30 * 30) << shot;
+  }
 }
 
 }  // namespace
