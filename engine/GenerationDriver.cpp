@@ -338,6 +338,9 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
     if (query.xmpMetadata.empty()) GenerateXmpMetadata(*this);
   }
   if (!query.cursor) return;
+  // From here the records come from this cursor: a parameter or sort change that a script
+  // makes now must not put another one in its place halfway through the run.
+  GeneratingScope reading(gen.readingRecords);
   const LT::LStopwatch stopwatch;
   gen.horizontalOrigin = horizontalOrigin;
   std::exception_ptr nestedFailure;

@@ -40,6 +40,7 @@ struct ZGenerationState {
   ZGenerationState& operator=(const ZGenerationState&) = delete;
 
   bool generating = false;        // a run of this report is in progress
+  bool readingRecords = false;    // the run's main query ran: its cursor stays until the run ends
   bool pagesReady = false;
   bool reportFooterPrinted = false;
   bool summariesStarted = false;  // the current record went into the summaries already

@@ -195,7 +195,8 @@ void* ZReport::QueryInterface(uint32_t id) const {
 }
 
 ZReport::Cursor ZReport::get_Cursor() {
-  if (query.dirty && query.dataSource) {
+  // While a run reads its records the cursor stays; a change waits for the next run.
+  if (query.dirty && query.dataSource && !gen.readingRecords) {
     query.dirty = false;
     try {
       BuildMainQuery(*this, query.binds, nullptr);

@@ -243,6 +243,9 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // What every print runs first: the "pre_print" script, then page generation when dirty.
   void PreparePrinting();
   void LoadCheckmarkPictures();
+  // A change of a parameter the query names, asked for while the run reads records: logged,
+  // and true when it is refused.
+  bool RefusedWhileReading(const std::wstring& name, const std::wstring& value, uint32_t kind);
 
   // The lock every public call holds (ReportCall.h): the root report's, so that a nested
   // report's calls from inside pass through.

@@ -1,6 +1,7 @@
 // --param values reach the report's query: the page shows the rows of the values it prints.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,61 @@ TEST_F(ParameterQuery, ADeclaredWholeNumberIsBoundAsOneAndAnyOtherValueIsNamed) 
   run = render("five");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("Parameter 'minw' takes a whole number; \"five\" is not one"), std::string::npos) << run.err;
+}
+
+// A script that changes a parameter of the query takes effect where the query has not run yet
+// (pre_build); once the records are being read the change is refused and said, and every
+// record of the query as it ran is placed once, with its own values.
+TEST_F(ParameterQuery, AScriptChangeOfAQueryParameterLosesNoRecord) {
+  const std::wstring declared = L"<properties><p0><Name value=\"minw\"/><Default value=\"1\"/><Type value=\"4\"/></p0></properties>";
+  const std::wstring change = L"report.setParameterValue('minw', 5)";
+  struct Case {
+    const char* where;
+    Entries report;          // report band properties beside the declaration
+    std::wstring headingScript;  // the page header's text
+    std::wstring rowScript;      // run on every row
+    int applied;                 // the least weight the rows follow
+  };
+  const std::vector<Case> cases = {
+      {"pre_build", {{L"pre_build", L"<properties><lang value=\"4\"/><script value=\"" + change + L"\"/></properties>"}},
+       L"Heading", L"''", 5},
+      {"page header", {}, L"{JS}" + change + L"; 'Heading'", L"''", 1},
+      {"second row", {}, L"Heading", L"{JS}if (report.cursor.position == 2) " + change + L"; ''", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Entries band = c.report;
+    band.push_back({L"^parameters", declared});
+    E2eReport(L"Items", band)
+        .Band(L"pageheader", 30)
+        .Add(L"expression", L"Heading", 60, 0, 400, 24, {{L"label", c.headingScript}})
+        .Band(L"reportbody", 24)
+        .Add(L"expression", L"Row", 60, 0, 300, 20, {{L"label", L"row $F(name) $F(weight)"}})
+        .Add(L"expression", L"Change", 400, 0, 100, 20, {{L"label", c.rowScript}})
+        .Band(L"reportfooter", 24)
+        .Add(L"expression", L"Least", 60, 0, 300, 20, {{L"label", L"{JS}'least ' + $P('minw')"}})
+        .Write(dir.file("changing.xml"));
+    const HostRun run = RunHost({"render", "changing.xml", "--data", "sqlite://items.db", "--query",
+                                 "SELECT name, weight FROM items WHERE weight >= $P(minw) ORDER BY weight", "-o",
+                                 "changing.pdf"},
+                                dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream text(CommandOutput("pdftotext " + ShellQuote(dir.file("changing.pdf").string()) + " -"));
+    std::vector<std::string> rows;
+    std::string least;
+    for (std::string line; std::getline(text, line);) {
+      if (line.rfind("row ", 0) == 0) rows.push_back(line);
+      if (line.rfind("least ", 0) == 0) least = line;
+    }
+    auto source = fbl::zsql::Create_DataSource_zSQLite_local(dir.file("items.db").wstring());
+    std::vector<std::string> expected;
+    const std::wstring sql = L"SELECT 'row ' || name || ' ' || weight AS r FROM items WHERE weight >= " +
+                             std::to_wstring(c.applied) + L" ORDER BY weight";
+    for (const std::wstring& row : Column(*Select(*source, sql), L"r")) expected.push_back(LT::ToUtf8String(row));
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(least, "least " + std::to_string(c.applied)) << "the value shown is the one the records follow";
+    EXPECT_EQ(run.err.find("Parameter 'minw' is not changed") != std::string::npos, c.applied == 1) << run.err;
+  }
 }
 
 }  // namespace
