@@ -9,10 +9,12 @@ namespace zrhost {
 struct ReportLogText {
   std::string text;
 
-  // The entries marked as problems, each with its line end; the header of a nested report
-  // stays before its problems so they say whose they are.
+  // The marked entries (errors and warnings), each with its line end; the header of a nested
+  // report stays before its entries so they say whose they are.
   std::string Problems() const;
-  bool HasProblems() const { return !Problems().empty(); }
+  // A marked entry that is more than advice: a warning that only says how the report could
+  // run faster is printed, yet leaves nothing wrong with the output.
+  bool HasProblems() const;
 };
 
 }  // namespace zrhost

@@ -61,7 +61,7 @@ std::string RenderSection() {
       --log              prints the whole report log to standard error; without it,
                          only its problems (errors '!' and warnings '?') are printed
       --strict           a problem in the report log fails the run: exit status 1 and
-                         no file written
+                         no file written (advice on speed is no problem)
       --allow-path DIR   files the report names (pictures from the definition or its
                          data) may come from DIR too; by default only from the
                          definition's folder and the current one; may be repeated

@@ -70,6 +70,27 @@ TEST_F(ReportLog, StrictFailsOnAProblemAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("out.pdf")));
 }
 
+// $E's word that it is slow is advice: printed, once, yet no reason for --strict to fail a
+// report whose output is whole; a real problem beside it still fails the run.
+TEST_F(ReportLog, AdviceIsPrintedButDoesNotFailStrict) {
+  const Entries doubled = {{L"label", L"{JS}$E('length(item) * 2')"}};
+  E2eReport(L"Advised").Band(L"reportbody", 24).Add(L"expression", L"Doubled", 60, 0, 300, 20, doubled)
+      .Write(dir.file("advised.xml"));
+  E2eReport(L"AdvisedFaulty").Band(L"reportbody", 24).Add(L"expression", L"Doubled", 60, 0, 300, 20, doubled)
+      .Add(L"field", L"Price", 400, 0, 100, 20, {{L"field", L"price"}})
+      .Write(dir.file("advised_faulty.xml"));
+  const HostRun advised = Render("advised.xml", {"--strict"});
+  EXPECT_EQ(advised.status, 0) << advised.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("out.pdf")));
+  EXPECT_EQ(Occurrences(advised.err, "$E() is slow"), 1u) << advised.err;
+
+  std::filesystem::remove(dir.file("out.pdf"));
+  const HostRun faulty = Render("advised_faulty.xml", {"--strict"});
+  EXPECT_EQ(faulty.status, 1) << faulty.err;
+  EXPECT_NE(faulty.err.find("the query has no column \"price\""), std::string::npos) << faulty.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
+}
+
 // A report cut short by its page limit still exits with 0, so the log has to say so, once.
 TEST(ReportPageLimit, StoppingAtTheLimitIsAWarning) {
   ZR_REQUIRE_TOOLS("pdfinfo");
