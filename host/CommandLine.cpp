@@ -167,6 +167,8 @@ RenderOptions ParseCommand(const std::vector<std::string>& args, bool print) {
       options.zoom = ZoomPercent(reader.Value(option, inlineValue));
     } else if (option == "--script-output") {
       options.scriptOutput = reader.Value(option, inlineValue);
+    } else if (option == "--script-printer") {
+      options.scriptPrinters.push_back(reader.Value(option, inlineValue));
     } else if (option == "--script-time-limit") {
       const std::string value = reader.Value(option, inlineValue);
       uint64_t milliseconds = 0;

@@ -35,6 +35,7 @@ struct RenderOptions {
   std::string printer;  // empty: the system's default printer
   uint32_t copies = 0;  // 0: none given, the printer's own default
   std::string scriptOutput;      // where report scripts may write files; empty: nowhere
+  std::vector<std::string> scriptPrinters;  // printers report scripts may print on; "*": any
   int64_t scriptTimeLimit = -1;  // milliseconds per script call; 0: none; -1: the engine's
   int64_t pageMemory = -1;       // MiB of finished pages kept as objects; -1: the engine's
 };

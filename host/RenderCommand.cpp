@@ -56,6 +56,9 @@ class RenderRun {
     std::optional<PendingOutput> output;
     if (!mOptions.print) output.emplace(mOptions.output);
     fbl::zsql::ZReport_SetScriptOutputFolder(fbl::String(Widen(mOptions.scriptOutput)));
+    std::vector<fbl::String> printers;
+    for (const std::string& printer : mOptions.scriptPrinters) printers.emplace_back(Widen(printer));
+    fbl::zsql::ZReport_SetScriptPrinters(printers);
     if (mOptions.scriptTimeLimit >= 0) {
       fbl::zsql::ZReport_SetScriptTimeLimit(static_cast<uint32_t>(mOptions.scriptTimeLimit));
     }

@@ -76,7 +76,11 @@ std::string RenderSection() {
                          an SVG keeps its paper size
       --script-output FOLDER
                          lets the report's scripts write files (report.printToDisk) inside
-                         FOLDER; without it they write none
+                         FOLDER, a relative name being one in FOLDER; without it they
+                         write none
+      --script-printer NAME
+                         lets the report's scripts print on printer NAME (* for every
+                         printer); may be repeated; without it they print on none
       --script-time-limit MS
                          stops a report script call after MS milliseconds (default 30000;
                          0: no limit)

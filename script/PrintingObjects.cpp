@@ -87,6 +87,8 @@ JSValue PrintToPrinter(JSContext* ctx, JSValueConst self, int argc, JSValueConst
     if (printer.empty()) return ThrowTypeError(ctx, L"Expected path as the first argument");
     const std::wstring options = argc > 1 ? TextOf(ctx, argv[1]).value_or(std::wstring()) : std::wstring();
     const PrintRange range = RangeOf(ctx, argc, argv, 2);
+    std::wstring refusal;
+    if (!IsScriptPrinterAllowed(printer, refusal)) return ThrowTypeError(ctx, refusal);
     return ScriptPrint(ctx, [&] {
       (report.ReportInterface().*Print)(fbl::String(printer), fbl::String(options), range.start, range.end);
     });
@@ -270,9 +272,10 @@ JSValue PrintToDisk(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
     const auto type = static_cast<uint32_t>(IntegerOf(ctx, argv[1]).value_or(0));
     const PrintRange range = RangeOf(ctx, argc, argv, 2);
     std::wstring refusal;
-    if (!IsScriptOutputAllowed(path, refusal)) return ThrowTypeError(ctx, refusal);
+    const std::optional<std::wstring> target = ScriptOutputPath(path, refusal);
+    if (!target) return ThrowTypeError(ctx, refusal);
     return ScriptPrint(ctx, [&] {
-      report.ReportInterface().PrintToDisk(fbl::CreateDiskLocation(fbl::String(path)), type, range.start, range.end);
+      report.ReportInterface().PrintToDisk(fbl::CreateDiskLocation(fbl::String(*target)), type, range.start, range.end);
     });
   });
 }

@@ -1,5 +1,6 @@
 #include "script/ScriptPolicy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +14,16 @@ std::atomic<uint32_t> gTimeLimitMs{ZScriptLimits().timeLimitMs};
 std::atomic<size_t> gMemoryLimit{ZScriptLimits().memoryLimit};
 std::mutex gFolderMutex;
 std::filesystem::path gOutputFolder;  // canonical; empty: nowhere
+std::mutex gPrinterMutex;
+std::vector<std::wstring> gPrinters;  // by name; empty: none
+const std::wstring kEveryPrinter = L"*";
+
+// The allowed printers for a refusal, under gPrinterMutex.
+std::wstring AllowedList() {
+  std::wstring list;
+  for (const std::wstring& name : gPrinters) list += (list.empty() ? L"\"" : L", \"") + name + L"\"";
+  return list;
+}
 
 // The path with every link of its existing part resolved, so ".." and links cannot lead out.
 std::filesystem::path Resolved(const std::filesystem::path& path) {
@@ -43,17 +54,19 @@ void SetScriptTimeLimit(uint32_t milliseconds) { gTimeLimitMs.store(milliseconds
 
 void SetScriptMemoryLimit(size_t bytes) { gMemoryLimit.store(bytes, std::memory_order_relaxed); }
 
-bool IsScriptOutputAllowed(const std::wstring& path, std::wstring& reason) {
+std::optional<std::wstring> ScriptOutputPath(const std::wstring& path, std::wstring& reason) {
   std::lock_guard<std::mutex> lock(gFolderMutex);
   if (gOutputFolder.empty()) {
     reason = L"Scripts may not write files here: the host allows no folder for them";
-    return false;
+    return std::nullopt;
   }
-  if (!IsInside(Resolved(path), gOutputFolder)) {
+  // The folder is the scripts' only place, so a name alone means one in it.
+  const std::filesystem::path resolved = Resolved(gOutputFolder / std::filesystem::path(path));
+  if (!IsInside(resolved, gOutputFolder)) {
     reason = L"Scripts may write files only inside " + gOutputFolder.wstring();
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return resolved.wstring();
 }
 
 void SetScriptOutputFolder(const std::wstring& folder) {
@@ -61,10 +74,30 @@ void SetScriptOutputFolder(const std::wstring& folder) {
   gOutputFolder = folder.empty() ? std::filesystem::path() : Resolved(folder);
 }
 
+bool IsScriptPrinterAllowed(const std::wstring& printer, std::wstring& reason) {
+  std::lock_guard<std::mutex> lock(gPrinterMutex);
+  if (std::find(gPrinters.begin(), gPrinters.end(), printer) != gPrinters.end()) return true;
+  if (std::find(gPrinters.begin(), gPrinters.end(), kEveryPrinter) != gPrinters.end()) return true;
+  reason = gPrinters.empty() ? L"Scripts may not print here: the host allows no printer for them"
+                             : L"Scripts may not print on \"" + printer + L"\": the host allows them only " + AllowedList();
+  return false;
+}
+
+void SetScriptPrinters(std::vector<std::wstring> printers) {
+  std::lock_guard<std::mutex> lock(gPrinterMutex);
+  gPrinters = std::move(printers);
+}
+
 namespace fbl::zsql {
 
 void ZReport_SetScriptTimeLimit(uint32_t milliseconds) { SetScriptTimeLimit(milliseconds); }
 
 void ZReport_SetScriptOutputFolder(const fbl::String& folder) { SetScriptOutputFolder(folder.wstr()); }
+
+void ZReport_SetScriptPrinters(const std::vector<fbl::String>& printers) {
+  std::vector<std::wstring> names;
+  for (const fbl::String& name : printers) names.push_back(name.wstr());
+  SetScriptPrinters(std::move(names));
+}
 
 }  // namespace fbl::zsql

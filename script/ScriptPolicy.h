@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // What the host allows the scripts of every report: how long one call may run, how much
-// memory one context may take, how deep the engine's own stack may grow, and where
-// report.printToDisk may write.
+// memory one context may take, how deep the engine's own stack may grow, where
+// report.printToDisk may write and which printers scripts may print on.
 struct ZScriptLimits {
   uint32_t timeLimitMs = 30000;         // per call; 0: no limit
   size_t memoryLimit = 256u << 20;      // bytes per context
@@ -19,6 +21,12 @@ void SetScriptTimeLimit(uint32_t milliseconds);
 void SetScriptMemoryLimit(size_t bytes);
 
 // report.printToDisk writes only inside the folder the host names; without one, nowhere.
-// False with the reason when the path is outside it.
-bool IsScriptOutputAllowed(const std::wstring& path, std::wstring& reason);
+// The path to write: a relative one is taken inside that folder. Empty with the reason when
+// it leads outside it (an absolute path elsewhere, "..", a link out).
+std::optional<std::wstring> ScriptOutputPath(const std::wstring& path, std::wstring& reason);
 void SetScriptOutputFolder(const std::wstring& folder);
+
+// report.printToLocalPrinter and printToServerPrinter reach only the printers the host names
+// ("*": every printer); without any, none. False with the reason for another printer.
+bool IsScriptPrinterAllowed(const std::wstring& printer, std::wstring& reason);
+void SetScriptPrinters(std::vector<std::wstring> printers);

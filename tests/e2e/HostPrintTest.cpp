@@ -80,5 +80,36 @@ TEST_F(HostPrint, RefusedPrintersAndTheList) {
   }
 }
 
+// A definition's script that prints on a printer reaches only the printers the host names;
+// any other print is refused and said, and the run's own output is still written.
+TEST_F(HostPrint, ScriptsPrintOnlyOnThePrintersTheHostAllows) {
+  E2eReport(L"Fruit list", {{L"post_print", L"<properties><lang value=\"4\"/><script value=\"if (!globalThis.sent) "
+                                            L"{ globalThis.sent = true; report.printToServerPrinter('second') }\"/>"
+                                            L"</properties>"}})
+      .Band(L"reportbody", 60)
+      .Add(L"field", L"Item", 60, 0, 300, 40, {{L"field", L"item"}})
+      .Write(dir.file("printing.xml"));
+  const auto render = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"render", "printing.xml", "--data", "sales.db", "--query", "SELECT item FROM sales",
+                                     "-o", "out.pdf"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const HostRun run = RunHost(args, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out.pdf")));
+    return run.err;
+  };
+  EXPECT_NE(render({}).find("Scripts may not print here: the host allows no printer for them"), std::string::npos);
+  EXPECT_NE(render({"--script-printer", "capture"}).find("Scripts may not print on \"second\": the host allows them only \"capture\""),
+            std::string::npos);
+  const std::string allowed = render({"--script-printer", "capture", "--script-printer", "second"});
+  EXPECT_EQ(allowed.find("Scripts may not print"), std::string::npos) << allowed;
+  // One job only, the allowed one: a refused print sent nothing before it.
+  const auto jobs = server.WaitForJobs(2, std::chrono::seconds(3));
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuote(jobs[0].string()) + " -"),
+            CommandOutput("pdftotext " + ShellQuote(dir.file("out.pdf").string()) + " -"));
+  EXPECT_EQ(render({"--script-printer", "*"}).find("Scripts may not print"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zrtest

@@ -132,17 +132,19 @@ TEST_F(ScriptedReport, AScriptConditionColoursTheRecordsItHoldsFor) {
 }
 
 // The post_print script prints a copy with report.printToDisk: refused and logged unless
-// the host names a folder for script output.
+// the host names a folder for script output, and then written in that folder.
 TEST_F(ScriptedReport, ScriptsWriteFilesOnlyWhereTheHostAllows) {
   const HostRun refused = Render("scripted.pdf");
   ASSERT_EQ(refused.status, 0) << refused.err;
   EXPECT_FALSE(std::filesystem::exists(dir.file("copy.pdf")));
   EXPECT_NE(refused.err.find("Scripts may not write files here"), std::string::npos) << refused.err;
 
-  const HostRun allowed = Render("scripted.pdf", {"--script-output", dir.path().string()});
+  std::filesystem::create_directory(dir.file("copies"));
+  const HostRun allowed = Render("scripted.pdf", {"--script-output", "copies"});
   ASSERT_EQ(allowed.status, 0) << allowed.err;
-  ASSERT_TRUE(std::filesystem::exists(dir.file("copy.pdf")));
-  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuote(Path("copy.pdf")) + " -"),
+  EXPECT_FALSE(std::filesystem::exists(dir.file("copy.pdf")));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("copies/copy.pdf"))) << allowed.err;
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuote(Path("copies/copy.pdf")) + " -"),
             CommandOutput("pdftotext " + ShellQuote(Path("scripted.pdf")) + " -"));
   EXPECT_EQ(allowed.err.find("Scripts may not write files"), std::string::npos) << allowed.err;
 }

@@ -195,11 +195,26 @@ TEST_F(ReportScriptObject, PrintToDiskOnlyWhereTheHostAllows) {
                 .rfind(L"Scripts may write files only inside", 0),
             0u);
   EXPECT_EQ(Value(call), L"true");
+  // A relative name is one inside the folder, whatever the working folder; it cannot climb
+  // out of it, nor through a link that leads elsewhere.
+  zrtest::TempDir elsewhere;
+  std::filesystem::create_directory_symlink(elsewhere.path(), dir.file("link"));
+  const auto print = [&](const std::wstring& path) {
+    return Value(L"try { report.printToDisk('" + path + L"', kToPDF) } catch (e) { e.message }");
+  };
+  EXPECT_EQ(print(L"relative.pdf"), L"true");
+  for (const wchar_t* outside : {L"../escaped.pdf", L"link/escaped.pdf"}) {
+    EXPECT_EQ(print(outside).rfind(L"Scripts may write files only inside", 0), 0u) << outside;
+  }
   SetScriptOutputFolder(L"");
-  std::ifstream written(std::filesystem::path(target), std::ios::binary);
-  std::string head(4, '\0');
-  written.read(head.data(), 4);
-  EXPECT_EQ(head, "%PDF");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escaped.pdf"));
+  for (const std::filesystem::path& file : {std::filesystem::path(target), dir.file("relative.pdf")}) {
+    std::ifstream written(file, std::ios::binary);
+    std::string head(4, '\0');
+    written.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF") << file;
+  }
   EXPECT_EQ(Value(L"try { report.printToServerPrinter('') } catch (e) { e.message }"), L"Expected path as the first argument");
 }
 
