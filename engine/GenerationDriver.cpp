@@ -309,6 +309,26 @@ class GeneratingScope {
   bool& mFlag;
 };
 
+// The run's script errors are tallied from here to its end, when the counts are logged.
+class ScriptErrorRun {
+ public:
+  explicit ScriptErrorRun(ZReportScripts* scripts) : mScripts(scripts) {
+    if (mScripts) mScripts->OpenErrorTally();
+  }
+  ~ScriptErrorRun() {
+    if (!mScripts) return;
+    try {
+      mScripts->CloseErrorTally();
+    } catch (...) {  // a log line that cannot be made must not end the program
+    }
+  }
+  ScriptErrorRun(const ScriptErrorRun&) = delete;
+  ScriptErrorRun& operator=(const ScriptErrorRun&) = delete;
+
+ private:
+  ZReportScripts* mScripts;
+};
+
 }  // namespace
 
 void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
@@ -326,6 +346,8 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
   gen.pagesReady = false;
   gen.reportFooterPrinted = false;
   RunEventScript(*this, kEventPreBuild);
+  // Only a report whose scripts exist has errors to tally; pre_build made them if it has any.
+  const ScriptErrorRun scriptErrors(mScripts.get());
   if (query.dirty && query.dataSource) {
     query.dirty = false;
     try {

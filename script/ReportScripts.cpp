@@ -1,6 +1,7 @@
 #include "script/ReportScripts.h"
 
 #include "LT/text/Utf8.h"
+#include "controls/Control.h"
 #include "controls/ControlReport.h"
 #include "script/ControlObjects.h"
 #include "script/ReportObject.h"
@@ -75,7 +76,7 @@ ZScriptValue ZReportScripts::RunScriptFunction(const ZScriptValue& function, ZCo
   MakeCurrent();
   if (!function.IsRunnable()) {
     ThrowTypeError(ctx, L"The script did not compile");
-    LogException(std::wstring());
+    LogRunException(self);
     return ZScriptValue(ZScriptValue::kException, 0);
   }
   JSValue thisObject = self ? CreateControlScriptProxy(ctx, mLife, *self) : JS_GetGlobalObject(ctx);
@@ -84,7 +85,7 @@ ZScriptValue ZReportScripts::RunScriptFunction(const ZScriptValue& function, ZCo
                        : JS_EvalFunctionThis(ctx, JS_DupValue(ctx, HeldValue(function)), thisObject);
   JS_FreeValue(ctx, thisObject);
   if (JS_IsException(result)) {
-    LogException(std::wstring());
+    LogRunException(self);
     return ZScriptValue(ZScriptValue::kException, 0);
   }
   return HoldValue(result);
@@ -119,14 +120,32 @@ std::wstring ZReportScripts::Evaluate(const std::wstring& text) {
   return answer;
 }
 
-void ZReportScripts::LogException(const std::wstring& name) {
+std::wstring ZReportScripts::TakeException() {
   std::wstring text = TakeScriptErrorText(context());
   uint32_t limitMs = 0;
   if (mRuntime->TakeInterrupted(limitMs)) {
     text = L"Script stopped: it ran longer than " + std::to_wstring(limitMs) + L" ms\n" + text;
   }
+  return text;
+}
+
+void ZReportScripts::LogException(const std::wstring& name) {
+  std::wstring text = TakeException();
   if (!name.empty()) text = name + L": " + text;
   mReport.ControlReport().LogError(text);
+}
+
+// A run error keeps its own text, with no name before it; the name goes into the count the
+// end of the generation logs.
+void ZReportScripts::LogRunException(ZControl* self) {
+  const std::wstring text = TakeException();
+  if (mRuntime->ErrorTally().Count(self ? self->GetQualifiedName() : std::wstring(), text)) mReport.ControlReport().LogError(text);
+}
+
+void ZReportScripts::OpenErrorTally() { mRuntime->ErrorTally().Open(); }
+
+void ZReportScripts::CloseErrorTally() {
+  for (const std::wstring& line : mRuntime->ErrorTally().Close()) mReport.ControlReport().LogError(line);
 }
 
 std::wstring TakeScriptErrorText(JSContext* context) {

@@ -39,6 +39,11 @@ class ZReportScripts final : public I_ControlScript {
   // Compiles and runs a text; its value as text, empty after an error (logged).
   std::wstring Evaluate(const std::wstring& text);
 
+  // A page generation begins and ends: its run-time errors are logged once each and counted
+  // in between (ZScriptErrorTally), and the counts logged at its end.
+  void OpenErrorTally();
+  void CloseErrorTally();
+
   // The report whose script runs in the context now; null when it is gone.
   static I_ScriptReport* Current(JSContext* context);
   // The global `report`: the current report's script object.
@@ -47,8 +52,13 @@ class ZReportScripts final : public I_ControlScript {
  private:
   // The report becomes the one `report`, $E, $F and $P act on.
   void MakeCurrent();
-  // Logs the pending exception, with the name first when there is one.
+  // The pending exception's text, said to be a stop at the time limit when it is one.
+  std::wstring TakeException();
+  // Logs the pending exception of a compile, with the name first when there is one.
   void LogException(const std::wstring& name);
+  // Logs the pending exception of a run, unless the same one of the script came in this
+  // generation before.
+  void LogRunException(ZControl* self);
 
   I_ScriptReport& mReport;
   std::shared_ptr<ZScriptRuntime> mRuntime;

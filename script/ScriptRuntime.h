@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/QuickJS.h"
+#include "script/ScriptErrorTally.h"
 #include "script/ScriptPolicy.h"
 
 // The engine runtime and context that a top report and all its nested reports share, with
@@ -48,6 +49,9 @@ class ZScriptRuntime {
   // print again, which would recurse without end.
   bool& ScriptPrinting() { return mScriptPrinting; }
 
+  // The run-time errors of the generation under way, shared by every report of the runtime.
+  ZScriptErrorTally& ErrorTally() { return mErrorTally; }
+
   // True once after a call was stopped at its deadline; the stopped call's limit.
   bool TakeInterrupted(uint32_t& limitMs);
   uint32_t TimeLimitMs() const { return mLimits.timeLimitMs; }
@@ -68,6 +72,7 @@ class ZScriptRuntime {
   std::chrono::steady_clock::time_point mDeadline = std::chrono::steady_clock::time_point::max();
   bool mInterrupted = false;
   bool mScriptPrinting = false;
+  ZScriptErrorTally mErrorTally;
   uint32_t mInterruptedLimit = 0;
 };
 

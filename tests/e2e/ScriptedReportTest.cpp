@@ -201,6 +201,25 @@ TEST_F(ScriptedReport, AScriptTextOfNullOrUndefinedShowsNothing) {
   }
 }
 
+// A script that fails on every record says so once with its own text, and once at the end
+// with the control's name and how many times, which is the number of records SQL counts.
+TEST_F(ScriptedReport, AScriptErrorOfEveryRecordIsLoggedOnceWithItsCount) {
+  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
+  const std::string amount = "{JS}const a = $F('amount'); 'x2=' + a * 2";
+  definition.replace(definition.find(amount), amount.size(), "{JS}$F('amout')");
+  WriteFile(dir.file("misspelt.xml"), definition);
+  const HostRun run = RunHost({"render", Path("misspelt.xml"), "--data", "sqlite://sales.db", "--query", kQuery, "-o",
+                               "misspelt.pdf"},
+                              dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Occurrences(run.err, "TypeError: Unable to find column by name"), 2u) << run.err;
+  const std::string records = Sql(L"SELECT count(*) AS n FROM sales", L"n")[0];
+  EXPECT_NE(run.err.find("The script of expression 'Amount' failed " + records +
+                         " times in this run with \"TypeError: Unable to find column by name\"; it is logged once"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(ScriptedReport, ATimeLimitOfTheHostStopsAHangingScript) {
   std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
   const std::string title = "{JS}'Scripted: ' + report.name";
