@@ -18,6 +18,7 @@
 #include "data/TextCells.h"
 #include "platform/lazy/Libsybdb.h"
 #include "platform/shared/DateValue.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
 
@@ -139,12 +140,15 @@ T Read(const BYTE* data) {
   return value;
 }
 
-// A value db-lib writes as text for us (decimals, money, GUIDs).
-smart_ptr<I_Value> ConvertedText(DBPROCESS* connection, int from, const BYTE* data, DBINT length) {
+// A value db-lib writes as text for us (decimals, money, GUIDs), as `number` when given and
+// the text is one.
+smart_ptr<I_Value> ConvertedText(DBPROCESS* connection, int from, const BYTE* data, DBINT length,
+                                 smart_ptr<I_Value> number = nullptr) {
   if (!dbwillconvert(from, SYBCHAR)) return smart_ptr<I_Value>(new Value_string(16));
   char text[128] = {};
   const DBINT written = dbconvert(connection, from, data, length, SYBCHAR, reinterpret_cast<BYTE*>(text), sizeof text - 1);
-  return TextCell(nullptr, written > 0 ? LT::FromUtf8(text, static_cast<size_t>(written)) : std::wstring());
+  const std::wstring wide = written > 0 ? LT::FromUtf8(text, static_cast<size_t>(written)) : std::wstring();
+  return number ? NumberOrText(std::move(number), wide) : TextCell(nullptr, wide);
 }
 
 smart_ptr<I_Value> DateTimeCell(DBPROCESS* connection, int type, const BYTE* data, DBINT length) {
@@ -381,11 +385,13 @@ void ZCON_DataSource_MSSQLCursor::CacheRecords() {
         case SYBINT8: column.Append(NumberCell(CreateValueLLong(), Read<int64_t>(data))); break;
         case SYBFLT8: column.Append(DoubleCell(Read<double>(data))); break;
         case SYBREAL: column.Append(DoubleCell(Read<float>(data))); break;
+        // Decimals and money keep their digits as numbers: as texts they would go back into SQL
+        // quoted ($E's record, a link's value), where N'12.34' * 2 fails converting to int.
         case SYBDECIMAL:
         case SYBNUMERIC:
-        case kUniqueIdentifier:
         case SYBMONEY:
-        case SYBMONEY4: column.Append(ConvertedText(mConnection, type, data, length)); break;
+        case SYBMONEY4: column.Append(ConvertedText(mConnection, type, data, length, CreateValueDecimal())); break;
+        case kUniqueIdentifier: column.Append(ConvertedText(mConnection, type, data, length)); break;
         case SYBDATETIME:
         case SYBDATETIME4: column.Append(DateTimeCell(mConnection, type, data, length)); break;
         default:

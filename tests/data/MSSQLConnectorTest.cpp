@@ -163,6 +163,27 @@ TEST_F(MSSQL, BindValuesArePastedAsSqlServerLiterals) {
   EXPECT_EQ(server.Queries().back(), "SELECT N'O''Brien 😀', 0x4142, NULL, 7");
 }
 
+// A DECIMAL or MONEY cell keeps its digits as a number, so it goes back into SQL (a link's
+// value, $E's record) bare: quoted, SQL Server converts N'-12.34' to int for "* 2" and fails.
+TEST_F(MSSQL, DecimalsAndMoneyGoBackIntoSqlAsNumbers) {
+  server.Answer("SELECT * FROM amounts",
+                TdsRows({{"dec", TdsType::kDecimal, 0, 38, 10}, {"money", TdsType::kMoney}},
+                        {{"12345678901234567890.1234567891", "-922337203685477.5807"}}));
+  server.Answer("SELECT 12345678901234567890.1234567891 * 2, -922337203685477.5807 * 2",
+                TdsRows({{"v", TdsType::kInt}}, {{"1"}}));
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT * FROM amounts");
+  ASSERT_TRUE(cursor && cursor->FirstRecord());
+  smart_ptr<BindValues> binds(new BindValues);
+  for (uint32_t c = 0; c < 2; ++c) {
+    const smart_ptr<const fbl::I_Value> value = cursor->get_ColumnValue(c);
+    EXPECT_EQ(value->get_Type(), fbl::kTypeNumeric);
+    binds->AddItem(smart_ptr<fbl::I_Value>(const_cast<fbl::I_Value*>(value.get())));
+  }
+  EXPECT_TRUE(Select(*source, L"SELECT $1 * 2, $2 * 2", binds));
+  EXPECT_EQ(server.Queries().back(), "SELECT 12345678901234567890.1234567891 * 2, -922337203685477.5807 * 2");
+}
+
 TEST_F(MSSQL, AServerErrorIsLoggedThenRaisedWithItsText) {
   TdsAnswer failure = TdsFailure(102, "Incorrect syntax near 'FROM'.");
   failure.errorLine = 3;
