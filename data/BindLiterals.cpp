@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "LT/text/Utf8.h"
-#include "data/ValueFormat.h"
 #include "platform/shared/EngineLock.h"
 
 namespace fbl::zsql {
@@ -167,10 +166,10 @@ std::wstring DoubleLiteral(double value) {
   return std::wstring(buf, res.ptr);
 }
 
-std::wstring DateLiteral(uint32_t type, const smart_ptr<I_Value>& value, const wchar_t* pattern,
-                         const I_LiteralStyle& style) {
-  const auto text = FormatValue(static_cast<int>(type), value, pattern, 14, L"");
-  return style.DateLiteral(type, text ? *text : std::wstring());
+// The ISO text with its milliseconds: a link on a timestamp must find its own row, not the
+// one of the whole second.
+std::wstring DateLiteral(uint32_t type, const smart_ptr<I_Value>& value, const I_LiteralStyle& style) {
+  return style.DateLiteral(type, value->get_String(-1).wstr());
 }
 
 std::wstring Literal(const smart_ptr<I_Value>& value, const I_LiteralStyle& style) {
@@ -181,9 +180,9 @@ std::wstring Literal(const smart_ptr<I_Value>& value, const I_LiteralStyle& styl
     case vcReal:  // a decimal's text is a literal with every digit it has
       return value->get_Type() == kTypeNumeric ? value->get_String(-1).wstr() : DoubleLiteral(value->get_Double());
     case vcBinary: return style.BytesLiteral(static_cast<const uint8_t*>(value->begin()), value->get_ByteLength());
-    case vcDate: return DateLiteral(kTypeDate, value, L"YYYY-MM-dd", style);
-    case vcTime: return DateLiteral(kTypeTime, value, L"HH:mm:ss", style);
-    case vcDateTime: return DateLiteral(kTypeDateTime, value, L"YYYY-MM-dd HH:mm:ss", style);
+    case vcDate: return DateLiteral(kTypeDate, value, style);
+    case vcTime: return DateLiteral(kTypeTime, value, style);
+    case vcDateTime: return DateLiteral(kTypeDateTime, value, style);
     default: return style.QuoteText(value->get_String(-1).wstr());  // texts, and kinds not known here
   }
 }

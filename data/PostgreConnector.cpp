@@ -12,7 +12,6 @@
 #include "data/ClientLibrary.h"
 #include "data/ConnectionSwitch.h"
 #include "data/TextCells.h"
-#include "data/ValueFormat.h"
 #include "platform/lazy/Libpq.h"
 #include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
@@ -62,11 +61,6 @@ struct Parameter {
   int format = 0;  // 0 text, 1 bytes
 };
 
-Parameter DateParameter(int kind, const smart_ptr<I_Value>& value, const wchar_t* pattern) {
-  const auto text = FormatValue(kind, value, pattern, 14, L"");
-  return {LT::ToUtf8(text ? *text : std::wstring()), false, 0};
-}
-
 Parameter ToParameter(const smart_ptr<I_Value>& value) {
   if (!value || value->get_IsNull()) return {};
   switch (value->get_Category()) {
@@ -77,9 +71,8 @@ Parameter ToParameter(const smart_ptr<I_Value>& value) {
       binary->CopyBytesOut(p.bytes.data(), static_cast<uint32_t>(p.bytes.size()));
       return p;
     }
-    case vcDate: return DateParameter(16, value, L"YYYY-MM-dd");
-    case vcTime: return DateParameter(17, value, L"HH:mm:ss");
-    case vcDateTime: return DateParameter(18, value, L"YYYY-MM-dd HH:mm:ss");
+    // Dates and times as their ISO text, milliseconds and all: a link on a timestamp must find
+    // its own row, not the one of the whole second.
     default: return {LT::ToUtf8(value->get_String(-1).wstr()), false, 0};
   }
 }

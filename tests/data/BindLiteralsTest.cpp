@@ -67,7 +67,7 @@ TEST(BindLiterals, LiteralsByStyle) {
       {Text(L"\u00E9\U0001F600"), L"'\u00E9\U0001F600'", L"'\u00E9\U0001F600'", L"N'\u00E9\U0001F600'"},
       {fbl::CreateValueLong(), L"NULL", L"NULL", L"NULL"},
       {Parsed<fbl::Value_date>(L"2024-01-31"), L"'2024-01-31'", L"'2024-01-31'", L"N'2024-01-31'"},
-      {Parsed<fbl::Value_time>(L"10:05:00.250"), L"'10:05:00'", L"'10:05:00'", L"N'10:05:00'"},
+      {Parsed<fbl::Value_time>(L"10:05:00.250"), L"'10:05:00.250'", L"'10:05:00.250'", L"N'10:05:00.250'"},
       {Parsed<fbl::Value_datetime>(L"2024-01-31 10:05:00"), L"'2024-01-31 10:05:00'", L"'2024-01-31 10:05:00'",
        L"N'2024-01-31 10:05:00'"},
       {Long(-42), L"-42", L"-42", L"-42"},

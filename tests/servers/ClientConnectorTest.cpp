@@ -68,6 +68,28 @@ TYPED_TEST(ClientConnector, BindValuesArriveUnchanged) {
   ExpectBindsRoundTrip(*this->Open());
 }
 
+// A date-time or time read from the server and bound back (a sub-report's link) finds its own
+// row: its milliseconds go with it, so it is not taken for the row of the whole second.
+TYPED_TEST(ClientConnector, ATimeReadBackFindsItsOwnRow) {
+  this->Exec("DROP TABLE IF EXISTS stamps");
+  this->Exec("CREATE TABLE stamps (id INTEGER, ts TIMESTAMP(3) NULL, t TIME(3))");
+  this->Exec("INSERT INTO stamps VALUES (1, '2024-02-29 13:14:15', '13:14:15'), (2, '2024-02-29 13:14:15.250', "
+             "'13:14:15.250'), (3, '1999-12-31 23:59:59.999', '23:59:59.999')");
+  smart_ptr<I_DataSource> source = this->Open();
+  smart_ptr<I_DataSourceCursor> rows = Select(*source, L"SELECT id, ts, t FROM stamps ORDER BY id");
+  ASSERT_TRUE(rows);
+  for (bool more = rows->FirstRecord(); more; more = rows->NextRecord()) {
+    const std::wstring id = rows->get_ColumnValueString(0);
+    for (const wchar_t* column : {L"ts", L"t"}) {
+      SCOPED_TRACE(LT::ToUtf8String(id + L" " + column));
+      const smart_ptr<const fbl::I_Value> value = rows->get_ColumnValue(rows->get_ColumnIndex(column));
+      const smart_ptr<BindValues> binds = Binds({smart_ptr<fbl::I_Value>(const_cast<fbl::I_Value*>(value.get()))});
+      EXPECT_EQ(Column(*Select(*source, L"SELECT id FROM stamps WHERE " + std::wstring(column) + L" = $1", binds), L"id"),
+                std::vector<std::wstring>{id});
+    }
+  }
+}
+
 TYPED_TEST(ClientConnector, ARefusedQueryIsLoggedThenRaisedWithTheServersMessage) {
   smart_ptr<I_DataSource> source = this->Open();
   RecordingReport report;
