@@ -1,8 +1,10 @@
 #include "platform/shared/NumberPattern.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/shared/PatternQuote.h"
@@ -89,6 +91,7 @@ bool ReadNumberPart(const std::wstring& number, NumberPattern& out) {
       if (c == L'0') ++out.minInteger;
     }
   }
+  out.maxInteger = digits;
   if (commas > 0 && sinceComma > 0) {
     out.primaryGroup = sinceComma;
     out.secondaryGroup = (commas > 1 && betweenCommas > 0) ? betweenCommas : sinceComma;
@@ -174,20 +177,41 @@ void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
   fraction = digits.substr(digits.size() - places);
 }
 
+// The shortest digits that read back as the magnitude, without the point, and the power of
+// ten of the first of them: 0.05 gives "5" and -2, 0 gives "0" and 0.
+struct ShortestDigits {
+  std::string digits;
+  int32_t exponent = 0;
+};
+
+std::optional<ShortestDigits> ShortestOf(double magnitude) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  if (res.ec != std::errc()) return std::nullopt;
+  const std::string text(buf, res.ptr);
+  const size_t e = text.find('e');
+  ShortestDigits shortest;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') shortest.digits.push_back(text[i]);
+  }
+  shortest.exponent = magnitude == 0.0 ? 0 : std::atoi(text.c_str() + e + 1);
+  return shortest;
+}
+
+std::wstring ExponentText(const NumberPattern& p, int32_t exponent) {
+  std::string digits = std::to_string(std::abs(exponent));
+  if (digits.size() < static_cast<size_t>(p.minExponent)) digits.insert(0, p.minExponent - digits.size(), '0');
+  return L"E" + std::wstring(exponent < 0 ? L"-" : (p.exponentPlus ? L"+" : L"")) + Widen(digits);
+}
+
 // The mantissa from the shortest digits that read back as the magnitude, rounded half to
 // even as a decimal (as fixed notation is), with the pattern's integer digits.
 std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
   const size_t intDigits = p.minInteger > 0 ? static_cast<size_t>(p.minInteger) : 1;
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  if (res.ec != std::errc()) return std::wstring();
-  const std::string text(buf, res.ptr);
-  const size_t e = text.find('e');
-  std::string digits;
-  for (size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') digits.push_back(text[i]);
-  }
-  int32_t exponent = magnitude == 0.0 ? 0 : std::atoi(text.c_str() + e + 1) - static_cast<int32_t>(intDigits - 1);
+  std::optional<ShortestDigits> shortest = ShortestOf(magnitude);
+  if (!shortest) return std::wstring();
+  std::string& digits = shortest->digits;
+  int32_t exponent = shortest->exponent - static_cast<int32_t>(intDigits - 1);
   if (digits.size() < intDigits) digits.append(intDigits - digits.size(), '0');
   std::string integer = digits.substr(0, intDigits);
   std::string fraction = digits.substr(intDigits);
@@ -198,10 +222,46 @@ std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbo
     fraction.resize(static_cast<size_t>(p.maxFraction));
     ++exponent;
   }
-  std::string expDigits = std::to_string(std::abs(exponent));
-  if (expDigits.size() < static_cast<size_t>(p.minExponent)) expDigits.insert(0, p.minExponent - expDigits.size(), '0');
-  const std::wstring expText = L"E" + std::wstring(exponent < 0 ? L"-" : (p.exponentPlus ? L"+" : L"")) + Widen(expDigits);
-  return Assemble(p, symbols, negative, integer, fraction, expText);
+  return Assemble(p, symbols, negative, integer, fraction, ExponentText(p, exponent));
+}
+
+// Engineering notation ("##0.###E0"), as the LDML rules and ICU have it: the exponent is a
+// multiple of all the integer places, so the mantissa has one to that many integer digits,
+// and the mantissa keeps at most the required integer places plus the fraction places as
+// significant digits (at least one, plus the required fraction places), rounded half to even.
+// A pattern that requires no digit at all ("##E0") keeps every digit.
+std::wstring FormatEngineering(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
+  std::optional<ShortestDigits> shortest = ShortestOf(magnitude);
+  if (!shortest) return std::wstring();
+  std::string digits = shortest->digits;
+  int32_t power = shortest->exponent;
+  size_t most = static_cast<size_t>(p.minInteger + p.maxFraction);
+  size_t least = static_cast<size_t>(std::min(p.minInteger, 1) + p.minFraction);
+  if (p.minInteger == 0 && p.maxFraction == 0) {
+    most = digits.size();
+  } else if (p.minInteger == 0 && p.minFraction == 0) {
+    most = static_cast<size_t>(p.maxFraction) + 1;
+    least = 1;
+  }
+  if (digits.size() > most) {
+    std::string kept = digits.substr(0, most);
+    std::string rest = digits.substr(most);
+    RoundHalfEven(kept, rest, 0);
+    if (kept.size() > most) {  // 9995 kept as 1000: one power of ten more
+      kept.pop_back();
+      ++power;
+    }
+    digits = kept;
+  }
+  const auto interval = static_cast<int32_t>(p.maxInteger);
+  const int32_t exponent = (power >= 0 ? power / interval : -((-power + interval - 1) / interval)) * interval;
+  const auto intDigits = static_cast<size_t>(power - exponent + 1);
+  while (digits.size() > std::max(least, intDigits) && digits.back() == '0') digits.pop_back();
+  if (digits.size() < std::max(least, intDigits)) digits.append(std::max(least, intDigits) - digits.size(), '0');
+  NumberPattern shown = p;  // the required integer places are what the digits say, at most one
+  shown.minInteger = std::min(p.minInteger, 1);
+  return Assemble(shown, symbols, negative, digits.substr(0, intDigits), digits.substr(intDigits),
+                  ExponentText(p, exponent));
 }
 
 // The decimal integer.fraction scaled by the pattern's percent or per-mille sign and rounded
@@ -252,6 +312,9 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
   const double magnitude = std::fabs(value);
   if (std::isinf(magnitude * p.multiplier)) {
     return (negative ? p.negativePrefix : p.positivePrefix) + L"\u221E" + (negative ? p.negativeSuffix : p.positiveSuffix);
+  }
+  if (p.minExponent > 0 && p.maxInteger > p.minInteger && p.maxInteger > 1) {
+    return FormatEngineering(p, symbols, negative, magnitude * p.multiplier);
   }
   if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude * p.multiplier);
   // The shortest decimal that reads back as the double is the number the user wrote (2.675,

@@ -11,11 +11,14 @@ namespace fbl {
 // A number pattern in the Unicode (LDML) notation: "#,##0.00", "0.0%", "#,##0.00 ¤",
 // "0.###E0", "#,##0;(#,##0)". In a pattern '0' is a digit always shown, '#' a digit shown
 // when needed, ',' the grouping separator, '.' the decimal point, '%' and '‰' scale by
-// 100 and 1000, '¤' is the currency sign, 'E' starts the exponent and 'text' is literal.
+// 100 and 1000, '¤' is the currency sign, 'E' starts the exponent and 'text' is literal;
+// "##0.###E0" is engineering notation (exponents in multiples of 3).
 // The locale's separators and currency sign replace ',', '.' and '¤' on output.
 struct NumberPattern {
   std::wstring positivePrefix, positiveSuffix, negativePrefix, negativeSuffix;
   int32_t minInteger = 1;
+  int32_t maxInteger = 1;  // '0' and '#' before the point; with an exponent, more than the
+                           // '0's make it a multiple of this many (engineering notation)
   int32_t minFraction = 0;
   int32_t maxFraction = 0;
   int32_t primaryGroup = 0;  // 0: no grouping

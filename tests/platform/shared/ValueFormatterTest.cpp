@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -167,6 +168,64 @@ for line in open(sys.argv[1]):
       ASSERT_TRUE(std::getline(oracle, expected));
       expected += layout.suffix;
       const auto text = fbl::CreateLocalValueFormater(layout.pattern, fbl::kFormatNumber, L"")->FormatDouble(&value);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << value << " as " << fbl::String(layout.pattern).getBufferA();
+    }
+  }
+}
+
+// More integer places than required ones make engineering notation: the exponent a multiple
+// of the places, the significant digits the required integer places plus the fraction
+// places. Node's ICU (Intl, notation "engineering", multiples of 3) is the oracle over seeded
+// values; the examples of other multiples are those of the LDML rules.
+TEST(ValueFormatter, EngineeringPatternsTakeExponentsInMultiplesOfTheIntegerPlaces) {
+  ZR_REQUIRE_TOOLS("node");
+  const Case fixed[] = {
+      {-0.5, L"##0.###E0", fbl::kFormatScientific, L"", L"-500E-3"},
+      {12345.0, L"##0.#####E0", fbl::kFormatScientific, L"", L"12.345E3"},
+      {123456.0, L"##0.#####E0", fbl::kFormatScientific, L"", L"123.456E3"},
+      {12345.0, L"##0.##E0", fbl::kFormatScientific, L"", L"12.3E3"},
+      {0.00123, L"#0.###E0", fbl::kFormatScientific, L"", L"12.3E-4"},
+      {123456.0, L"###0.##E0", fbl::kFormatScientific, L"", L"12.3E4"},
+      {int64_t{-1500}, L"##0.00E0", fbl::kFormatScientific, L"de-DE", L"-1,50E3"},
+      {0.0, L"##0.###E00", fbl::kFormatScientific, L"", L"0E00"},
+      {0.0123, L"00.###E0", fbl::kFormatScientific, L"", L"12.3E-3"},  // all places required: no multiple
+  };
+  ExpectTexts(std::begin(fixed), std::end(fixed));
+
+  struct Layout {
+    const wchar_t* pattern;
+    int leastDigits, mostDigits;  // the significant digits the pattern asks for
+  };
+  const Layout layouts[] = {{L"##0.###E0", 1, 4}, {L"##0.##E0", 1, 3}, {L"##0.00E0", 3, 3}, {L"###.##E0", 1, 3},
+                            {L"###E0", 1, 21}, {L"##0E0", 1, 1}};
+  std::mt19937 random(20261228);
+  std::vector<double> values = {0.5, 999.95, 999.5, 1000.0, 0.00099995, 1234.5, 12.345, 0.000125, 1e-300, 5e300};
+  for (int i = 0; i < 300; ++i) {
+    const double units = static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000);
+    values.push_back(units * std::pow(10.0, static_cast<int>(random() % 25) - 15));
+  }
+  std::ostringstream script;
+  script << "const values = [";
+  for (double value : values) {
+    char buf[32];
+    script << std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr) << ",";
+  }
+  script << "];\nconst layouts = [";
+  for (const Layout& layout : layouts) script << "[" << layout.leastDigits << "," << layout.mostDigits << "],";
+  script << "];\nfor (const v of values) for (const [a, b] of layouts) console.log(new Intl.NumberFormat('en-US', "
+            "{notation: 'engineering', useGrouping: false, roundingMode: 'halfEven', minimumSignificantDigits: a, "
+            "maximumSignificantDigits: b}).format(v));\n";
+  zrtest::TempDir dir;
+  std::ofstream(dir.file("engineering.js")) << script.str();
+  int status = 0;
+  std::istringstream oracle(zrtest::CommandOutput("node " + zrtest::ShellQuote(dir.file("engineering.js").string()), &status));
+  ASSERT_EQ(status, 0);
+  for (double value : values) {
+    for (const Layout& layout : layouts) {
+      std::string expected;
+      ASSERT_TRUE(std::getline(oracle, expected));
+      const auto text = fbl::CreateLocalValueFormater(layout.pattern, fbl::kFormatScientific, L"")->FormatDouble(&value);
       ASSERT_TRUE(text);
       EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << value << " as " << fbl::String(layout.pattern).getBufferA();
     }
