@@ -291,6 +291,12 @@ ZCON_DataSource_MSSQL::ZCON_DataSource_MSSQL(const std::wstring& host, const std
   dbsetuserdata(mConnection, reinterpret_cast<BYTE*>(this));
   const std::string textSize = "SET TEXTSIZE " + std::to_string(dataLimit);
   if (dbcmd(mConnection, textSize.c_str()) == SUCCEED && dbsqlexec(mConnection) == SUCCEED) DrainResults(mConnection);
+  // A db-lib session starts with QUOTED_IDENTIFIER off, where "region" is a text: the
+  // report's ORDER BY "region" would sort by a constant and a link's WHERE "id"=... match
+  // nothing. The engine quotes names with '"', as ODBC sessions (on by default) read them.
+  if (dbcmd(mConnection, "SET QUOTED_IDENTIFIER ON") == SUCCEED && dbsqlexec(mConnection) == SUCCEED) {
+    DrainResults(mConnection);
+  }
   mLastError.clear();
 }
 

@@ -67,7 +67,8 @@ TEST_F(MSSQL, LogsInWithEncryptionRequestedAndLeavesNoInterfacesFile) {
   EXPECT_EQ(login.database, "zreport");
   EXPECT_EQ(login.tdsVersion, 0x74000004u);
   EXPECT_EQ(login.encryption, 0x00) << "requested";
-  EXPECT_EQ(server.Queries(), std::vector<std::string>{"SET TEXTSIZE 65535"});
+  // Names in double quotes are names, not texts, as the engine writes them.
+  EXPECT_EQ(server.Queries(), (std::vector<std::string>{"SET TEXTSIZE 65535", "SET QUOTED_IDENTIFIER ON"}));
   EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "the interfaces file is removed once open";
   EXPECT_NE(OpenError(L"wrong").find(L"Login failed for user 'zr'."), std::wstring::npos);
   EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "also when the open fails";
