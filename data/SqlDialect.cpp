@@ -14,7 +14,9 @@ SqlDialect DialectOf(const I_DataSource& source) {
   if (dynamic_cast<const ZCON_DataSource_Postgre*>(&source)) return SqlDialect::kPostgreSQL;
   if (dynamic_cast<const ZCON_DataSource_MySQL*>(&source)) return SqlDialect::kMySQL;
   if (dynamic_cast<const ZCON_DataSource_MSSQL*>(&source)) return SqlDialect::kSqlServer;
-  return SqlDialect::kStandard;
+  // Names quoted with '`' are MySQL's, where a backslash in a quoted text may be an escape:
+  // standard quoting would let a value break out there.
+  return source.get_QuoteChar() == L'`' ? SqlDialect::kMySQL : SqlDialect::kStandard;
 }
 
 SqlDialect DialectOfProduct(const std::wstring& dbmsName) {

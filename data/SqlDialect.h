@@ -16,7 +16,8 @@ enum class SqlDialect {
 };
 
 // The dialect of one of this library's connectors; for ODBC, that of the server the driver
-// names. A source of the embedder's own is kStandard.
+// names. A source of the embedder's own is kMySQL when it quotes names with '`', else
+// kStandard.
 SqlDialect DialectOf(const I_DataSource& source);
 
 // The dialect a server's product name (as ODBC's SQL_DBMS_NAME gives it) stands for.
