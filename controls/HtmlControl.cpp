@@ -1,6 +1,7 @@
 #include "controls/HtmlControl.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <utility>
 
 #include "LT/image/LBitmapCache.h"
@@ -152,6 +153,68 @@ int ZRP_Control_HTML::get_RecordHeight(ZControlInstance* p) {
   return height;
 }
 
+int32_t ZRP_Control_HTML::FrameHeight() {
+  return -HtmlContentRect(*this, LT::LRect(0, 0, get_Size().width, 0)).height;
+}
+
+std::vector<int> ZRP_Control_HTML::CutPoints(ZControlInstance* p) {
+  const std::shared_ptr<const std::wstring> text = DrawnText(p);
+  const int width = HtmlContentRect(*this, LT::LRect(0, 0, get_Size().width, 0)).width;
+  if (!text || text->empty() || width <= 0) return {};
+  ZHTML_Renderer& renderer = RendererFor(text, p);
+  std::vector<int> cuts = renderer.GetCutPoints(width);
+  // The block is measured to its best size, which leaves a little room below the last row.
+  const int end = renderer.get_BestSize(width).height;
+  if (!cuts.empty() && end > cuts.back()) cuts.back() = end;
+  return cuts;
+}
+
+// A part's rows are kept as the text "top bottom" in the instance's shown lines, which the
+// engine copies, keeps and spills with it as it does a split text's lines.
+ZRP_Control_HTML::Rows ZRP_Control_HTML::RowsOf(ZControlInstance* p, const std::vector<int>& cuts) const {
+  Rows rows{0, cuts.empty() ? 0 : cuts.back()};
+  if (p && p->shownLines) (void)std::swscanf(p->shownLines->c_str(), L"%d %d", &rows.top, &rows.bottom);
+  return rows;
+}
+
+bool ZRP_Control_HTML::SplitsByLines(ZControlInstance* p) {
+  if (!p || !p->placed || !get_CanGrow()) return false;
+  if (CutPoints(p).size() < 2) return false;
+  return p->shownLines || get_RecordHeight(p) > get_Size().height;
+}
+
+size_t ZRP_Control_HTML::LinesFitting(ZControlInstance* p, int32_t height) {
+  const std::vector<int> cuts = CutPoints(p);
+  const Rows rows = RowsOf(p, cuts);
+  const int64_t room = int64_t{height} - FrameHeight();
+  size_t fit = 0;
+  for (const int cut : cuts) {
+    if (cut <= rows.top || cut > rows.bottom) continue;
+    if (cut - rows.top > room) break;
+    ++fit;
+  }
+  return fit;
+}
+
+bool ZRP_Control_HTML::SplitLines(ZControlInstance* p, size_t count, ZControlInstance* rest) {
+  const std::vector<int> cuts = CutPoints(p);
+  const Rows rows = RowsOf(p, cuts);
+  std::vector<int> within;
+  for (const int cut : cuts) {
+    if (cut > rows.top && cut <= rows.bottom) within.push_back(cut);
+  }
+  if (within.empty() || count == 0) return false;
+  const int cut = within[std::min(count, within.size()) - 1];
+  auto keep = [this](ZControlInstance& part, int top, int bottom) {
+    part.shownLines = MakeRecordText(std::to_wstring(top) + L" " + std::to_wstring(bottom));
+    part.height = bottom - top + FrameHeight();
+  };
+  keep(*p, rows.top, cut);
+  if (cut >= rows.bottom) return false;
+  keep(*rest, cut, rows.bottom);
+  return true;
+}
+
 std::wstring ZRP_Control_HTML::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
   DrawControlFrame(*this, dc, rect, p);
   const std::shared_ptr<const std::wstring> text = DrawnText(p);
@@ -160,14 +223,16 @@ std::wstring ZRP_Control_HTML::Draw(LT::I_LDC& dc, const LT::LRect& rect, ZContr
   if (inner.width <= 0 || inner.height <= 0) return std::wstring();
   LT::LHTML_DC* html = AsHtmlContext(dc);
   const LT::LSceneProperty* iframe = FindProperty(key::iframe);
-  if (html && (!iframe || iframe->GetBool())) {
+  // A part of a split block is painted: a frame would show the document from its top.
+  const bool part = p && p->shownLines;
+  if (html && !part && (!iframe || iframe->GetBool())) {
     // The page is read away from the report's files: the block's own pictures go with it.
     dc.SetFont(get_Font(p));
     html->DrawHTML(RendererFor(text, p).GetSelfContainedHtml(), inner);
     return std::wstring();
   }
   ZHTML_Renderer& renderer = RendererFor(text, p);
-  renderer.Paint(dc, inner);
+  renderer.Paint(dc, inner, part ? RowsOf(p, {}).top : 0);
   LogProblem(renderer);
   return std::wstring();
 }

@@ -7,6 +7,7 @@
 #include "controls/Control.h"
 #include "controls/ControlKinds.h"
 #include "controls/HtmlLayoutKeeper.h"
+#include "controls/LineSplitting.h"
 #include "data/PropertyField.h"
 
 // A block of HTML from "data": one file or web address for every record ("%FILE=" and its
@@ -15,7 +16,7 @@
 // record grows to the height of its laid-out HTML; the layout made to measure it is kept to
 // draw it. Only HTML from a file the definition names reads local files, from that file's
 // folder; HTML that comes from data reads none.
-class ZRP_Control_HTML final : public ZControl {
+class ZRP_Control_HTML final : public ZControl, public I_SplitsByLines {
  public:
   enum Mode : int32_t { kFixedFile = 0, kFileField = 1, kText = 2 };
 
@@ -27,6 +28,13 @@ class ZRP_Control_HTML final : public ZControl {
   void Load() override;
   std::wstring Draw(LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) override;
   void SetProperty(const std::wstring& name, const LT::LSceneProperty& value) override;
+
+  // A growing block taller than the room left goes on in the next columns and pages, cut
+  // between rows of its laid-out texts and pictures; each part shows its rows of the one
+  // layout of the record.
+  bool SplitsByLines(ZControlInstance* p) override;
+  size_t LinesFitting(ZControlInstance* p, int32_t height) override;
+  bool SplitLines(ZControlInstance* p, size_t count, ZControlInstance* rest) override;
 
   Mode get_Mode() const { return mMode; }
   const std::wstring& get_SourcePath() const { return mSourcePath; }
@@ -47,6 +55,16 @@ class ZRP_Control_HTML final : public ZControl {
   // The kept renderer for the text at that width, or a new one that is then kept.
   ZHTML_Renderer& RendererFor(const std::shared_ptr<const std::wstring>& text, ZControlInstance* p);
   void LogProblem(const ZHTML_Renderer& renderer);
+
+  // The rows of the layout an instance shows, from its top: a part of a split block, else all.
+  struct Rows {
+    int top = 0, bottom = 0;
+  };
+  // Where the record's layout may be cut, ascending; the last is the content's end.
+  std::vector<int> CutPoints(ZControlInstance* p);
+  Rows RowsOf(ZControlInstance* p, const std::vector<int>& cuts) const;
+  // The frame's sides and the inner margins that a content height is drawn with.
+  int32_t FrameHeight();
 
   bool mContentLoaded = false;
   std::shared_ptr<const std::wstring> mFileContent;

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/LineSplitting.h"
 #include "controls/WebBase.h"
 
 // The base of controls that show a computed text: the per-record text protocol and the
 // height of a text that may grow. Once the height is found not to vary from record to
 // record (no growth, no bold or italic rule, a text computed per record) it is kept for
 // every later record.
-class ZControl_TextBase : public ZControl_WebBase {
+class ZControl_TextBase : public ZControl_WebBase, public I_SplitsByLines {
  public:
   using ZControl_WebBase::ZControl_WebBase;
 
@@ -33,12 +34,9 @@ class ZControl_TextBase : public ZControl_WebBase {
   // lines, each part an instance of its own that shows some of the lines measured for the
   // record. Only a growing text computed with its record and taller than its designed height
   // splits, and only between lines.
-  bool SplitsByLines(ZControlInstance* p);
-  // How many of the instance's lines fit in `height` with the inner margins; 0 when none.
-  size_t LinesFitting(ZControlInstance* p, int32_t height);
-  // Keeps the first `count` lines in `p` and gives the rest to `rest` (a copy of `p`), each
-  // with the height of its lines; false when nothing is left for `rest`.
-  bool SplitLines(ZControlInstance* p, size_t count, ZControlInstance* rest);
+  bool SplitsByLines(ZControlInstance* p) override;
+  size_t LinesFitting(ZControlInstance* p, int32_t height) override;
+  bool SplitLines(ZControlInstance* p, size_t count, ZControlInstance* rest) override;
   // The lines this instance shows: its part of a split text, else the record's text.
   const std::wstring& GetShownText(ZControlInstance* p);
 

@@ -28,6 +28,7 @@
 #include "controls/ControlKinds.h"
 #include "controls/ExpressionControl.h"
 #include "controls/GapMeasures.h"
+#include "controls/LineSplitting.h"
 #include "controls/TextBase.h"
 #include "engine/AreaRecord.h"
 #include "engine/NestedControl.h"
@@ -260,7 +261,7 @@ void ZAreaGenerator::PlaceControl(ZControl& control, ZControlInstance& instance)
     mLayout.PlaceControl(CurrentPage(), mBand, control, instance, mFlags);
   } catch (const ZColumnFullException&) {
     if (!MaySplitText(control, instance)) throw;
-    PlaceTextByLines(static_cast<ZControl_TextBase&>(control), instance);
+    PlaceTextByLines(control, dynamic_cast<I_SplitsByLines&>(control), instance);
   }
 }
 
@@ -273,7 +274,7 @@ bool ZAreaGenerator::MaySplitText(ZControl& control, ZControlInstance& instance)
   for (const int32_t kind : {kKindPageHeader, kKindPageFooter, kKindLastPageFooter, kKindColumnHeader, kKindColumnFooter}) {
     if (IsGenerating(mReport, kind)) return false;
   }
-  auto* text = dynamic_cast<ZControl_TextBase*>(&control);
+  auto* text = dynamic_cast<I_SplitsByLines*>(&control);
   return text && text->SplitsByLines(&instance);
 }
 
@@ -283,7 +284,7 @@ bool ZAreaGenerator::MaySplitText(ZControl& control, ZControlInstance& instance)
 // where it ends (a new row low on a page is no fresh start). The text is then a split point, like a page break: what came
 // before it is not placed again. Should moving on fail, the parts placed elsewhere come off
 // again with the roll-back.
-void ZAreaGenerator::PlaceTextByLines(ZControl_TextBase& text, ZControlInstance& first) {
+void ZAreaGenerator::PlaceTextByLines(ZControl& control, I_SplitsByLines& text, ZControlInstance& first) {
   ZInstanceRef part(&first);
   std::vector<std::pair<ZPageRef, ZInstanceRef>> further;
   try {
@@ -291,7 +292,7 @@ void ZAreaGenerator::PlaceTextByLines(ZControl_TextBase& text, ZControlInstance&
       ZReportPage& page = CurrentPage();
       const size_t fit = text.LinesFitting(part.get(), mLayout.GetFreeHeight(page));
       if (fit == 0 && freshPage) {
-        mReport.LogError(L"Area " + StripText() + L": " + text.GetQualifiedName() +
+        mReport.LogError(L"Area " + StripText() + L": " + control.GetQualifiedName() +
                          L" has a line too tall for a page: the rest of its text is drawn clipped");
         mLayout.PutControl(page, mBand, *part);
         if (part.get() != &first) further.emplace_back(mRoot.RootGen().currentPage, part);

@@ -13,7 +13,7 @@
 
 class I_ZDataLayout;
 class ZControl;
-class ZControl_TextBase;
+class I_SplitsByLines;
 class ZReport;
 struct ZAreaAnchor;
 struct ZAreaPart;
@@ -47,7 +47,7 @@ class ZAreaGenerator {
   void MarkAnchorLink(const ZAreaPart& part, const ZAreaAnchor& anchor, const ZPagePosition& at, int32_t anchorY);
   void PlaceControl(ZControl& control, ZControlInstance& instance);
   bool MaySplitText(ZControl& control, ZControlInstance& instance);
-  void PlaceTextByLines(ZControl_TextBase& text, ZControlInstance& first);
+  void PlaceTextByLines(ZControl& control, I_SplitsByLines& text, ZControlInstance& first);
   void InsertPageBreak();
   void MarkSplitPoint(ZAreaPart& part);
   void RemoveEmptyLine(ZAreaPart& part);

@@ -47,8 +47,12 @@ class FBL_API ZHTML_Renderer {
   // Pictures through the report's cache, kept across blocks and records.
   void SetBitmapCache(LT::LBitmapCache& cache);
 
-  // Paints the HTML laid out at the rectangle's width into the rectangle, cut at its edges.
-  void Paint(LT::I_LDC& dc, const LT::LRect& rect);
+  // Paints the HTML laid out at the rectangle's width into the rectangle, cut at its edges;
+  // from `fromY` of the layout down, for a part of a block that goes on over pages.
+  void Paint(LT::I_LDC& dc, const LT::LRect& rect, int fromY = 0);
+  // Heights from the top of the layout at that width where it may be cut between lines of
+  // text and pictures, ascending; the last is the content's end. Empty when nothing is laid out.
+  std::vector<int> GetCutPoints(int width);
   // The extent of the texts and pictures laid out at that width, 2 added to each side; -1
   // for a side with no content (below 4).
   LT::LSize get_BestSize(int width);

@@ -4,6 +4,7 @@
 #include <litehtml/el_text.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "render/html/HtmlLayoutCost.h"
@@ -46,15 +47,22 @@ HtmlLayout::~HtmlLayout() {
   cairo_surface_destroy(mSurface);
 }
 
-void HtmlLayout::Draw(cairo_t* cr, int x, int y) {
-  if (mDocument && cr) mDocument->draw(reinterpret_cast<litehtml::uint_ptr>(cr), x, y, nullptr);
+void HtmlLayout::Draw(cairo_t* cr, int x, int y, const LT::LRect* clip) {
+  if (!mDocument || !cr) return;
+  if (!clip) {
+    mDocument->draw(reinterpret_cast<litehtml::uint_ptr>(cr), x, y, nullptr);
+    return;
+  }
+  // litehtml draws what touches the clip's edge too: one unit in from each side leaves out
+  // the rows that end where the clip begins and those that begin where it ends.
+  const litehtml::position inside(clip->x, clip->y + 1, clip->width, std::max(clip->height - 2, 0));
+  mDocument->draw(reinterpret_cast<litehtml::uint_ptr>(cr), x, y, &inside);
 }
 
-// Only texts and pictures count: the boxes around them (blocks, tables, backgrounds) add
-// nothing by themselves.
-LT::LSize HtmlLayout::BestSize() const {
-  if (!mDocument || !mDocument->root()) return LT::LSize(-1, -1);
-  int64_t w = 0, h = 0;
+// Texts and pictures, each with the box the document gives it, from the document's top-left
+// corner.
+void HtmlLayout::VisitContent(const std::function<void(litehtml::element&, int64_t x, int64_t y)>& visit) const {
+  if (!mDocument || !mDocument->root()) return;
   struct Visit {
     litehtml::element::ptr element;
     int64_t x, y;
@@ -65,17 +73,45 @@ LT::LSize HtmlLayout::BestSize() const {
     pending.pop_back();
     const litehtml::position& pos = v.element->get_position();
     if (dynamic_cast<litehtml::el_text*>(v.element.get()) || dynamic_cast<litehtml::el_image*>(v.element.get())) {
-      w = std::max(w, v.x + pos.x + pos.width + v.element->margin_right() + v.element->padding_right() +
-                          v.element->border_right());
-      h = std::max(h, v.y + pos.y + pos.height + v.element->margin_bottom() + v.element->padding_bottom() +
-                          v.element->border_bottom());
+      visit(*v.element, v.x + pos.x, v.y + pos.y);
     }
     for (size_t i = 0; i < v.element->get_children_count(); ++i) {
       pending.push_back({v.element->get_child(static_cast<int>(i)), v.x + pos.x, v.y + pos.y});
     }
   }
+}
+
+// Only texts and pictures count: the boxes around them (blocks, tables, backgrounds) add
+// nothing by themselves.
+LT::LSize HtmlLayout::BestSize() const {
+  if (!mDocument || !mDocument->root()) return LT::LSize(-1, -1);
+  int64_t w = 0, h = 0;
+  VisitContent([&](litehtml::element& e, int64_t x, int64_t y) {
+    const litehtml::position& pos = e.get_position();
+    w = std::max(w, x + pos.width + e.margin_right() + e.padding_right() + e.border_right());
+    h = std::max(h, y + pos.height + e.margin_bottom() + e.padding_bottom() + e.border_bottom());
+  });
   const int64_t limit = HTMLContainer::kMaxCoordinate;
   return LT::LSize(static_cast<int32_t>(std::min(Finish(w), limit)), static_cast<int32_t>(std::min(Finish(h), limit)));
+}
+
+// The rows are the content's vertical spans merged where they overlap; a cut at a row's end
+// passes through no text or picture.
+std::vector<int> HtmlLayout::CutPoints() const {
+  std::vector<std::pair<int64_t, int64_t>> spans;
+  VisitContent([&](litehtml::element& e, int64_t, int64_t y) {
+    const int64_t height = e.get_position().height;
+    if (height > 0) spans.push_back({y, y + height});
+  });
+  std::sort(spans.begin(), spans.end());
+  std::vector<int> cuts;
+  int64_t end = -1;
+  for (const auto& [top, bottom] : spans) {
+    if (top >= end && end > 0) cuts.push_back(static_cast<int>(end));
+    end = std::max(end, bottom);
+  }
+  if (end > 0) cuts.push_back(static_cast<int>(std::min<int64_t>(end, HTMLContainer::kMaxCoordinate)));
+  return cuts;
 }
 
 }  // namespace zhtml

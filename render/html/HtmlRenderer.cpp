@@ -83,13 +83,19 @@ LT::LSize ZHTML_Renderer::get_BestSize(int width) {
   return layout ? layout->BestSize() : LT::LSize(-1, -1);
 }
 
-void ZHTML_Renderer::Paint(LT::I_LDC& dc, const LT::LRect& rect) {
+std::vector<int> ZHTML_Renderer::GetCutPoints(int width) {
+  zhtml::HtmlLayout* layout = LayoutAt(std::max(width, 1), kMeasuringHeight);
+  return layout ? layout->CutPoints() : std::vector<int>();
+}
+
+void ZHTML_Renderer::Paint(LT::I_LDC& dc, const LT::LRect& rect, int fromY) {
   if (rect.width <= 0 || rect.height <= 0) return;
   if (auto* cairo = dynamic_cast<LT::LCairoDC*>(&dc)) {
     zhtml::HtmlLayout* layout = cairo->GetContext() ? LayoutAt(rect.width, rect.height) : nullptr;
     if (!layout) return;
+    const LT::LRect target(rect.x + dc.GetOrigin().x, rect.y + dc.GetOrigin().y, rect.width, rect.height);
     dc.Clip(rect);
-    layout->Draw(cairo->GetContext(), rect.x + dc.GetOrigin().x, rect.y + dc.GetOrigin().y);
+    layout->Draw(cairo->GetContext(), target.x, target.y - fromY, &target);
     dc.Unclip();
     return;
   }
@@ -101,7 +107,8 @@ void ZHTML_Renderer::Paint(LT::I_LDC& dc, const LT::LRect& rect) {
   if (!picture.GetSurface()) return;
   {
     LT::LCairoDC offscreen(picture);
-    layout->Draw(offscreen.GetContext(), 0, 0);
+    const LT::LRect target(0, 0, rect.width, height);
+    layout->Draw(offscreen.GetContext(), 0, -fromY, &target);
     offscreen.Finish();
   }
   dc.DrawImage(picture, rect.x, rect.y);
