@@ -65,13 +65,13 @@ std::wstring WrapQuery(const ZReport& report, const std::wstring& substituted, b
 }
 
 // The names of the query's columns: from the report's cursor, else the given one, else a run
-// of the query that gives no rows.
+// of the query that gives no rows (`with` before it: SQL Server's WITH list).
 std::vector<std::wstring> QueryColumnNames(ZReport& report, I_DataSource& source, const smart_ptr<I_DataSourceCursor>& given,
-                                           const std::wstring& substituted, const ZBindWriter* writer,
-                                           const smart_ptr<fbl::zsql::BindValues>& binds) {
+                                           const std::wstring& with, const std::wstring& substituted,
+                                           const ZBindWriter* writer, const smart_ptr<fbl::zsql::BindValues>& binds) {
   smart_ptr<I_DataSourceCursor> names = report.query.cursor ? report.query.cursor : given;
   if (!names) {
-    std::wstring text = L"SELECT * FROM ( " + substituted + L") as foo WHERE 1=0";
+    std::wstring text = with + L"SELECT * FROM ( " + substituted + L") as foo WHERE 1=0";
     const ZQueryState& query = report.query;
     names = source.SqlSelect(text, query.location, query.lockType, query.direction,
                              writer ? writer->Finish(text) : binds);
@@ -139,24 +139,25 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   const bool wraps = HasComputedColumns(report) || !query.orderBy.empty();
   const bool explicitColumns = source && NeedsExplicitColumns(report, *source);
   const bool ownOrder = source && wraps && HasOwnOrderBy(substituted);
-  // SQL Server refuses an ORDER BY inside the derived table unless it is made fit there.
-  const bool fitOrder = source && wraps && fbl::zsql::DialectOf(*source) == fbl::zsql::SqlDialect::kSqlServer;
+  // SQL Server takes neither a WITH list nor an ORDER BY without a row limit inside the
+  // derived table: the query is made fit there.
+  const bool fit = source && wraps && fbl::zsql::DialectOf(*source) == fbl::zsql::SqlDialect::kSqlServer;
   std::vector<std::wstring> names;
   if (explicitColumns || ownOrder) {
-    const std::wstring probed = fitOrder ? DerivedTableQuery(substituted, true) : substituted;  // no rows: no order
-    names = QueryColumnNames(report, *source, cursor, probed, bindWriter.get(), binds);
+    const DerivedTableParts probed = DerivedTableQuery(substituted, fit, true);  // no rows: no order
+    names = QueryColumnNames(report, *source, cursor, probed.with, probed.body, bindWriter.get(), binds);
   }
   const std::wstring columns = explicitColumns ? ExplicitColumns(report, names, source->get_QuoteChar()) : std::wstring();
   bool wholeOrder = false;
   const std::wstring order =
       ownOrder ? RepeatableOrderTerms(substituted, names, columns.empty(), &wholeOrder) : std::wstring();
-  if (fitOrder) substituted = DerivedTableQuery(substituted, wholeOrder);
+  const DerivedTableParts inner = DerivedTableQuery(substituted, fit, wholeOrder);
   cursor.reset();
-  std::wstring full = WrapQuery(report, substituted, true, order, columns);
+  std::wstring full = inner.with + WrapQuery(report, inner.body, true, order, columns);
   // The computed columns' own references get the report's own parameters.
   if (wraps) SubstituteParameters(full, query.parameters, writer);
   const bool local = source && EvaluatesLocally(report, *source);
-  std::wstring text = local ? WrapQuery(report, substituted, false, order) : full;
+  std::wstring text = local ? inner.with + WrapQuery(report, inner.body, false, order) : full;
   const smart_ptr<fbl::zsql::BindValues> runBinds = bindWriter ? bindWriter->Finish(text) : binds;
 
   if (query.cursor && query.cursor->get_Query() == text && query.cursorBinds == DescribeBinds(runBinds)) return;

@@ -107,17 +107,22 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
   LoadTree(fields, mapFields);
   const std::wstring unlinked = query;
   const wchar_t quote = rootSource ? rootSource->get_QuoteChar() : L'"';
-  // SQL Server refuses the child's ORDER BY in the derived table unless it is made fit there.
-  const bool fitOrder = rootSource && fbl::zsql::DialectOf(*rootSource) == fbl::zsql::SqlDialect::kSqlServer;
+  // SQL Server takes neither a WITH list nor an ORDER BY without a row limit inside the
+  // derived table: the child's query is made fit there.
+  const bool fit = rootSource && fbl::zsql::DialectOf(*rootSource) == fbl::zsql::SqlDialect::kSqlServer;
   size_t link = 0;
   for (const std::wstring* key : fields.GetNodeKeys()) {  // node keys end with '/'
     const std::wstring& master = fields.GetString(*key + L"Main");
     const std::wstring& column = fields.GetString(*key + L"Sub");
     if (master.empty() || column.empty()) break;
     const std::wstring name = LinkParameterName(link);
-    query = (link == 0 ? L"SELECT * FROM (" + (fitOrder ? DerivedTableQuery(query, false) : query) + L") as foo WHERE "
-                       : query + L" AND ") +
-            QuotedIdentifier(column, quote) + L"=$P(" + name + L")";
+    if (link == 0) {
+      const DerivedTableParts inner = DerivedTableQuery(query, fit, false);
+      query = inner.with + L"SELECT * FROM (" + inner.body + L") as foo WHERE ";
+    } else {
+      query += L" AND ";
+    }
+    query += QuotedIdentifier(column, quote) + L"=$P(" + name + L")";
     mBound.push_back({name, master, {}, -1});
     ++link;
   }
@@ -194,9 +199,11 @@ std::wstring ZNestedLinks::OrderedQuery(const std::wstring& query, fbl::zsql::I_
     mOrderRead = true;
     if (HasOwnOrderBy(mLinkedQuery)) {
       std::vector<std::wstring> names;
+      const DerivedTableParts linked =
+          DerivedTableQuery(query, fbl::zsql::DialectOf(*source) == fbl::zsql::SqlDialect::kSqlServer, true);
       const smart_ptr<fbl::zsql::I_DataSourceCursor> columns =
-          source->SqlSelect(L"SELECT * FROM (" + query + L") as foo WHERE 1=0", fbl::zsql::kLocationClient,
-                            fbl::zsql::kLockReadOnly, fbl::zsql::kRandomAccess, binds);
+          source->SqlSelect(linked.with + L"SELECT * FROM (" + linked.body + L") as foo WHERE 1=0",
+                            fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kRandomAccess, binds);
       for (uint32_t c = 0; columns && c < columns->get_ColumnCount(); ++c) names.push_back(columns->get_ColumnName(c));
       mOrder = RepeatableOrderTerms(mLinkedQuery, names, true);
     }

@@ -162,7 +162,34 @@ std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<s
   return terms;
 }
 
-std::wstring DerivedTableQuery(const std::wstring& query, bool orderRepeated) {
+namespace {
+
+// The token that ends the group opened at `open` (a '(' at depth 0), or the token count.
+size_t GroupEnd(const std::vector<Token>& tokens, size_t open) {
+  size_t i = open + 1;
+  while (i < tokens.size() && !(tokens[i].depth == 0 && IsPunct(tokens[i], L')'))) ++i;
+  return i;
+}
+
+// The first token of the statement after a leading WITH list: name [(columns)] AS (query),
+// each; 0 when the query opens with no WITH list of that shape.
+size_t StatementAfterWithList(const std::vector<Token>& tokens) {
+  size_t i = 0;
+  while (i < tokens.size() && IsPunct(tokens[i], L';')) ++i;  // T-SQL's ";WITH"
+  if (i == tokens.size() || !IsWord(tokens[i], L"WITH")) return 0;
+  for (++i; i < tokens.size(); ++i) {
+    if (tokens[i].kind != Token::kWord && tokens[i].kind != Token::kQuoted) return 0;
+    if (++i < tokens.size() && IsPunct(tokens[i], L'(')) i = GroupEnd(tokens, i) + 1;
+    if (i >= tokens.size() || !IsWord(tokens[i], L"AS")) return 0;
+    if (++i >= tokens.size() || !IsPunct(tokens[i], L'(')) return 0;
+    i = GroupEnd(tokens, i) + 1;
+    if (i >= tokens.size()) return 0;
+    if (!IsPunct(tokens[i], L',')) return i;
+  }
+  return 0;
+}
+
+std::wstring OrderFitForDerivedTable(const std::wstring& query, bool orderRepeated) {
   const std::vector<Token> tokens = Tokenize(query);
   const size_t start = OrderListStart(tokens);
   if (start == tokens.size()) return query;
@@ -177,4 +204,14 @@ std::wstring DerivedTableQuery(const std::wstring& query, bool orderRepeated) {
   if (!orderRepeated) return query + L"\nOFFSET 0 ROWS";  // on a line of its own, past any comment
   // What stands before ORDER is kept as it is: a line comment there keeps its line break.
   return query.substr(0, tokens[start - 2].begin);
+}
+
+}  // namespace
+
+DerivedTableParts DerivedTableQuery(const std::wstring& query, bool sqlServer, bool orderRepeated) {
+  if (!sqlServer) return {L"", query};
+  const std::vector<Token> tokens = Tokenize(query);
+  const size_t statement = StatementAfterWithList(tokens);
+  const size_t split = statement == 0 ? 0 : tokens[statement].begin;
+  return {query.substr(0, split), OrderFitForDerivedTable(query.substr(split), orderRepeated)};
 }

@@ -18,9 +18,15 @@ std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<s
 // The query ends in an ORDER BY of its own (outside parentheses).
 bool HasOwnOrderBy(const std::wstring& query);
 
-// The query as SQL Server takes it inside a derived table, where it refuses an ORDER BY
-// without a row limit: unchanged without an ORDER BY of its own or with TOP, OFFSET or FOR
-// (the order then chooses the rows); without its ORDER BY when `orderRepeated` (the
-// wrapping query asks for the whole order itself); else with OFFSET 0 ROWS after it, which
-// makes the ORDER BY valid there and keeps every row.
-std::wstring DerivedTableQuery(const std::wstring& query, bool orderRepeated);
+// The query as it stands inside a derived table, split in what goes before the wrapping
+// query (`with`) and what inside it (`body`): all of it inside, unless for SQL Server. There
+// a leading WITH list may not stand inside, so it goes before; and an ORDER BY without a row
+// limit is refused inside, so the body's own ORDER BY is unchanged with TOP, OFFSET or FOR
+// (the order then chooses the rows), left out when `orderRepeated` (the wrapping query asks
+// for the whole order itself), else followed by OFFSET 0 ROWS, which makes it valid there
+// and keeps every row.
+struct DerivedTableParts {
+  std::wstring with;
+  std::wstring body;
+};
+DerivedTableParts DerivedTableQuery(const std::wstring& query, bool sqlServer, bool orderRepeated);

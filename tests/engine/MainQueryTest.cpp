@@ -210,8 +210,9 @@ TEST_F(MainQuery, ComputedColumnsSeeOnlyTheReportsOwnParameters) {
   EXPECT_EQ(top->TakeLogs().wstr(), L"?        Page 1: Parameter 'factor' is not set!\n");
 }
 
-// SQL Server refuses an ORDER BY in a derived table without a row limit (error 1033), so the
-// query's own order reaches it only where it may stand, and the wrapping order asks for it.
+// SQL Server refuses a WITH list in a derived table, and an ORDER BY without a row limit
+// (error 1033), so they reach it only where they may stand, and the wrapping order asks for
+// the query's own.
 TEST_F(MainQuery, SqlServerGetsTheQueryOrderOnlyWhereItMayStand) {
   zrtest::FakeTdsServer server("zr", "pw");
   const std::vector<zrtest::TdsColumn> columns = {{"item", zrtest::TdsType::kNVarChar},
@@ -221,6 +222,7 @@ TEST_F(MainQuery, SqlServerGetsTheQueryOrderOnlyWhereItMayStand) {
     const size_t open = query.find("FROM ( "), close = query.rfind(") as foo");
     if (open != std::string::npos && close != std::string::npos) {
       const std::string inner = query.substr(open, close - open);
+      if (inner.find("WITH ") != std::string::npos) return zrtest::TdsFailure(156, "Incorrect syntax near the keyword 'WITH'.");
       if (inner.find("ORDER BY") != std::string::npos && inner.find("TOP ") == std::string::npos &&
           inner.find("OFFSET ") == std::string::npos) {
         return zrtest::TdsFailure(1033, "The ORDER BY clause is invalid in views, inline functions, derived tables,"
@@ -244,6 +246,8 @@ TEST_F(MainQuery, SqlServerGetsTheQueryOrderOnlyWhereItMayStand) {
        L"SELECT *  FROM ( " + from + L" ORDER BY amount, len(item)\nOFFSET 0 ROWS) as foo ORDER BY \"region\",amount"},
       {"TOP: kept as it is", L"SELECT TOP 2 item, region, amount FROM sales ORDER BY amount",
        L"SELECT *  FROM ( SELECT TOP 2 item, region, amount FROM sales ORDER BY amount) as foo ORDER BY \"region\",amount"},
+      {"a WITH list before the wrapping query", L"WITH s AS (" + from + L") SELECT * FROM s ORDER BY item",
+       L"WITH s AS (" + from + L") SELECT *  FROM ( SELECT * FROM s ) as foo ORDER BY \"region\",item"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<ZReport> report = Make(c.query, sqlServer);

@@ -52,7 +52,8 @@ TEST(QueryOrder, DerivedTableQueryForSqlServer) {
     const char* what;
     std::wstring query;
     bool repeated;
-    std::wstring fit;
+    std::wstring fit;   // inside the derived table
+    std::wstring with;  // before the wrapping query
   } cases[] = {
       {"no order of its own", L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY b)", true,
        L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY b)"},
@@ -67,9 +68,16 @@ TEST(QueryOrder, DerivedTableQueryForSqlServer) {
        L"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 2 ROWS ONLY"},
       {"FOR XML allows it", L"SELECT a FROM t ORDER BY a FOR XML AUTO", true, L"SELECT a FROM t ORDER BY a FOR XML AUTO"},
       {"an ORDER BY in a text is none", L"SELECT 'x ORDER BY a' AS a FROM t", false, L"SELECT 'x ORDER BY a' AS a FROM t"},
+      {"a WITH list goes before", L";WITH s(a) AS (SELECT 1), \"u\" AS (SELECT a FROM s ORDER BY a OFFSET 0 ROWS)\n"
+       L"SELECT a FROM u ORDER BY a", true, L"SELECT a FROM u ",
+       L";WITH s(a) AS (SELECT 1), \"u\" AS (SELECT a FROM s ORDER BY a OFFSET 0 ROWS)\n"},
+      {"a WITH of another shape stays", L"WITH s AS SELECT 1", false, L"WITH s AS SELECT 1"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LT::ToUtf8String(DerivedTableQuery(c.query, c.repeated)), LT::ToUtf8String(c.fit)) << c.what;
+    const DerivedTableParts parts = DerivedTableQuery(c.query, true, c.repeated);
+    EXPECT_EQ(LT::ToUtf8String(parts.body), LT::ToUtf8String(c.fit)) << c.what;
+    EXPECT_EQ(LT::ToUtf8String(parts.with), LT::ToUtf8String(c.with)) << c.what;
+    EXPECT_EQ(DerivedTableQuery(c.query, false, c.repeated).body, c.query) << "other servers take it whole";
   }
   // Whether every term of the order can be said outside decides which form it gets.
   const std::vector<std::wstring> columns = {L"a", L"b"};

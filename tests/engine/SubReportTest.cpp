@@ -93,8 +93,9 @@ TEST(SubReportLinks, QueryText) {
   EXPECT_EQ(LinkParameterName(10), L"_P10");
 }
 
-// SQL Server refuses an ORDER BY in a derived table without a row limit: the child query's
-// own order is made valid there (its terms are repeated outside once its columns are known).
+// SQL Server refuses a WITH list in a derived table, and an ORDER BY without a row limit: the
+// list goes before, the child query's own order is made valid inside (its terms are repeated
+// outside once its columns are known).
 TEST(SubReportLinks, ChildOrderStandsInsideForSqlServer) {
   FakeTdsServer server("zr", "pw");
   const fbl::smart_ptr<fbl::zsql::I_DataSource> sqlServer =
@@ -107,6 +108,10 @@ TEST(SubReportLinks, ChildOrderStandsInsideForSqlServer) {
   links.Build(QueryBinding(L"SELECT TOP 3 * FROM orders ORDER BY amount DESC"), L"", fields, true, sqlServer);
   EXPECT_EQ(links.Query(), L"SELECT * FROM (SELECT TOP 3 * FROM orders ORDER BY amount DESC) as foo"
                            L" WHERE \"customer_id\"=$1");
+  links.Build(QueryBinding(L"WITH big AS (SELECT * FROM orders WHERE amount > 9) SELECT * FROM big"), L"", fields, true,
+              sqlServer);
+  EXPECT_EQ(links.Query(), L"WITH big AS (SELECT * FROM orders WHERE amount > 9) SELECT * FROM (SELECT * FROM big)"
+                           L" as foo WHERE \"customer_id\"=$1");
 }
 
 TEST(SubReportLinks, BoundAndRawParameters) {
