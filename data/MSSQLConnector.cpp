@@ -168,6 +168,32 @@ smart_ptr<I_Value> DateTimeCell(DBPROCESS* connection, int type, const BYTE* dat
   return cell;
 }
 
+// DATE, TIME, DATETIME2 and DATETIMEOFFSET reach db-lib in a structure of its own, which only
+// it can take apart. An offset's local time is kept as written, without the offset, as the
+// other connectors keep a zone's.
+smart_ptr<I_Value> CrackedDateCell(DBPROCESS* connection, int type, const BYTE* data, uint32_t code) {
+  DBDATEREC2 parts{};
+  if (dbanydatecrack(connection, &parts, type, data) != SUCCEED) return TextCell(nullptr, std::wstring());
+  char text[48];
+  const int milliseconds = parts.nanosecond / 1000000;
+  if (code == kTypeDate) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
+  } else if (code == kTypeTime) {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", parts.hour, parts.minute, parts.second, milliseconds);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.year, parts.month, parts.day,
+                  parts.hour, parts.minute, parts.second, milliseconds);
+  }
+  return DateCell(code, text, IsoDateFormat());
+}
+
+// A connection that died while the rows came ends them early without a message of its own (the
+// handlers skip a dead connection's errors): the rows read so far are no whole result.
+void RequireLiveConnection(DBPROCESS* connection) {
+  if (!dbdead(connection)) return;
+  throw xReportError(kErrorFailed, String(L"[FreeTDS] The connection to the server was lost while reading the result"));
+}
+
 bool KeepsBytes(uint32_t code) {
   return code == kTypeFixedBinary || code == kTypeVarBinary || code == kTypeBLOB || code == kTypeImage;
 }
@@ -236,7 +262,11 @@ uint32_t CodeOfDbLibType(int type) {
     case SYBDECIMAL:
     case SYBNUMERIC: return kTypeDouble;
     case SYBDATETIME4:
-    case SYBDATETIME: return kTypeDateTime;
+    case SYBDATETIME:
+    case SYBMSDATETIME2:
+    case SYBMSDATETIMEOFFSET: return kTypeDateTime;
+    case SYBMSDATE: return kTypeDate;
+    case SYBMSTIME: return kTypeTime;
     case SYBVARCHAR: return kTypeVarChar;
     case SYBBINARY:
     case kBigBinary: return kTypeFixedBinary;
@@ -359,6 +389,7 @@ void ZCON_DataSource_MSSQLCursor::CacheData() {
     for (int c = 1; c <= columns; ++c) AddColumn(Text(dbcolname(mConnection, c)), CodeOfDbLibType(dbcoltype(mConnection, c)));
     CacheRecords();
   }
+  RequireLiveConnection(mConnection);
   DrainResults(mConnection);
 }
 
@@ -400,6 +431,10 @@ void ZCON_DataSource_MSSQLCursor::CacheRecords() {
         case kUniqueIdentifier: column.Append(ConvertedText(mConnection, type, data, length)); break;
         case SYBDATETIME:
         case SYBDATETIME4: column.Append(DateTimeCell(mConnection, type, data, length)); break;
+        case SYBMSDATE:
+        case SYBMSTIME:
+        case SYBMSDATETIME2:
+        case SYBMSDATETIMEOFFSET: column.Append(CrackedDateCell(mConnection, type, data, code)); break;
         default:
           column.Append(
               TextCell(nullptr, LT::FromUtf8(reinterpret_cast<const char*>(data), static_cast<size_t>(length))));

@@ -43,6 +43,15 @@ uint16_t ReadTimeout(const ConnectionParams& params, uint16_t fallback) {
   return static_cast<uint16_t>(ReadNumber(params, L"timeout", fallback, 0, 65535));
 }
 
+// An ODBC data source reaches its server as odbc.ini says, so no tunnel can lead there; a
+// tunnel asked for must not be skipped in silence, leaving the connection direct.
+void RefuseTunnel(const ConnectionParams& params) {
+  const std::wstring& ssh = ParamText(params, L"ssh");
+  if (ssh.empty() || ssh == L"false") return;
+  throw xReportError(kErrorFailed, String(L"Invalid connection parameter ssh=" + ssh +
+                                          L": an odbc:// source connects as its DSN says, not through an SSH tunnel"));
+}
+
 void Move(ConnectionParams& params, const std::wstring& from, const std::wstring& to) {
   const auto found = params.find(from);
   if (found == params.end()) return;
@@ -117,7 +126,7 @@ ConnectorRequest ResolveConnectionURL(const std::wstring& url, I_ZProjectEx* pro
       case ConnectorKind::kPostgre: Postgre(r, project); break;
       case ConnectorKind::kZorvaneServer: Server(r, project, 15432); break;
       case ConnectorKind::kZSQLiteServer: Server(r, project, 15532); break;
-      default: break;  // ODBC: no tunnel
+      default: RefuseTunnel(r.params); break;  // ODBC
     }
     return r;
   }

@@ -12,6 +12,7 @@ namespace fbl {
 
 extern LazyLibrary gLibsybdb;
 
+ZR_LAZY_FUNCTION(gLibsybdb, dbanydatecrack);
 ZR_LAZY_FUNCTION(gLibsybdb, dbclose);
 ZR_LAZY_FUNCTION(gLibsybdb, dbcmd);
 ZR_LAZY_FUNCTION(gLibsybdb, dbcolname);

@@ -47,6 +47,23 @@ TEST_F(FakeTdsPeer, ABadPasswordAndAnUnknownQueryAreRefused) {
   EXPECT_NE(output.find("Invalid object name"), std::string::npos) << output;
 }
 
+// The date and time types as FreeTDS itself reads them; an offset travels as UTC with the
+// offset beside it.
+TEST_F(FakeTdsPeer, TsqlReadsTheDateAndTimeTypes) {
+  ZR_REQUIRE_TOOLS("tsql");
+  server.Answer("SELECT * FROM dates",
+                TdsRows({{"d", TdsType::kDate}, {"t", TdsType::kTime, 0, 0, 7}, {"dt", TdsType::kDateTime2, 0, 0, 3},
+                         {"dto", TdsType::kDateTimeOffset, 0, 0, 7}},
+                        {{"2024-01-31", "10:20:30.1234567", "0001-01-01 23:59:59.999", "2024-01-31 01:20:30.5 +02:00"},
+                         {std::nullopt, std::nullopt, std::nullopt, std::nullopt}}));
+  const std::string output = Tsql("s3cret'pw", "SELECT * FROM dates\\ngo\\nexit\\n");
+  // tsql shows them to the minute, in its own format.
+  EXPECT_NE(output.find("d\tt\tdt\tdto\nJan 31 2024 12:00AM\tJan  1 1900 10:20AM\tJan  1 1 11:59PM\tJan 31 2024 01:20AM\n"
+                        "NULL\tNULL\tNULL\tNULL\n"),
+            std::string::npos)
+      << output;
+}
+
 // The server offers no encryption, so a client that requires it must give up.
 TEST_F(FakeTdsPeer, AClientRequiringEncryptionGivesUp) {
   ZR_REQUIRE_TOOLS("tsql");

@@ -128,6 +128,59 @@ TEST_F(MSSQL, EveryColumnTypeAndNull) {
   }
 }
 
+// DATE, TIME, DATETIME2 and DATETIMEOFFSET come in db-lib's own structure, not as text; an
+// offset's local time is kept as written.
+TEST_F(MSSQL, DateAndTimeTypesKeepTheirValues) {
+  const std::vector<TdsColumn> columns = {{"d", TdsType::kDate},
+                                          {"t", TdsType::kTime, 0, 0, 7},
+                                          {"dt2", TdsType::kDateTime2, 0, 0, 7},
+                                          {"dto", TdsType::kDateTimeOffset, 0, 0, 3}};
+  server.Answer("SELECT * FROM dates",
+                TdsRows(columns, {{"2024-01-31", "10:20:30.1234567", "2024-01-31 10:20:30.1234567",
+                                   "2024-01-31 01:20:30.123 +02:00"},
+                                  {"0001-01-01", "23:59:59.9990000", "9999-12-31 23:59:59.9999999",
+                                   "2024-02-29 22:00:00.5 -05:30"},
+                                  std::vector<TdsCell>(columns.size())}));
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT * FROM dates");
+  ASSERT_TRUE(cursor);
+  const uint32_t codes[] = {16, 17, 18, 18};
+  const std::vector<std::vector<std::wstring>> rows = {
+      {L"2024-01-31", L"10:20:30.123", L"2024-01-31 10:20:30.123", L"2024-01-31 01:20:30.123"},
+      {L"0001-01-01", L"23:59:59.999", L"9999-12-31 23:59:59.999", L"2024-02-29 22:00:00.500"}};
+  ASSERT_EQ(cursor->get_RecordCount(), 3u);
+  ASSERT_TRUE(cursor->FirstRecord());
+  for (const auto& row : rows) {
+    for (uint32_t c = 0; c < columns.size(); ++c) {
+      SCOPED_TRACE(columns[c].name);
+      EXPECT_EQ(cursor->get_ColumnType(c), codes[c]);
+      EXPECT_EQ(cursor->get_ColumnValueString(c), row[c]);
+    }
+    cursor->NextRecord();
+  }
+  for (uint32_t c = 0; c < columns.size(); ++c) EXPECT_TRUE(cursor->get_ColumnValue(c)->get_IsNull()) << c;
+}
+
+// A server or network that fails in the middle of a result leaves the rows read so far: they
+// are no whole result, and a report of them would look complete.
+TEST_F(MSSQL, AConnectionLostInTheRowsIsAnErrorNotAShortResult) {
+  std::vector<std::vector<TdsCell>> rows;
+  for (int i = 0; i < 3000; ++i) rows.push_back({std::to_string(i)});
+  for (int cut : {1500, 0}) {
+    SCOPED_TRACE(cut);
+    TdsAnswer answer = TdsRows({{"n", TdsType::kInt}}, rows);
+    answer.hangUpAfterRows = cut;
+    server.Answer("SELECT n FROM big", answer);
+    smart_ptr<I_DataSource> source = Open();
+    RecordingReport report;
+    source->SetParentReport(&report);
+    const std::wstring message = QueryError(*source, L"SELECT n FROM big");
+    EXPECT_EQ(message, L"[FreeTDS] The connection to the server was lost while reading the result");
+    EXPECT_EQ(report.texts(), (std::vector<std::wstring>{L"SELECT n FROM big", message}));
+    source->SetParentReport(nullptr);
+  }
+}
+
 // "SET NOCOUNT ON; SELECT ..." answers with a statement's DONE first; later sets are read
 // and dropped, so the connection takes the next query.
 TEST_F(MSSQL, TheFirstResultWithColumnsIsTheCursor) {

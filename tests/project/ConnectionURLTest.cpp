@@ -49,8 +49,8 @@ TEST(ConnectionURL, SchemesChooseTheirConnectorWithTheirDefaults) {
       {L"postgresql://host=h timeout=7 socket=/run/pg ssh=false ssh_host=s ssh_user=u ssh_known_hosts=k dbname=d",
        ConnectorKind::kPostgre, 0, 0, false, L"connect_timeout=7;dbname=d;host=/run/pg;"},
       {L"mysql://host=h ssh=false ssh_host=s", ConnectorKind::kMySQL, 0, 0, false, L"host=h;ssh=false;ssh_host=s;"},
-      {L"odbc://dsn=x ssh=true ssh_host=127.0.0.1", ConnectorKind::kODBC, 0, 0, false,
-       L"dsn=x;ssh=true;ssh_host=127.0.0.1;"},  // no tunnel for ODBC
+      {L"odbc://dsn=x ssh=false ssh_host=127.0.0.1", ConnectorKind::kODBC, 0, 0, false,
+       L"dsn=x;ssh=false;ssh_host=127.0.0.1;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -86,6 +86,8 @@ TEST(ConnectionURL, BadSchemesPortsAndTimeoutsAreErrors) {
       // Anything but true or false would connect in the clear without a word.
       {L"zserver://host=h ssl=TRUE", L"611604 Invalid connection parameter ssl=TRUE: expected true or false"},
       {L"postgresql://host=h ssl=yes", L"611604 Invalid connection parameter ssl=yes: expected true or false"},
+      // No tunnel leads to an ODBC source: asking for one must not connect directly.
+      {L"odbc://dsn=x ssh=true ssh_host=127.0.0.1", L"611604 Invalid connection parameter ssh=true: an odbc://"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.url).substr(0, c.error.size()), c.error) << c.url << ": " << ErrorOf(c.url);

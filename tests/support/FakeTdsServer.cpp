@@ -93,6 +93,10 @@ void TypeInfo(Wire& w, const TdsColumn& column) {
       break;
     case TdsType::kMoney: w.u8(0x6E).u8(8); break;
     case TdsType::kDateTime: w.u8(0x6F).u8(8); break;
+    case TdsType::kDate: w.u8(0x28); break;
+    case TdsType::kTime: w.u8(0x29).u8(static_cast<uint8_t>(column.scale)); break;
+    case TdsType::kDateTime2: w.u8(0x2A).u8(static_cast<uint8_t>(column.scale)); break;
+    case TdsType::kDateTimeOffset: w.u8(0x2B).u8(static_cast<uint8_t>(column.scale)); break;
     case TdsType::kGuid: w.u8(0x24).u8(16); break;
     case TdsType::kNVarChar: w.u8(0xE7).u16(8000).bytes(kCollation, 5); break;
     case TdsType::kVarChar: w.u8(0xA7).u16(8000).bytes(kCollation, 5); break;
@@ -132,6 +136,88 @@ uint64_t DateTimeBits(const std::string& text) {
   const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - DaysFromCivil(1900, 1, 1);
   const uint32_t ticks = static_cast<uint32_t>((h * 3600 + mi * 60 + s) * 300 + (ms * 300 + 500) / 1000);
   return static_cast<uint32_t>(days) | (static_cast<uint64_t>(ticks) << 32);
+}
+
+// The parts of "YYYY-MM-DD", "hh:mm:ss.fffffff", both with a blank between, and a
+// trailing " +hh:mm" offset; what the text leaves out is zero (the date 0001-01-01).
+struct WhenParts {
+  int64_t days = 0;          // since 0001-01-01
+  int64_t seconds = 0;       // since midnight
+  int64_t tenthMicros = 0;   // the fraction, in units of 100 ns
+  int offsetMinutes = 0;
+};
+
+WhenParts ParseWhen(const std::string& text) {
+  WhenParts parts;
+  size_t at = 0;
+  int y = 1, mo = 1, d = 1;
+  if (text.find('-') != std::string::npos && text.find('-') < 5) {
+    std::sscanf(text.c_str(), "%d-%d-%d", &y, &mo, &d);
+    at = text.find(' ');
+    at = at == std::string::npos ? text.size() : at + 1;
+  }
+  parts.days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - DaysFromCivil(1, 1, 1);
+  if (at < text.size()) {
+    int h = 0, mi = 0, sec = 0;
+    std::sscanf(text.c_str() + at, "%d:%d:%d", &h, &mi, &sec);
+    parts.seconds = h * 3600 + mi * 60 + sec;
+    const size_t dot = text.find('.', at);
+    const size_t blank = text.find(' ', at);
+    if (dot != std::string::npos && dot < blank) {
+      std::string digits = text.substr(dot + 1, (blank == std::string::npos ? text.size() : blank) - dot - 1);
+      digits.resize(7, '0');
+      parts.tenthMicros = std::stoll(digits);
+    }
+    if (blank != std::string::npos) {
+      int oh = 0, om = 0;
+      std::sscanf(text.c_str() + blank + 2, "%d:%d", &oh, &om);
+      parts.offsetMinutes = (text[blank + 1] == '-' ? -1 : 1) * (oh * 60 + om);
+    }
+  }
+  return parts;
+}
+
+int TimeLength(int scale) { return scale <= 2 ? 3 : scale <= 4 ? 4 : 5; }
+
+void TimeBytes(Wire& w, const WhenParts& parts, int scale) {
+  int64_t power = 1;
+  for (int i = 0; i < scale; ++i) power *= 10;
+  int64_t divisor = 1;
+  for (int i = scale; i < 7; ++i) divisor *= 10;
+  const uint64_t units = static_cast<uint64_t>(parts.seconds * power + parts.tenthMicros / divisor);
+  for (int i = 0; i < TimeLength(scale); ++i) w.u8(static_cast<uint8_t>(units >> (8 * i)));
+}
+
+void DateBytes(Wire& w, int64_t days) {
+  for (int i = 0; i < 3; ++i) w.u8(static_cast<uint8_t>(days >> (8 * i)));
+}
+
+// DATE, TIME, DATETIME2 and DATETIMEOFFSET cells; an offset's date and time go as UTC.
+void WhenCell(Wire& w, const TdsColumn& column, const TdsCell& cell) {
+  if (!cell) {
+    w.u8(0);
+    return;
+  }
+  WhenParts parts = ParseWhen(*cell);
+  const int time = TimeLength(column.scale);
+  switch (column.type) {
+    case TdsType::kDate: w.u8(3); DateBytes(w, parts.days); break;
+    case TdsType::kTime: w.u8(static_cast<uint8_t>(time)); TimeBytes(w, parts, column.scale); break;
+    case TdsType::kDateTime2:
+      w.u8(static_cast<uint8_t>(time + 3));
+      TimeBytes(w, parts, column.scale);
+      DateBytes(w, parts.days);
+      break;
+    default: {
+      const int64_t utc = parts.days * 86400 + parts.seconds - parts.offsetMinutes * 60;
+      parts.days = utc / 86400;
+      parts.seconds = utc % 86400;
+      w.u8(static_cast<uint8_t>(time + 5));
+      TimeBytes(w, parts, column.scale);
+      DateBytes(w, parts.days);
+      w.u16(static_cast<uint16_t>(static_cast<int16_t>(parts.offsetMinutes)));
+    }
+  }
 }
 
 std::string GuidBytes(const std::string& text) {
@@ -185,6 +271,10 @@ void Cell(Wire& w, const TdsColumn& column, const TdsCell& cell) {
       break;
     }
     case TdsType::kDateTime: FixedCell(w, cell, 8, DateTimeBits(text)); break;
+    case TdsType::kDate:
+    case TdsType::kTime:
+    case TdsType::kDateTime2:
+    case TdsType::kDateTimeOffset: WhenCell(w, column, cell); break;
     case TdsType::kDecimal: {
       if (!cell) {
         w.u8(0);
@@ -228,7 +318,8 @@ void EnvChange(Wire& w, uint8_t type, const std::string& value, const std::strin
   w.sized(0xE3, body);
 }
 
-std::string ResultStream(const TdsAnswer& answer) {
+// The token stream of an answer; `cut` tells whether it ends early (a hang-up after some rows).
+std::string ResultStream(const TdsAnswer& answer, bool* cut = nullptr) {
   Wire w;
   if (answer.errorNumber) {
     Error(w, answer.errorNumber, answer.errorClass, answer.errorText, answer.errorLine);
@@ -249,7 +340,12 @@ std::string ResultStream(const TdsAnswer& answer) {
       TypeInfo(w, column);
       w.bVarChar(column.name);
     }
-    for (const auto& row : set.rows) {
+    for (size_t n = 0; n < set.rows.size(); ++n) {
+      if (r == 0 && answer.hangUpAfterRows >= 0 && n == static_cast<size_t>(answer.hangUpAfterRows)) {
+        if (cut) *cut = true;
+        return w.str();
+      }
+      const auto& row = set.rows[n];
       w.u8(0xD1);
       for (size_t c = 0; c < set.columns.size(); ++c) Cell(w, set.columns[c], c < row.size() ? row[c] : TdsCell());
     }
@@ -284,13 +380,14 @@ bool ReadMessage(int socket, uint8_t& type, std::string& payload) {
   }
 }
 
-bool SendMessage(int socket, const std::string& payload) {
+// `complete` false leaves the end-of-message bit off: more was to follow when the line went.
+bool SendMessage(int socket, const std::string& payload, bool complete = true) {
   size_t offset = 0;
   uint8_t packetId = 1;
   do {
     const size_t n = std::min(kPacketSize - 8, payload.size() - offset);
     const size_t length = n + 8;
-    const bool last = offset + n == payload.size();
+    const bool last = complete && offset + n == payload.size();
     std::string packet = {static_cast<char>(kPacketReply), static_cast<char>(last ? 1 : 0),
                           static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), 0, 0x33,
                           static_cast<char>(packetId++), 0};
@@ -477,7 +574,12 @@ void FakeTdsServer::Serve(int socket) {
         ok = SendMessage(socket, LoginReply(login, accepted)) && accepted;
         break;
       }
-      case kPacketBatch: ok = SendMessage(socket, Respond(BatchText(payload))); break;
+      case kPacketBatch: {
+        bool cut = false;
+        const std::string reply = Respond(BatchText(payload), cut);
+        ok = SendMessage(socket, reply, !cut) && !cut;
+        break;
+      }
       case kPacketAttention: {
         Wire w;
         Done(w, kDoneAttention, 0, 0);
@@ -492,7 +594,7 @@ void FakeTdsServer::Serve(int socket) {
   std::erase(mConnections, socket);
 }
 
-std::string FakeTdsServer::Respond(const std::string& received) {
+std::string FakeTdsServer::Respond(const std::string& received, bool& cut) {
   const size_t end = received.find_last_not_of(" \t\r\n");
   const std::string query = received.substr(0, end == std::string::npos ? 0 : end + 1);
   TdsAnswer answer;
@@ -501,7 +603,7 @@ std::string FakeTdsServer::Respond(const std::string& received) {
     std::lock_guard<std::mutex> lock(mMutex);
     mQueries.push_back(query);
     const auto found = mAnswers.find(query);
-    if (found != mAnswers.end()) return ResultStream(found->second);
+    if (found != mAnswers.end()) return ResultStream(found->second, &cut);
     others = mOthers;
   }
   if (others) {
@@ -509,7 +611,7 @@ std::string FakeTdsServer::Respond(const std::string& received) {
   } else if (!IsPlainStatement(query)) {
     answer = TdsFailure(208, "Invalid object name in '" + query + "'.");
   }
-  return ResultStream(answer);
+  return ResultStream(answer, &cut);
 }
 
 }  // namespace zrtest

@@ -23,6 +23,10 @@ enum class TdsType {
   kDecimal,   // DECIMALN (precision, scale)
   kMoney,     // MONEYN 8
   kDateTime,  // DATETIMN 8
+  kDate,            // DATEN
+  kTime,            // TIMEN (scale)
+  kDateTime2,       // DATETIME2N (scale)
+  kDateTimeOffset,  // DATETIMEOFFSETN (scale)
   kGuid,      // GUIDTYPE
   kNVarChar,  // NVARCHAR (UCS-2)
   kVarChar,   // BIGVARCHAR (Latin-1 collation; tests give ASCII)
@@ -37,11 +41,12 @@ struct TdsColumn {
   TdsType type;
   int size = 0;       // kBinary: its length
   int precision = 0;  // kDecimal
-  int scale = 0;      // kDecimal
+  int scale = 0;      // kDecimal; kTime, kDateTime2, kDateTimeOffset: digits of the seconds' fraction
 };
 
 // A cell as text: numbers in decimal ("12.34", money with up to four decimals), date-times
-// "YYYY-MM-DD hh:mm:ss.mmm", GUIDs in their usual form, texts in UTF-8, byte strings raw.
+// "YYYY-MM-DD hh:mm:ss.mmm" (dates "YYYY-MM-DD", times "hh:mm:ss.fffffff", offsets ending
+// in " +hh:mm"), GUIDs in their usual form, texts in UTF-8, byte strings raw.
 // No value is NULL.
 using TdsCell = std::optional<std::string>;
 
@@ -58,6 +63,9 @@ struct TdsAnswer {
   int errorClass = 16;
   std::string errorText;
   int errorLine = 1;
+  // From 0: the connection is cut after that many rows of the first result set, as a server
+  // that dies (or a network that fails) in the middle of a result.
+  int hangUpAfterRows = -1;
 };
 
 // One result set, or the error with its text (severity 16).
@@ -98,7 +106,7 @@ class FakeTdsServer {
  private:
   void AcceptLoop();
   void Serve(int socket);
-  std::string Respond(const std::string& received);
+  std::string Respond(const std::string& received, bool& cut);
 
   std::string mUser, mPassword;
   int mListener = -1;
