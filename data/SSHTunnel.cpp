@@ -21,6 +21,7 @@
 #include "LT/net/Sockets.h"
 #include "LT/text/Utf8.h"
 #include "data/ClientLibrary.h"
+#include "data/ConnectionNumber.h"
 #include "data/SSHKeyPaths.h"
 #include "data/SSHTunnelThreads.h"
 #include "include/zreport/SSHTunnel.h"
@@ -522,24 +523,24 @@ void PrepareSSHTunnelIfNeed(I_ZProjectEx* project, ConnectionParams& params, uin
     const auto found = params.find(key);
     return found == params.end() ? std::wstring() : found->second;
   };
-  auto number = [&params](const wchar_t* key, int32_t fallback) {
-    const auto found = params.find(key);
-    if (found == params.end()) return fallback;
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(found->second.c_str(), &end, 10);
-    return end == found->second.c_str() ? 0 : static_cast<int32_t>(value);
+  auto number = [&params](const wchar_t* key, int64_t fallback, int64_t low, int64_t high) {
+    return static_cast<int32_t>(ReadConnectionNumber(params, key, fallback, low, high));
   };
+  // A socket is a way past the tunnel: the connector would take it and reach a local server.
+  if (params.count(L"socket")) {
+    throw xReportError(kTunnelFailed, String(L"ssh=true reaches the server through the tunnel: leave socket out"));
+  }
   SSHTunnelSettings settings;
-  settings.remotePort = static_cast<uint16_t>(number(L"port", defaultPort));
+  settings.remotePort = static_cast<uint16_t>(number(L"port", defaultPort, 1, 65535));
   settings.sshHost = text(L"ssh_host");
-  settings.sshPort = number(L"ssh_port", 22);
+  settings.sshPort = number(L"ssh_port", 22, 1, 65535);
   settings.sshUser = text(L"ssh_user");
   settings.keyPath = text(L"ssh_key_path");
   settings.passphrase = text(L"ssh_passphrase");
   settings.password = text(L"ssh_password");
   settings.knownHostsPath = text(L"ssh_known_hosts");
   settings.hostKeyFingerprint = text(L"ssh_host_key");
-  settings.timeoutSeconds = number(L"ssh_timeout", 30);
+  settings.timeoutSeconds = number(L"ssh_timeout", 30, 0, 65535);
   if (params.count(L"host")) settings.remoteHost = params[L"host"];
   ResolveSSHPaths(project, settings);
   RequireClientLibrary(gLibssh2, L"The SSH library of tunnels");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "LT/text/Utf8.h"
+#include "data/ConnectionNumber.h"
 #include "data/ConnectionSwitch.h"
 #include "include/zreport/SSHTunnel.h"
 #include "platform/shared/ErrorCodes.h"
@@ -14,33 +15,12 @@ namespace {
 
 const std::wstring kEmpty;
 
-// A whole decimal number in [low, high]; anything else is the caller's mistake, said plainly
-// (a port of "70000" must not become 4464, nor "abc" 0).
-int64_t ReadNumber(const ConnectionParams& params, const std::wstring& key, int64_t fallback, int64_t low,
-                   int64_t high) {
-  const auto found = params.find(key);
-  if (found == params.end()) return fallback;
-  const std::wstring& text = found->second;
-  int64_t value = 0;
-  bool valid = !text.empty() && text.size() <= 10;
-  for (wchar_t c : text) {
-    if (c < L'0' || c > L'9') valid = false;
-    if (valid) value = value * 10 + (c - L'0');
-  }
-  if (!valid || value < low || value > high) {
-    throw xReportError(kErrorFailed, String(L"Invalid connection parameter " + key + L"=" + text +
-                                            L": expected a whole number from " + std::to_wstring(low) + L" to " +
-                                            std::to_wstring(high)));
-  }
-  return value;
-}
-
 uint16_t ReadPort(const ConnectionParams& params, uint16_t fallback) {
-  return static_cast<uint16_t>(ReadNumber(params, L"port", fallback, 1, 65535));
+  return static_cast<uint16_t>(ReadConnectionNumber(params, L"port", fallback, 1, 65535));
 }
 
 uint16_t ReadTimeout(const ConnectionParams& params, uint16_t fallback) {
-  return static_cast<uint16_t>(ReadNumber(params, L"timeout", fallback, 0, 65535));
+  return static_cast<uint16_t>(ReadConnectionNumber(params, L"timeout", fallback, 0, 65535));
 }
 
 // An ODBC data source reaches its server as odbc.ini says, so no tunnel can lead there; a
@@ -62,7 +42,7 @@ void Move(ConnectionParams& params, const std::wstring& from, const std::wstring
 void MSSQL(ConnectorRequest& r, I_ZProjectEx* project) {
   PrepareSSHTunnelIfNeed(project, r.params, 1433);
   r.timeout = ReadTimeout(r.params, 60);
-  r.dataLimit = static_cast<int32_t>(ReadNumber(r.params, L"datalimit", 65535, 0, std::numeric_limits<int32_t>::max()));
+  r.dataLimit = static_cast<int32_t>(ReadConnectionNumber(r.params, L"datalimit", 65535, 0, std::numeric_limits<int32_t>::max()));
   if (r.params.count(L"port")) ReadPort(r.params, 1433);  // passed on as text, but checked
 }
 

@@ -353,6 +353,37 @@ TEST_F(SSHTunnelServer, RefusesWithTheReason) {
   }
 }
 
+// A port past 65535 wrapped round to another one (this server's, here), a time-out that is
+// no number became the default, and a socket led the connector past the tunnel to a local
+// server: each is refused before any connection.
+TEST_F(SSHTunnelServer, AWrappedPortOrASocketIsRefused) {
+  struct Case {
+    const char* name;
+    ConnectionParams change;
+    uint32_t code;
+    std::wstring reason;
+  };
+  const Case cases[] = {
+      {"ssh port", {{L"ssh_port", std::to_wstring(server.port() + 65536)}}, 611604,
+       L"Invalid connection parameter ssh_port=" + std::to_wstring(server.port() + 65536)},
+      {"remote port", {{L"port", L"65537"}}, 611604, L"Invalid connection parameter port=65537"},
+      {"time-out", {{L"ssh_timeout", L"ten"}}, 611604, L"Invalid connection parameter ssh_timeout=ten"},
+      {"socket", {{L"socket", L"/run/mysqld/mysqld.sock"}}, 611593, L"leave socket out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectionParams params = Params(1);
+    for (const auto& [key, value] : c.change) params[key] = value;
+    try {
+      PrepareSSHTunnelIfNeed(nullptr, params, 5432);
+      ADD_FAILURE() << "the tunnel opened";
+    } catch (const fbl::xReportError& e) {
+      EXPECT_EQ(e.get_ErrorCode(), c.code);
+      EXPECT_NE(e.get_ErrorString().wstr().find(c.reason), std::wstring::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(SSHTunnelServer, UnusedTunnelEndsAfterItsTimeout) {
   const size_t threads = ThreadCount();
   ConnectionParams params = Params(1);
