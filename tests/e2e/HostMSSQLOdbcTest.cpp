@@ -23,8 +23,8 @@ class HostOnOtherSources : public ::testing::Test {
     MakeDatabase(ExampleFile("sales.sql"), database);
   }
 
-  HostRun Render(const std::string& data, const std::string& output) {
-    return RunHost({"render", ExampleFile("sales.xml").string(), "--data", data, "--query", kQuery, "-o", output},
+  HostRun Render(const std::string& data, const std::string& output, const std::string& query = kQuery) {
+    return RunHost({"render", ExampleFile("sales.xml").string(), "--data", data, "--query", query, "-o", output},
                    dir.path());
   }
 
@@ -33,10 +33,10 @@ class HostOnOtherSources : public ::testing::Test {
   }
 
   // The pages from the source and from the SQLite file, which must be the same.
-  void ExpectSamePages(const std::string& data) {
-    HostRun run = Render(database.string(), "sqlite.pdf");
+  void ExpectSamePages(const std::string& data, const std::string& query = kQuery) {
+    HostRun run = Render(database.string(), "sqlite.pdf", query);
     ASSERT_EQ(run.status, 0) << run.err;
-    run = Render(data, "other.pdf");
+    run = Render(data, "other.pdf", query);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = Text("other.pdf");
     EXPECT_NE(text.find("Apples"), std::string::npos) << text;
@@ -61,6 +61,14 @@ TEST_F(HostOnOtherSources, SqlServerRendersTheSamePagesAsSQLite) {
   FakeTdsServer server("report", "secret");
   server.AnswerOthers([this](const std::string& query) {
     if (query.rfind("SET ", 0) == 0) return TdsAnswer();
+    // What SQL Server refuses inside the report's derived table, SQLite would take.
+    const size_t open = query.find("FROM ( ");
+    const std::string inner = open == std::string::npos ? "" : query.substr(open, query.rfind(") as foo") - open);
+    if (inner.find("WITH ") != std::string::npos) return TdsFailure(156, "Incorrect syntax near the keyword 'WITH'.");
+    if (inner.find("ORDER BY") != std::string::npos && inner.find("TOP ") == std::string::npos) {
+      return TdsFailure(1033, "The ORDER BY clause is invalid in derived tables unless TOP, OFFSET or FOR XML is also"
+                              " specified.");
+    }
     // The query's columns, then the report's computed ones (the subtotals' amounts).
     std::vector<TdsColumn> columns = {
         {"region", TdsType::kNVarChar}, {"item", TdsType::kNVarChar}, {"amount", TdsType::kInt}};
@@ -73,6 +81,9 @@ TEST_F(HostOnOtherSources, SqlServerRendersTheSamePagesAsSQLite) {
   });
   const std::string url = "mssql://host=127.0.0.1 port=" + std::to_string(server.port()) + " user=report dbname=shop";
   ExpectSamePages(url + " password=secret");
+  // A query with a WITH list and an order of its own: the same records in the same order.
+  ExpectSamePages(url + " password=secret",
+                  "WITH s AS (SELECT region, item, amount FROM sales) SELECT * FROM s ORDER BY amount DESC, item");
   HostRun run = Render(url + " password=wrong", "none.pdf");
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("Login failed for user 'report'."), std::string::npos) << run.err;
