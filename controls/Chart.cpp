@@ -33,6 +33,8 @@ std::wstring zsControlBase_Chart::Draw(ZControl& control, const std::wstring& sc
   const LT::LRect inner = InsetByFrame(control, record);
   if (inner.width <= 0 || inner.height <= 0) return {};
   if (auto* cairo = dynamic_cast<LT::LCairoDC*>(&dc)) {
+    // The chart's own font, as on a picture: the context holds whatever was drawn before.
+    dc.SetFont(control.get_Font(p));
     ChartRenderer renderer(*cairo, inner.width, inner.height);
     renderer.SetPosition(inner.x, inner.y);
     LogRun(control, renderer.Render(script));

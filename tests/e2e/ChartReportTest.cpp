@@ -11,10 +11,13 @@
 #include <sstream>
 
 #include "Chromium.h"
+#include "E2eReport.h"
 #include "HostProgram.h"
+#include "PdfWords.h"
 #include "LT/draw/LCairoDC.h"
 #include "LT/image/LBitmap.h"
 #include "LT/text/Utf8.h"
+#include "LT/text/XmlEscape.h"
 #include "LT/tree/LContainer.h"
 #include "controls/ChartData.h"
 #include "controls/ControlTestSupport.h"
@@ -281,6 +284,33 @@ TEST_P(ChartPages, BarsAndSlicesMeasureWhatSqlSays) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ChartPages, testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.extension); });
+
+// A chart's texts take the chart's font, whatever the control drawn before it left on the
+// page: its tick labels stand as tall in the PDF as a label in that font.
+TEST(ChartReport, TextsTakeTheChartsFont) {
+  ZR_REQUIRE_TOOLS("gnuplot", "pdftotext");
+  TempDir dir;
+  MakeDatabase(E2eFixture("charts.sql"), dir.file("charts.db"));
+  const std::string series = "<properties><Type value=\"2d\"/><Enabled value=\"1\"/><Line2D value=\"1\"/>"
+                             "<Query value=\"SELECT amount, item FROM sales WHERE region = 'West'\"/></properties>";
+  const std::wstring data = LT::FromUtf8("<properties><Data0 value=\"" + LT::XmlEscape(series) + "\"/></properties>");
+  for (const wchar_t* before : {L"Arial, 24, bold", L"Courier New, 6"}) {
+    SCOPED_TRACE(LT::ToUtf8String(before));
+    E2eReport(L"Chart font")
+        .Band(L"reportheader", 300)
+        .Add(L"label", L"Title", 0, 0, 600, 40, {{L"label", L"Sales"}, {L"font", before}})
+        .Add(L"chart", L"Bars", 0, 50, 460, 220, {{L"data", data}, {L"font", L"Arial, 8"}})
+        .Add(L"label", L"Reference", 500, 50, 200, 20, {{L"label", L"Reference"}, {L"font", L"Arial, 8"}})
+        .Write(dir.file("chart.xml"));
+    const HostRun run = RunHost({"render", "chart.xml", "--data", "charts.db", "--query", "SELECT 1", "-o", "chart.pdf"},
+                                dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::map<std::string, double> heights;
+    for (const PdfWord& w : PdfWords(dir.file("chart.pdf"))) heights[w.text] = w.bottom - w.top;
+    ASSERT_TRUE(heights.count("Reference") && heights.count("Plums")) << "the chart's x labels name the items";
+    EXPECT_NEAR(heights["Plums"], heights["Reference"], 0.2);
+  }
+}
 
 }  // namespace
 }  // namespace zrtest
