@@ -159,6 +159,9 @@ void ZDataLayout::OpenNextColumn(ZReportPage& page, int32_t level) {
     }
   }
   if (k == 0) body.bottomColumnFootersPlaced = false;
+  // The row ends below the column being left, whichever layout leaves it: a nested report in
+  // columns that runs on into its parent's next column of a row leaves that row too.
+  page.rowEnd = std::max(page.rowEnd, body.usedHeight);
   page.SetColumnIndex(k, page.ColumnIndex(k) + 1);
   for (size_t l = k + 1; l < body.nestedReports.size(); ++l) {
     body.columnHasContent[l] = false;

@@ -154,6 +154,62 @@ TEST(ColumnReport, AnOrderListInTheNextColumnEndsThere) {
   }
 }
 
+// Customers 1, 2, ... with the given numbers of orders, ids from customer × 100 on.
+std::string OrderCounts(std::initializer_list<int> counts) {
+  std::string sql = "CREATE TABLE customers(id INTEGER, name TEXT); CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);";
+  int customer = 0;
+  for (const int orders : counts) {
+    ++customer;
+    sql += "INSERT INTO customers VALUES(" + std::to_string(customer) + ", 'cust" + std::to_string(customer) + "');";
+    for (int i = 0; i < orders; ++i) {
+      sql += "INSERT INTO orders VALUES(" + std::to_string(customer * 100 + i) + ", " + std::to_string(customer) + ", " +
+             std::to_string(i + 1) + ");";
+    }
+  }
+  return sql;
+}
+
+// Customers in two columns of a short landscape page, each with its list of orders ending in
+// "Ordertotal": a sub-report or a table.
+void WriteCustomerLists(const std::filesystem::path& file, bool table, const std::wstring& layout) {
+  Entries nested = {{L"^query_text", TreeXml({{L"/query", L"SELECT id, customer_id FROM orders ORDER BY id"}})},
+                    {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})}};
+  if (table) {
+    nested.insert(nested.end(), {{L"columns", TreeXml({{L"/header/a/expression", L"Order"},
+                                                       {L"/body/a/expression", L"O$F(id)"},
+                                                       {L"/total/a/expression", L"Ordertotal"}})},
+                                 {L"has_total", L"1"}});
+  } else {
+    nested.push_back({L"^report_data", E2eReport(L"Orders", {{L"margin_left", L"0"}, {L"margin_top", L"0"}})
+                                           .Band(L"reportbody", 18)
+                                           .Add(L"expression", L"OrderId", 0, 0, 100, 18, {{L"label", L"O$F(id)"}})
+                                           .Band(L"reportfooter", 18)
+                                           .Add(L"label", L"TotalLabel", 0, 0, 100, 18, {{L"label", L"Ordertotal"}})
+                                           .Xml()});
+  }
+  E2eReport(L"Customers", {{L"columns", L"2"}, {L"column_layout", layout}, {L"orientation", L"1"}, {L"^paper_height", L"100"}})
+      .Band(L"reportbody", 90)
+      .Add(L"expression", L"Name", 0, 0, 200, 18, {{L"label", L"$F(name)"}})
+      .Add(table ? L"table" : L"subreport", L"Orders", 0, 20, 300, 60, nested)
+      .Write(file);
+}
+
+std::vector<PdfWord> RenderCustomerLists(const TempDir& dir) {
+  const HostRun run = RunHost({"render", "customers.xml", "--data", "shop.db", "--query",
+                               "SELECT id, name FROM customers ORDER BY id", "-o", "out.pdf"},
+                              dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "no problem in the log";
+  return PdfWords(dir.file("out.pdf"));
+}
+
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text, size_t nth = 0) {
+  for (const PdfWord& word : words) {
+    if (word.text == text && nth-- == 0) return &word;
+  }
+  return nullptr;
+}
+
 // The second customer's list runs from the first column into the second; the third customer
 // follows right below its end there, on the same page. Before, the list's start in the first
 // column gave its height in the second (a gap), and the list's footer closing in its parent's
@@ -161,60 +217,44 @@ TEST(ColumnReport, AnOrderListInTheNextColumnEndsThere) {
 TEST(ColumnReport, TheNextRecordFollowsAListThatWentOnInTheNextColumn) {
   ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
   TempDir dir;
-  std::string sql = "CREATE TABLE customers(id INTEGER, name TEXT); CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);";
-  for (const auto& [customer, orders] : {std::pair{1, 2}, {2, 15}, {3, 2}}) {
-    sql += "INSERT INTO customers VALUES(" + std::to_string(customer) + ", 'cust" + std::to_string(customer) + "');";
-    for (int i = 0; i < orders; ++i) {
-      sql += "INSERT INTO orders VALUES(" + std::to_string(customer * 100 + i) + ", " + std::to_string(customer) + ", " +
-             std::to_string(i + 1) + ");";
-    }
-  }
-  RunSql(dir.file("shop.db"), sql);
-  const std::wstring orders = E2eReport(L"Orders", {{L"margin_left", L"0"}, {L"margin_top", L"0"}})
-                                  .Band(L"reportbody", 18)
-                                  .Add(L"expression", L"OrderId", 0, 0, 100, 18, {{L"label", L"O$F(id)"}})
-                                  .Band(L"reportfooter", 18)
-                                  .Add(L"label", L"TotalLabel", 0, 0, 100, 18, {{L"label", L"Ordertotal"}})
-                                  .Xml();
-  const std::wstring columns = TreeXml({{L"/header/a/expression", L"Order"},
-                                        {L"/body/a/expression", L"O$F(id)"},
-                                        {L"/total/a/expression", L"Ordertotal"}});
-  const Entries link = {{L"^query_text", TreeXml({{L"/query", L"SELECT id, customer_id FROM orders ORDER BY id"}})},
-                        {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})}};
+  RunSql(dir.file("shop.db"), OrderCounts({2, 15, 2}));
   for (const bool table : {false, true}) {
     SCOPED_TRACE(table ? "table" : "sub-report");
-    Entries nested = link;
-    if (table) {
-      nested.insert(nested.end(), {{L"columns", columns}, {L"has_total", L"1"}});
-    } else {
-      nested.push_back({L"^report_data", orders});
-    }
-    E2eReport(L"Customers", {{L"columns", L"2"}, {L"orientation", L"1"}, {L"^paper_height", L"100"}})
-        .Band(L"reportbody", 70)
-        .Add(L"expression", L"Name", 0, 0, 200, 18, {{L"label", L"$F(name)"}})
-        .Add(table ? L"table" : L"subreport", L"Orders", 0, 20, 300, 40, nested)
-        .Write(dir.file("customers.xml"));
-    const HostRun run = RunHost({"render", "customers.xml", "--data", "shop.db", "--query",
-                                 "SELECT id, name FROM customers ORDER BY id", "-o", "out.pdf"},
-                                dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"));
-    std::vector<PdfWord> ends;
-    const PdfWord* first = nullptr;
-    const PdfWord* next = nullptr;
-    for (const PdfWord& word : words) {
-      if (word.text == "Ordertotal") ends.push_back(word);
-      if (word.text == "O200") first = &word;
-      if (word.text == "cust3") next = &word;
-    }
-    ASSERT_EQ(ends.size(), 3u);
+    WriteCustomerLists(dir.file("customers.xml"), table, L"0");
+    const std::vector<PdfWord> words = RenderCustomerLists(dir);
+    const PdfWord* first = FindWord(words, "O200");
+    const PdfWord* end = FindWord(words, "Ordertotal", 1);  // the second customer's
+    const PdfWord* next = FindWord(words, "cust3");
+    ASSERT_TRUE(first && end && next);
+    ASSERT_GT(end->left, first->left + 100) << "the list goes on in the second column";
+    EXPECT_EQ(next->page, end->page) << "the next customer stays on the list's page";
+    EXPECT_NEAR(next->left, end->left, 2) << "in the list's column";
+    EXPECT_GT(next->top, end->bottom);
+    EXPECT_LT(next->top - end->bottom, 14) << "no more than the band's space below the list";
+  }
+}
+
+// Across, then down: the first customer's list runs on into the second column of its row; the
+// next row starts below the first column's end, not below the shorter second column's, where
+// it was drawn over the list.
+TEST(ColumnReport, ARowEndsBelowAListThatRanOnIntoItsNextColumn) {
+  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
+  TempDir dir;
+  RunSql(dir.file("shop.db"), OrderCounts({20, 2}));
+  for (const bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table" : "sub-report");
+    WriteCustomerLists(dir.file("customers.xml"), table, L"1");
+    const std::vector<PdfWord> words = RenderCustomerLists(dir);
+    const std::vector<std::string> overlaps = OverlappingWords(words);
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, the first " << overlaps.front();
+    const PdfWord* first = FindWord(words, "O100");
+    const PdfWord* next = FindWord(words, "cust2");
     ASSERT_TRUE(first && next);
-    const PdfWord& end = ends[1];  // the second customer's
-    ASSERT_GT(end.left, first->left + 100) << "the list goes on in the second column";
-    EXPECT_EQ(next->page, end.page) << "the next customer stays on the list's page";
-    EXPECT_NEAR(next->left, end.left, 2) << "in the list's column";
-    EXPECT_GT(next->top, end.bottom);
-    EXPECT_LT(next->top - end.bottom, 14) << "no more than the band's space below the list";
+    for (const PdfWord& word : words) {
+      if (word.page == next->page && std::abs(word.left - first->left) < 2 && word.text.rfind("O1", 0) == 0) {
+        EXPECT_GT(next->top, word.bottom) << "the next row starts below " << word.text;
+      }
+    }
   }
 }
 
