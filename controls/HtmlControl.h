@@ -73,6 +73,7 @@ class ZRP_Control_HTML final : public ZControl, public I_SplitsByLines {
   std::vector<ZPropertyField> mMacros;
   HtmlLayoutKeeper mLayouts;
   bool mProblemLogged = false;
+  bool mUnreadableLogged = false;  // a file or address that gave nothing, said once
 };
 
 // The rectangle the HTML is laid out in: the record's rectangle less the frame's sides and
