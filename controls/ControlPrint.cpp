@@ -28,8 +28,9 @@ bool ZControl::EvaluatePrint(ZControlInstance* p, int phase) {
 }
 
 bool ZControl::PrintIfColumnValue(bool print) {
+  if (mPrintIfColumn.empty()) return print;  // before the cursor: asked for every control and record
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = mOwner->get_Cursor();
-  if (!cursor || mPrintIfColumn.empty()) return print;
+  if (!cursor) return print;
   if (mPrintIfColumnIndex < 0) {
     mPrintIfColumnIndex = cursor->get_ColumnIndex(mPrintIfColumn);
     if (mPrintIfColumnIndex < 0) {

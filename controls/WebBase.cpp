@@ -30,6 +30,7 @@ void ZControl_WebBase::BuildAttributes() {
 }
 
 std::wstring ZControl_WebBase::get_Link() {
+  if (mLinkMacros.empty()) return {};  // asked for every control and record
   std::wstring link = get_Owner()->ExpandMacros(mLinkMacros);
   if (!mLinkFromData || IsSafeLinkScheme(link)) return link;
   if (!mUnsafeLinkLogged) {

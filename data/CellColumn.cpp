@@ -1,6 +1,7 @@
 #include "data/CellColumn.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -83,6 +84,35 @@ bool IsEngineText(const I_Value& value) {
   return value.get_Type() == kTypeString && typeid(value) == typeid(Value_string);
 }
 
+// The text get_String gives for a row of a whole-number class (its decimal digits; none
+// when null), written straight into out; false for the other tags.
+template <class T>
+int64_t StoredWhole(uint64_t slot) {
+  T number;
+  std::memcpy(&number, &slot, sizeof number);
+  return number;
+}
+
+bool WholeNumberText(uint8_t tag, uint64_t slot, bool isNull, std::wstring& out) {
+  int64_t number = 0;
+  switch (tag) {
+    case kByte: number = StoredWhole<uint8_t>(slot); break;
+    case kShort: number = StoredWhole<int16_t>(slot); break;
+    case kLong: number = StoredWhole<int32_t>(slot); break;
+    case kLLong: number = StoredWhole<int64_t>(slot); break;
+    default: return false;
+  }
+  if (isNull) {
+    out.clear();
+    return true;
+  }
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.resize(static_cast<size_t>(end - digits));
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<wchar_t>(digits[i]);
+  return true;
+}
+
 bool Narrow(const wchar_t* text, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     if (static_cast<uint32_t>(text[i]) > 0xFF) return false;
@@ -138,18 +168,27 @@ void ZCellColumn::AppendRow(uint8_t tag, uint64_t slot) {
 
 void ZCellColumn::AppendTextRow(const wchar_t* text, size_t length, uint8_t nullBit) {
   const bool narrow = Narrow(text, length);
+  char* out = AppendTextRoom(narrow, length, nullBit);
+  if (narrow) {
+    for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(static_cast<uint8_t>(text[i]));
+  } else {
+    std::memcpy(out, text, length * sizeof(wchar_t));
+  }
+}
+
+void ZCellColumn::AppendByteText(std::string_view bytes) {
+  char* out = AppendTextRoom(true, bytes.size(), 0);
+  if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+}
+
+char* ZCellColumn::AppendTextRoom(bool narrow, size_t length, uint8_t nullBit) {
   AppendRow((narrow ? kNarrowText : kWideText) | nullBit, mTexts.size());
   const uint32_t count = static_cast<uint32_t>(length);
   const size_t at = mTexts.size();
   mTexts.resize(at + sizeof count + (narrow ? length : length * sizeof(wchar_t)));
   char* out = mTexts.data() + at;
   std::memcpy(out, &count, sizeof count);
-  out += sizeof count;
-  if (narrow) {
-    for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(static_cast<uint8_t>(text[i]));
-  } else {
-    std::memcpy(out, text, length * sizeof(wchar_t));
-  }
+  return out + sizeof count;
 }
 
 // A text row's characters, widened from one byte each when stored narrow.
@@ -195,6 +234,7 @@ bool ZCellColumn::TextAt(size_t row, std::wstring& out) const {
     out = std::move(mKept[slot]->get_String(-1).wstr());
     return true;
   }
+  if (WholeNumberText(tag, slot, isNull, out)) return true;
   const bool number = VisitNumberClass(tag, [&](auto* kind) {
     std::remove_pointer_t<decltype(kind)> value;  // on the stack: nothing counts references to it
     std::memcpy(value.begin(), &slot, std::min<size_t>(value.get_ByteLength(), sizeof slot));

@@ -27,6 +27,9 @@ class ZCellColumn {
   void AppendWhole(int64_t number);
   void AppendReal(double number);
   void AppendText(const std::wstring& text);
+  // AppendText of the text whose characters are these bytes, one each (the UTF-8 decoder
+  // reads a text without lead bytes of 0xC0 and above so).
+  void AppendByteText(std::string_view bytes);
   size_t Count() const { return mTags.size(); }
   // The value of a row below Count(); may be null (see Append).
   smart_ptr<I_Value> ValueAt(size_t row) const;
@@ -44,6 +47,8 @@ class ZCellColumn {
  private:
   void AppendRow(uint8_t tag, uint64_t slot);
   void AppendTextRow(const wchar_t* text, size_t length, uint8_t nullBit);
+  // Appends a text row of `length` characters and gives where its characters go.
+  char* AppendTextRoom(bool narrow, size_t length, uint8_t nullBit);
   void ReadText(uint8_t tag, uint64_t slot, std::wstring& out) const;
 
   std::vector<uint8_t> mTags;

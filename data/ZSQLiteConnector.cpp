@@ -1,5 +1,6 @@
 #include "data/ZSQLiteConnector.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <unordered_map>
 
@@ -68,6 +69,12 @@ void CloseQuietly(const smart_ptr<I_SqliteDatabase>& database, const smart_ptr<I
   }
 }
 
+// Without a byte of 0xC0 or more, the UTF-8 decoder makes each byte the character of its
+// value: most texts are stored from their bytes as they are.
+bool HasNoLeadBytes(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<uint8_t>(b) < 0xC0; });
+}
+
 // Caches a number, text or NULL cell as the column would cache the value get_Value makes of
 // it, without making the value; false for bytes, which go the value's way.
 bool CacheCell(const kernel::Cell& cell, ZCellColumn& column) {
@@ -76,7 +83,13 @@ bool CacheCell(const kernel::Cell& cell, ZCellColumn& column) {
   switch (cell.storage) {
     case SQLITE_INTEGER: column.AppendWhole(cell.integer); break;
     case SQLITE_FLOAT: column.AppendReal(cell.real); break;
-    case SQLITE_TEXT: column.AppendText(kernel::TextOfCell(cell).wstr()); break;
+    case SQLITE_TEXT:
+      if (HasNoLeadBytes(cell.bytes)) {
+        column.AppendByteText(cell.bytes);
+      } else {
+        column.AppendText(kernel::TextOfCell(cell).wstr());
+      }
+      break;
     default: column.Append(nullptr); break;
   }
   return true;

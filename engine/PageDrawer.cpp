@@ -46,16 +46,23 @@ void Fill(LT::I_LDC& dc, const LT::LColor& color, const LT::LRect& rect) {
   dc.FillRect(rect);
 }
 
-// Higher levels first, lower on the page first within a level.
+// Higher levels first, lower on the page first within a level. The keys are read once into
+// one array, so the sort does not go back to every instance and control for each comparison.
 std::vector<ZControlInstance*> DrawingOrder(const std::vector<ZInstanceRef>& placed) {
-  std::vector<ZControlInstance*> items;
-  items.reserve(placed.size());
-  for (const ZInstanceRef& item : placed) items.push_back(item.get());
-  std::stable_sort(items.begin(), items.end(), [](ZControlInstance* a, ZControlInstance* b) {
-    const int levelA = a->control().get_Level();
-    const int levelB = b->control().get_Level();
-    return levelA != levelB ? levelA > levelB : a->y > b->y;
+  struct Keyed {
+    int level;
+    int32_t y;
+    ZControlInstance* item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(placed.size());
+  for (const ZInstanceRef& item : placed) keyed.push_back({item->control().get_Level(), item->y, item.get()});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    return a.level != b.level ? a.level > b.level : a.y > b.y;
   });
+  std::vector<ZControlInstance*> items;
+  items.reserve(keyed.size());
+  for (const Keyed& k : keyed) items.push_back(k.item);
   return items;
 }
 

@@ -132,12 +132,18 @@ class ThreadGlyphs {
 // The character at i, as strict UTF-8 has it: a lone surrogate and anything past U+10FFFF
 // become U+FFFD. i then stands on the character's last wide character.
 char32_t CharacterAt(const wchar_t* text, size_t count, size_t& i) {
+  if (const auto plain = static_cast<char32_t>(text[i]); plain < 0xD800) return plain;  // most are
   const char32_t c = fbl::utf8::CodePointAt(text, count, i);
   if (fbl::utf8::IsHighSurrogate(c) || fbl::utf8::IsLowSurrogate(c) || c > 0x10FFFF) return fbl::utf8::kReplacement;
   return c;
 }
 
 void AppendText(char32_t c, GlyphText& out) {
+  if (c < 0x80) {
+    out.utf8.push_back(static_cast<char>(c));
+    if (out.clusters) out.clusters->push_back({1, 1});
+    return;
+  }
   const size_t before = out.utf8.size();
   fbl::utf8::AppendCodePoint(c, out.utf8);
   if (out.clusters) out.clusters->push_back({static_cast<int>(out.utf8.size() - before), 1});
@@ -295,9 +301,11 @@ void GrowingInkReach::Reset() {
 
 // The table is looked up once, and again only where the thread has let some table go since.
 bool GrowingInkReach::Add(const wchar_t* text, size_t count, size_t& i) {
-  if (!mTable || mTablesDropped != Tables().Dropped()) {
+  if (!mTables) mTables = &Tables();
+  const ThreadGlyphs& tables = *static_cast<const ThreadGlyphs*>(mTables);
+  if (!mTable || mTablesDropped != tables.Dropped()) {
     mTable = TableFor(mFont);
-    mTablesDropped = Tables().Dropped();
+    mTablesDropped = tables.Dropped();
   }
   if (!mTable) return false;
   // The same sums in the same order as cairo's over the glyphs TextToGlyphs places.

@@ -48,7 +48,8 @@ class GrowingInkReach {
 
  private:
   cairo_scaled_font_t* mFont;
-  void* mTable = nullptr;  // the thread's glyph table of the font, once looked up
+  void* mTables = nullptr;  // the calling thread's tables: a reach is grown on one thread
+  void* mTable = nullptr;   // the thread's glyph table of the font, once looked up
   uint64_t mTablesDropped = 0;
   double mX = 0;
   double mMinX = 0, mMaxX = 0;

@@ -132,6 +132,8 @@ class LCairoDC : public I_LDC {
   void SetLabelRuns(const std::wstring& text);
   void LabelFontMetrics(int32_t& lineHeight, int32_t& leading);
   bool FontIsApplied(const LFont& font) const;
+  // UsableFontSize for the context as it is now, from what ApplyFont kept where it can.
+  double UsableSize(int32_t size) const;
   void ForgetAppliedFont();
   void PathThrough(const std::vector<LPoint>& points, double inset);
   bool CanFill() const { return mCr && !mBrush.IsNoFill(); }
@@ -164,6 +166,10 @@ class LCairoDC : public I_LDC {
     bool bold = false;
     bool italic = false;
     cairo_font_face_t* face = nullptr;
+    // The size cairo was given for `size` under `ctm`, worked out again only when the
+    // transformation is another.
+    cairo_matrix_t ctm{};
+    double usableSize = 0;
   };
   AppliedFont mApplied;
   // The label being drawn, kept from one label to the next for the buffers, so that a page

@@ -39,10 +39,19 @@ bool LCairoDC::FontIsApplied(const LFont& font) const {
     return false;
   }
   // The size depends on the transformation too, which may have changed since.
-  const double size = UsableFontSize(mCr, font.size);
+  const double size = UsableSize(font.size);
   cairo_matrix_t m;
   cairo_get_font_matrix(mCr, &m);
   return m.xx == size && m.yy == size && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+double LCairoDC::UsableSize(int32_t size) const {
+  cairo_matrix_t ctm;
+  cairo_get_matrix(mCr, &ctm);
+  const bool same = ctm.xx == mApplied.ctm.xx && ctm.yx == mApplied.ctm.yx && ctm.xy == mApplied.ctm.xy &&
+                    ctm.yy == mApplied.ctm.yy;  // a translation leaves the size as it is
+  if (same && size == mApplied.size) return mApplied.usableSize;
+  return UsableFontSize(mCr, size);
 }
 
 void LCairoDC::ForgetAppliedFont() {
@@ -59,6 +68,8 @@ void LCairoDC::ApplyFont(const LFont& font) {
   mApplied.size = font.size;
   mApplied.bold = font.bold;
   mApplied.italic = font.italic;
+  cairo_get_matrix(mCr, &mApplied.ctm);
+  mApplied.usableSize = UsableFontSize(mCr, font.size);
 }
 
 LSize LCairoDC::MeasureUtf8(const char* utf8, const LFont* font) {

@@ -40,6 +40,8 @@ TEST(CellColumn, RowsComeBackAsTheValuesAdded) {
       Made(CreateValueBoolean(), L"1", false),     Made(CreateValueByte(), L"200", false),
       Made(CreateValueShort(), L"-3000", false),   Made(CreateValueLong(), L"-2147483648", false),
       Made(CreateValueLLong(), L"9007199254740993", false), Made(CreateValueDouble(), L"0.1", false),
+      Made(CreateValueLLong(), L"-9223372036854775808", false), Made(CreateValueByte(), L"0", false),
+      Made(CreateValueShort(), L"-32768", false),  Made(CreateValueLLong(), L"", true),
       Made(CreateValueDouble(), L"", true),        Made(CreateValueLong(), L"", true),
       Made(smart_ptr<I_Value>(new Value_date), L"2024-02-29", false),
       Made(smart_ptr<I_Value>(new Value_time), L"23:59:58", false),
@@ -160,6 +162,38 @@ TEST(CellColumn, RandomTableMatchesSqliteAtEveryPosition) {
         EXPECT_EQ(LT::ToUtf8String(value->get_String().wstr()), *want[c]) << where;
       }
     }
+  }
+}
+
+// Texts are cached from their bytes where no byte starts a sequence; each must read as the
+// decoder reads its bytes, including stray continuation bytes, cut and overlong sequences.
+TEST(CellColumn, SqliteTextsReadAsTheirBytesDecode) {
+  zrtest::TempDir dir;
+  const std::filesystem::path file = dir.file("texts.sqlite");
+  const char* const hexTexts[] = {"", "41", "00", "41004200", "80", "BF41", "7F80BFC0", "C3A9", "C3", "41C3",
+                                  "E282AC", "E282", "C0AF", "EDA080", "F09F9880", "F4908080", "FF", "C328"};
+  std::string sql = "CREATE TABLE t (s TEXT);";
+  for (const char* hex : hexTexts) sql += std::string("INSERT INTO t VALUES (CAST(X'") + hex + "' AS TEXT));";
+  zrtest::RunSql(file, sql);
+  const smart_ptr<zsql::I_DataSource> source = zsql::Create_DataSource_zSQLite_local(file.wstring());
+  const smart_ptr<zsql::I_DataSourceCursor> cursor = source->SqlSelect(
+      L"SELECT s FROM t ORDER BY rowid", zsql::kLocationClient, zsql::kLockReadOnly, zsql::kRandomAccess, nullptr);
+  ASSERT_TRUE(cursor);
+  ASSERT_EQ(cursor->get_RecordCount(), std::size(hexTexts));
+  const auto* cells = static_cast<const zsql::I_ZCellTexts*>(cursor->QueryInterface(zsql::I_ZCellTexts::kInterfaceId));
+  ASSERT_TRUE(cells);
+  for (uint32_t row = 0; row < std::size(hexTexts); ++row) {
+    std::string bytes;
+    for (const char* h = hexTexts[row]; *h; h += 2) bytes += static_cast<char>(std::stoi(std::string(h, 2), nullptr, 16));
+    const std::wstring decoded = String(bytes.data(), static_cast<int32_t>(bytes.size()), "UTF-8").wstr();
+    cursor->put_Position(row + 1);
+    std::wstring text = L"untouched";
+    ASSERT_TRUE(cells->ReadCellText(0, text)) << hexTexts[row];
+    EXPECT_EQ(text, decoded) << hexTexts[row];
+    const smart_ptr<const I_Value> value = cursor->get_ColumnValue(0);
+    ASSERT_TRUE(value) << hexTexts[row];
+    EXPECT_EQ(value->get_String().wstr(), decoded) << hexTexts[row];
+    EXPECT_FALSE(value->get_IsNull()) << hexTexts[row];
   }
 }
 
