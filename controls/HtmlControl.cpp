@@ -70,9 +70,9 @@ std::wstring ZRP_Control_HTML::ReadContent(const std::wstring& source) {
   LT::LBitmapCache* cache = get_Owner()->get_BitmapCache();
   LT::ResourceAccess own;
   const std::vector<uint8_t> bytes = (cache ? cache->access() : own).Read(source);
-  // The block then shows nothing but its frame: the user hears why, once per control.
-  if (bytes.empty() && !std::exchange(mUnreadableLogged, true)) {
-    get_Owner()->LogError(GetQualifiedName() + L": the HTML \"" + source + L"\" cannot be read or is empty");
+  // The block then shows nothing but its frame: the user hears why, once per source.
+  if (bytes.empty()) {
+    mUnreadable.Log(*get_Owner(), GetQualifiedName(), source, L"the HTML \"" + source + L"\" cannot be read or is empty");
   }
   if (bytes.size() > kMaxContentBytes) {
     get_Owner()->LogError(GetQualifiedName() + L": the HTML \"" + source + L"\" is not shown: it holds more than 16 MB");

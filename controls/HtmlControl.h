@@ -8,6 +8,7 @@
 #include "controls/ControlKinds.h"
 #include "controls/HtmlLayoutKeeper.h"
 #include "controls/LineSplitting.h"
+#include "controls/SourceProblemLog.h"
 #include "data/PropertyField.h"
 
 // A block of HTML from "data": one file or web address for every record ("%FILE=" and its
@@ -73,7 +74,7 @@ class ZRP_Control_HTML final : public ZControl, public I_SplitsByLines {
   std::vector<ZPropertyField> mMacros;
   HtmlLayoutKeeper mLayouts;
   bool mProblemLogged = false;
-  bool mUnreadableLogged = false;  // a file or address that gave nothing, said once
+  ZSourceProblemLog mUnreadable;
 };
 
 // The rectangle the HTML is laid out in: the record's rectangle less the frame's sides and

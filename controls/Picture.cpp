@@ -143,8 +143,7 @@ const LT::LBitmap& ZControl_Picture::ControlPicture() {
 }
 
 void ZControl_Picture::LogUnreadablePicture(const std::wstring& source, const std::string& failure) {
-  if (std::exchange(mUnreadableLogged, true)) return;
-  get_Owner()->LogError(GetQualifiedName() + L": " + UnreadablePictureText(source, failure));
+  mUnreadable.Log(*get_Owner(), GetQualifiedName(), source, UnreadablePictureText(source, failure));
 }
 
 // Read on first use: a column that is missing, or not there yet, gives no picture and no

@@ -9,6 +9,7 @@
 #include "LT/image/LBitmap.h"
 #include "controls/ControlKinds.h"
 #include "controls/PictureDrawing.h"
+#include "controls/SourceProblemLog.h"
 #include "controls/WebBase.h"
 
 // A picture from "picture": a file ("%FILE=" and the path), a column of pictures ("%FIELD="
@@ -47,7 +48,7 @@ class ZControl_Picture final : public ZControl_WebBase, public zsControlBase_Pic
   void LogUnreadablePicture(const std::wstring& source, const std::string& failure);
 
   bool mLoaded = false;
-  bool mUnreadableLogged = false;  // a picture that cannot be read is logged once per control
+  ZSourceProblemLog mUnreadable;
   LT::LBitmap mPicture;
   std::wstring mSource;
   SourceKind mSourceKind = kPictureText;

@@ -183,29 +183,33 @@ TEST_F(HtmlControl, EmbeddedFrameOnTheHtmlOutputUnlessSwitchedOff) {
   }
 }
 
-// A block that shows only its frame because its file gave nothing says so, once per control.
+// A block that shows only its frame because its file gave nothing says so, once per file.
 TEST_F(HtmlControl, AFileThatGivesNothingIsLoggedOnce) {
   zrtest::WriteFile(dir.file("empty.html"), "");
-  AddRow(L"", Wide(dir.file("missing.html")));
-  AddRow(L"", Wide(dir.file("gone.html")));
+  const std::wstring missing = Wide(dir.file("missing.html")), gone = Wide(dir.file("gone.html"));
+  AddRow(L"", missing);
+  AddRow(L"", gone);
+  AddRow(L"", missing);
   AddRow(L"", L"");  // no file named: nothing to say
   const struct {
     std::wstring data;
-    int first, last;     // the records prepared
-    std::wstring named;  // in the one line; empty: no line
+    int first, last;                 // the records prepared
+    std::vector<std::wstring> named;  // one line each
   } cases[] = {
-      {L"%URL_FIELD=Path", 1, 3, Wide(dir.file("missing.html"))},
-      {L"%FILE=" + Wide(dir.file("missing.html")), 1, 2, Wide(dir.file("missing.html"))},
-      {L"%FILE=" + Wide(dir.file("empty.html")), 1, 1, Wide(dir.file("empty.html"))},
-      {L"%URL_FIELD=Path", 3, 3, L""},
+      {L"%URL_FIELD=Path", 1, 4, {missing, gone}},
+      {L"%FILE=" + missing, 1, 2, {missing}},
+      {L"%FILE=" + Wide(dir.file("empty.html")), 1, 1, {Wide(dir.file("empty.html"))}},
+      {L"%URL_FIELD=Path", 4, 4, {}},
   };
   for (const auto& c : cases) {
     report.log.clear();
     auto control = Make(c.data.c_str());
     for (int record = c.first; record <= c.last; ++record) Prepare(*control, record);
     const std::vector<std::wstring> lines = report.texts();
-    ASSERT_EQ(lines.size(), c.named.empty() ? 0u : 1u) << LT::ToUtf8String(c.data);
-    if (!c.named.empty()) EXPECT_NE(lines[0].find(L"\"" + c.named + L"\" cannot be read"), std::wstring::npos);
+    ASSERT_EQ(lines.size(), c.named.size()) << LT::ToUtf8String(c.data);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_NE(lines[i].find(L"\"" + c.named[i] + L"\" cannot be read"), std::wstring::npos);
+    }
   }
 }
 

@@ -141,6 +141,27 @@ TEST_F(Picture, ColumnsOfAddressesAndOfPicturesPerRecord) {
   EXPECT_EQ(address->GetBitmap(p.get(), 0, 0, false).GetWidth(), 6);
 }
 
+// Every address that gives no picture is named once, so a user can mend them all in one go;
+// past a hundred one line says the rest are not named.
+TEST_F(Picture, EachUnreadableAddressIsLoggedOnce) {
+  fbl::smart_ptr<MemoryCursor> cursor(new MemoryCursor);
+  cursor->Column(L"link", fbl::kTypeString);
+  const std::vector<std::wstring> links = {L"/no/a.png", L"/no/b.png", L"/no/a.png", L""};
+  for (const std::wstring& link : links) cursor->Row({TextValue(link)});
+  for (size_t i = 0; i < ZSourceProblemLog::kMaxLogged; ++i) cursor->Row({TextValue(L"/no/" + std::to_wstring(i) + L".png")});
+  report.cursor = cursor;
+  auto control = Make(L"%URL_FIELD=link");
+  for (int32_t record = 1; record <= static_cast<int32_t>(links.size() + ZSourceProblemLog::kMaxLogged); ++record) {
+    cursor->put_Position(record);
+    EXPECT_EQ(RecordWidth(*control), 0);
+  }
+  const Lines lines = report.texts();
+  ASSERT_EQ(lines.size(), ZSourceProblemLog::kMaxLogged + 1);
+  EXPECT_NE(lines[0].find(L"\"/no/a.png\" cannot be read"), std::wstring::npos) << LT::ToUtf8String(lines[0]);
+  EXPECT_NE(lines[1].find(L"\"/no/b.png\" cannot be read"), std::wstring::npos) << LT::ToUtf8String(lines[1]);
+  EXPECT_NE(lines.back().find(L"are not logged"), std::wstring::npos) << LT::ToUtf8String(lines.back());
+}
+
 TEST_F(Picture, FittingInProportionOrStretched) {
   const std::wstring picture = Base64Of(SolidPicture(400, 400, 0x808080));
   struct Case {
