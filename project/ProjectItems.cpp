@@ -13,6 +13,9 @@
 namespace fbl::zsql {
 namespace {
 
+// Inserts tried before an add gives up on IDs other hosts keep taking.
+constexpr int kIdAttempts = 16;
+
 String WhereId(const String& id) { return String(L" WHERE \"ID\"=") + SqlLiteral(id); }
 
 String TextOfBytes(const std::string& bytes) {
@@ -60,16 +63,32 @@ String ZProjectZDB::AddItem(const String& path, const String& type, const String
   } catch (...) {  // no answer: the item counts as new, and the table's own checks stay
   }
   const String counted = NextId();
-  if (id.isEmpty()) id = counted;
-  try {
-    Execute(String(L"INSERT INTO \"Project\" (\"Name\", \"Type\", \"Path\", \"ID\", \"Comment\") VALUES (") +
-            SqlLiteral(itemName) + L", " + SqlLiteral(type) + L", " + SqlLiteral(path) + L", " + SqlLiteral(id) +
-            L", '')");
-    mDatabase->Flush();
-  } catch (...) {
-    return String();
+  const bool ownId = !id.isEmpty();
+  if (!ownId) id = counted;
+  // Another host with the file open counts from the same clock and the same largest ID: an
+  // ID it took meanwhile is passed, and the insert tried again.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Execute(String(L"INSERT INTO \"Project\" (\"Name\", \"Type\", \"Path\", \"ID\", \"Comment\") VALUES (") +
+              SqlLiteral(itemName) + L", " + SqlLiteral(type) + L", " + SqlLiteral(path) + L", " + SqlLiteral(id) +
+              L", '')");
+      mDatabase->Flush();
+      return id;
+    } catch (...) {
+      if (ownId || attempt == kIdAttempts || !HoldsId(id)) return String();
+    }
+    RaiseIdCounter();
+    id = NextId();
   }
-  return id;
+}
+
+bool ZProjectZDB::HoldsId(const String& id) {
+  try {
+    smart_ptr<I_Cursor> cursor = Select(String(L"SELECT 1 FROM \"Project\"") + WhereId(id));
+    return cursor && cursor->get_RecordCount() > 0;
+  } catch (...) {
+    return false;
+  }
 }
 
 uint32_t ZProjectZDB::get_ItemCount() {

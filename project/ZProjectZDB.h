@@ -116,6 +116,8 @@ class ZProjectZDB final : public Unknown_imp<I_ZProjectEx>, public ForeignPlugin
   void UpdateServerColumns();
   void IndexNameColumn();
   String NextId();
+  // Whether an item has this ID.
+  bool HoldsId(const String& id);
   // The definition of the report of that name; 611585 when the list lacks it.
   std::wstring DefinitionByName(const String& name);
   smart_ptr<I_ZReportEx> MakeReportOverDatabase(std::wstring&& definition, smart_ptr<I_SqlDatabase> database,

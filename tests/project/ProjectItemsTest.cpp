@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ TEST_F(ProjectItems, AddGivesConsecutiveIdsOwnIdsAndRefusesDuplicates) {
             L"123 Invoice Query []");
   project->GetItem(0xFFFFFFFF, id, name, path, type, comment);
   EXPECT_EQ(name.wstr(), L"Invoice");
+}
+
+// Two hosts with one project file open count IDs from the same clock and the same largest ID:
+// the later one's add took an ID the other had just used, and failed.
+TEST_F(ProjectItems, TwoHostsOnOneFileEachAddTheirItems) {
+  ProjectPtr other = Local();
+  other->Open();
+  ASSERT_TRUE(other->get_IsOpen());
+  std::set<std::wstring> ids;
+  for (const wchar_t* name : {L"A", L"B", L"C"}) ids.insert(project->AddItem(L"/", L"Report", name).wstr());
+  for (const wchar_t* name : {L"D", L"E"}) ids.insert(other->AddItem(L"/", L"Report", name).wstr());
+  EXPECT_EQ(ids.size(), 5u);
+  EXPECT_EQ(ids.count(L""), 0u);
+  EXPECT_EQ(project->get_ItemCount(), 6u);  // and Global
 }
 
 TEST_F(ProjectItems, DataCommentsNamesAndPathsRoundTripWithQuotes) {
