@@ -7,6 +7,11 @@
 
 namespace fbl::zsql {
 
+// The connect time-out of a server connection that names none, as SQL Server's: a server
+// that takes the connection but never answers (a stuck one, a port forwarded to nothing)
+// would otherwise hold the run for ever.
+inline constexpr int64_t kDefaultConnectSeconds = 60;
+
 // A whole decimal number in [low, high], or `fallback` when the key is missing. Anything else
 // raises 611604 naming the key and the range: a port of "70000" must not become 4464, nor
 // "abc" 0.

@@ -1,6 +1,7 @@
 #include "data/MySQLConnector.h"
 
 
+#include <algorithm>
 #include <cstring>
 
 #include "LT/text/Utf8.h"
@@ -8,6 +9,7 @@
 #include "data/BindLiterals.h"
 #include "data/ClientFailure.h"
 #include "data/ClientLibrary.h"
+#include "data/ConnectionNumber.h"
 #include "data/ConnectionSwitch.h"
 #include "data/TextCells.h"
 #include "platform/lazy/Libmariadb.h"
@@ -112,6 +114,12 @@ uint32_t CodeOfMySQLField(uint32_t type, uint32_t flags, uint32_t charset) {
   }
 }
 
+unsigned int MySQLConnectTimeout(const ConnectionParams& params) {
+  const auto timeout = params.find(L"timeout");
+  if (timeout == params.end()) return static_cast<unsigned int>(kDefaultConnectSeconds);
+  return static_cast<unsigned int>(std::max(0, LT::ToInt(timeout->second)));
+}
+
 std::wstring MySQLErrorText(MYSQL* connection) {
   const char* state = mysql_sqlstate(connection);
   const char* message = mysql_error(connection);
@@ -136,9 +144,8 @@ ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   const my_bool off = 0, on = 1;
   mysql_options(mConnection, MYSQL_OPT_RECONNECT, &off);
   mysql_options(mConnection, MYSQL_SET_CHARSET_NAME, "utf8");
-  if (const auto timeout = params.find(L"timeout"); timeout != params.end()) {
-    const unsigned int seconds = static_cast<unsigned int>(LT::ToInt(timeout->second));
-    if (seconds > 0) mysql_options(mConnection, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
+  if (const unsigned int seconds = MySQLConnectTimeout(params); seconds > 0) {
+    mysql_options(mConnection, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
   }
   if (tls) {
     const Utf8Param key(params, L"ssl_key_path"), cert(params, L"ssl_cert_path"), ca(params, L"ssl_ca_path");

@@ -58,6 +58,9 @@ class FBL_API ZCON_DataSource_MySQLCursor final : public ZCON_DataSource_Cursor 
 // The value-type code of a result field: its type, flags and character set number.
 uint32_t CodeOfMySQLField(uint32_t type, uint32_t flags, uint32_t charset);
 
+// The connect time-out in seconds: "timeout", else the default; 0 waits as long as the system does.
+unsigned int MySQLConnectTimeout(const ConnectionParams& params);
+
 // "Error( <number> ) <state>: "<message>"", the library's text for a failure.
 std::wstring MySQLErrorText(st_mysql* connection);
 

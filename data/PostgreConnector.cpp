@@ -10,6 +10,7 @@
 #include "LT/text/Utf8.h"
 #include "data/ClientFailure.h"
 #include "data/ClientLibrary.h"
+#include "data/ConnectionNumber.h"
 #include "data/ConnectionSwitch.h"
 #include "data/TextCells.h"
 #include "platform/lazy/Libpq.h"
@@ -166,6 +167,9 @@ ConnectionParams PostgreKeywords(const ConnectionParams& params) {
   // The stand-ins replace the keyword, as a connection URL's "timeout" and "socket" do.
   for (const auto& [standIn, keyword] : {std::pair{L"timeout", L"connect_timeout"}, std::pair{L"socket", L"host"}}) {
     if (const auto found = params.find(standIn); found != params.end()) keywords[keyword] = found->second;
+  }
+  if (!keywords.count(L"connect_timeout") && !std::getenv("PGCONNECT_TIMEOUT")) {
+    keywords[L"connect_timeout"] = std::to_wstring(kDefaultConnectSeconds);
   }
   // "ssl=true" asks for TLS with the server's certificate checked, as it does of MySQL; left
   // out, libpq would quietly connect in the clear. libpq's own sslmode, when given, decides.

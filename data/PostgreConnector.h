@@ -64,7 +64,8 @@ class FBL_API ZCON_DataSource_PostgreCursor final : public ZCON_DataSource_Curso
 
 // The parameters as libpq gets them: the keywords libpq knows, with "timeout" and "socket"
 // written as "connect_timeout" and "host" (replacing those); every other key (the SSH
-// tunnel's, a key with '=' or a blank in it) is left out.
+// tunnel's, a key with '=' or a blank in it) is left out. Without a time-out of its own (nor
+// libpq's PGCONNECT_TIMEOUT) the connection waits the default one.
 ConnectionParams PostgreKeywords(const ConnectionParams& params);
 
 // The libpq connection text of the parameters in key order: key='value' and one blank after

@@ -69,9 +69,10 @@ TEST(PostgreConnectionText, OnlyKeywordsLibpqKnowsReachIt) {
   EXPECT_EQ(PostgreKeywords(params), (ConnectionParams{{L"connect_timeout", L"7"}, {L"dbname", L"db"},
                                                        {L"host", L"h"}, {L"sslmode", L"require"}}));
   // ssl=true asks for TLS with the certificate checked, unless libpq's sslmode says otherwise.
-  EXPECT_EQ(PostgreKeywords({{L"host", L"h"}, {L"ssl", L"true"}}),
-            (ConnectionParams{{L"host", L"h"}, {L"sslmode", L"verify-full"}}));
-  EXPECT_EQ(PostgreKeywords({{L"host", L"h"}, {L"ssl", L"false"}}), (ConnectionParams{{L"host", L"h"}}));
+  EXPECT_EQ(PostgreKeywords({{L"host", L"h"}, {L"ssl", L"true"}, {L"timeout", L"5"}}),
+            (ConnectionParams{{L"connect_timeout", L"5"}, {L"host", L"h"}, {L"sslmode", L"verify-full"}}));
+  EXPECT_EQ(PostgreKeywords({{L"host", L"h"}, {L"ssl", L"false"}, {L"timeout", L"5"}}),
+            (ConnectionParams{{L"connect_timeout", L"5"}, {L"host", L"h"}}));
   // A URL's "socket" names the server's socket folder, which libpq takes as its host.
   EXPECT_EQ(PostgreKeywords({{L"host", L"h"}, {L"socket", L"/run/pg"}, {L"connect_timeout", L"3"}, {L"timeout", L"9"}}),
             (ConnectionParams{{L"connect_timeout", L"9"}, {L"host", L"/run/pg"}}));

@@ -13,6 +13,11 @@ class EnvironmentScope {
     if (const char* before = std::getenv(name)) mBefore = before;
     setenv(name, value.c_str(), 1);
   }
+  // Unsets it while it lives.
+  EnvironmentScope(const char* name, std::nullopt_t) : mName(name) {
+    if (const char* before = std::getenv(name)) mBefore = before;
+    unsetenv(name);
+  }
   ~EnvironmentScope() {
     if (mBefore) {
       setenv(mName, mBefore->c_str(), 1);
