@@ -49,30 +49,37 @@ int CountColour(const std::filesystem::path& png, uint32_t rgb) {
   return count;
 }
 
-void Render(const TempDir& dir, const std::string& query, const std::string& output) {
-  const HostRun run = RunHost({"render", "report.xml", "--data", "t.db", "--query", query, "-o", output}, dir.path());
-  ASSERT_EQ(run.status, 0) << run.err;
-}
-
-void BrowserShot(const TempDir& dir, const std::string& page, const std::string& png) {
-  ASSERT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --screenshot=" +
-                       ShellQuote(dir.file(png).string()) + " " + ShellQuote("file://" + dir.file(page).string()) +
-                       " >/dev/null 2>&1"),
+// A report of one HTML block with that "data", written to out/NAME.pdf and out/NAME.html, and
+// their pictures: pdftoppm's of the PDF and Chromium's of the HTML, both at 96 dots per inch.
+struct Shots {
+  std::filesystem::path pdf, browser;
+};
+Shots RenderBlock(const TempDir& dir, const std::wstring& data, const std::string& query, const std::string& name) {
+  E2eReport(L"Pictures")
+      .Band(L"reportbody", 240)
+      .Add(L"html", L"Doc", 20, 0, 500, 240, {{L"data", data}})
+      .Write(dir.file(name + ".xml"));
+  std::filesystem::create_directories(dir.file("out"));
+  for (const char* ending : {".pdf", ".html"}) {
+    const HostRun run = RunHost({"render", name + ".xml", "--data", "t.db", "--query", query, "-o", "out/" + name + ending},
+                                dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  const Shots shots{dir.file(name + "-pdf.png"), dir.file(name + "-browser.png")};
+  EXPECT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + ShellQuote(dir.file("out/" + name + ".pdf").string()) + " " +
+                       ShellQuote(dir.file(name + "-pdf").string())),
             0);
-}
-
-// 96 dots per inch: the browser's pixel and the PDF's at once.
-void PdfShot(const TempDir& dir, const std::string& pdf, const std::string& stem) {
-  ASSERT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + ShellQuote(dir.file(pdf).string()) + " " +
-                       ShellQuote(dir.file(stem).string())),
+  EXPECT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --screenshot=" +
+                       ShellQuote(shots.browser.string()) + " " +
+                       ShellQuote("file://" + dir.file("out/" + name + ".html").string()) + " >/dev/null 2>&1"),
             0);
+  return shots;
 }
 
 TEST(HtmlOutputPictures, TheBrowserShowsWhatThePdfShows) {
   ZR_REQUIRE_TOOLS("chromium", "pdftoppm");
   TempDir dir;
   std::filesystem::create_directories(dir.file("doc"));
-  std::filesystem::create_directories(dir.file("out"));
   SquarePng(dir.file("doc/own.png"), kMagenta);
   // Beside the definition, so the host may read it, but outside the document's folder; from
   // out/ the browser would find it under the same relative name.
@@ -82,26 +89,17 @@ TEST(HtmlOutputPictures, TheBrowserShowsWhatThePdfShows) {
             "<p>unquoted <img src=own.png width=40 height=40></p>"
             "<p>outside <img src='../outside.png' width=\"40\" height=\"40\"></p>");
   MakeDatabaseFromSql("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES(1);", dir.file("t.db"));
-  E2eReport(L"Pictures")
-      .Band(L"reportbody", 240)
-      .Add(L"html", L"Doc", 20, 0, 500, 240, {{L"data", L"%FILE=doc/page.html"}})
-      .Write(dir.file("report.xml"));
-  Render(dir, "SELECT n FROM t", "out/report.html");
-  Render(dir, "SELECT n FROM t", "out/report.pdf");
-  BrowserShot(dir, "out/report.html", "browser.png");
-  PdfShot(dir, "out/report.pdf", "pdf");
-  const int pdfShown = CountColour(dir.file("pdf.png"), kMagenta);
-  EXPECT_GT(pdfShown, 2 * 30 * 30);  // both of its pictures, at some scale
-  EXPECT_EQ(CountColour(dir.file("pdf.png"), kTeal), 0);
-  EXPECT_GT(CountColour(dir.file("browser.png"), kMagenta), 2 * 36 * 36) << "the block's pictures are missing";
-  EXPECT_EQ(CountColour(dir.file("browser.png"), kTeal), 0) << "a file the block may not read is shown";
+  const Shots shots = RenderBlock(dir, L"%FILE=doc/page.html", "SELECT n FROM t", "report");
+  EXPECT_GT(CountColour(shots.pdf, kMagenta), 2 * 30 * 30);  // both of its pictures, at some scale
+  EXPECT_EQ(CountColour(shots.pdf, kTeal), 0);
+  EXPECT_GT(CountColour(shots.browser, kMagenta), 2 * 36 * 36) << "the block's pictures are missing";
+  EXPECT_EQ(CountColour(shots.browser, kTeal), 0) << "a file the block may not read is shown";
 }
 
 // Two records name documents of their own, each beside a picture of the same name.
 TEST(HtmlOutputPictures, ADocumentARecordNamesShowsItsOwnPictures) {
   ZR_REQUIRE_TOOLS("chromium", "pdftoppm");
   TempDir dir;
-  std::filesystem::create_directories(dir.file("out"));
   for (const auto& [folder, colour] : {std::pair{"a", kMagenta}, std::pair{"b", kTeal}}) {
     std::filesystem::create_directories(dir.file(folder));
     SquarePng(dir.file(std::string(folder) + "/pic.png"), colour);
@@ -109,17 +107,10 @@ TEST(HtmlOutputPictures, ADocumentARecordNamesShowsItsOwnPictures) {
   }
   MakeDatabaseFromSql("CREATE TABLE t(n INTEGER, doc TEXT); INSERT INTO t VALUES(1, 'a/page.html'), (2, 'b/page.html');",
                       dir.file("t.db"));
-  E2eReport(L"Documents")
-      .Band(L"reportbody", 80)
-      .Add(L"html", L"Doc", 20, 0, 500, 80, {{L"data", L"%URL_FIELD=doc"}})
-      .Write(dir.file("report.xml"));
-  Render(dir, "SELECT n, doc FROM t ORDER BY n", "out/docs.pdf");
-  Render(dir, "SELECT n, doc FROM t ORDER BY n", "out/docs.html");
-  PdfShot(dir, "out/docs.pdf", "docs");
-  BrowserShot(dir, "out/docs.html", "docs-browser.png");
-  for (const char* shot : {"docs.png", "docs-browser.png"}) {
-    EXPECT_GT(CountColour(dir.file(shot), kMagenta), 30 * 30) << shot;
-    EXPECT_GT(CountColour(dir.file(shot), kTeal), 30 * 30) << shot;
+  const Shots shots = RenderBlock(dir, L"%URL_FIELD=doc", "SELECT n, doc FROM t ORDER BY n", "docs");
+  for (const std::filesystem::path& shot : {shots.pdf, shots.browser}) {
+    EXPECT_GT(CountColour(shot, kMagenta), 30 * 30) << shot;
+    EXPECT_GT(CountColour(shot, kTeal), 30 * 30) << shot;
   }
 }
 
