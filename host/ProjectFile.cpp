@@ -28,21 +28,33 @@ void ForEachItem(fbl::zsql::I_ZProjectEx& project, const std::function<bool(cons
   }
 }
 
-// Whether the file is a database with the project's table, looked at read-only: opening a
-// project makes the table, which must not happen to another database named by mistake.
-bool HoldsProjectTable(const std::string& path) {
+// What an existing file is, looked at read-only: opening a project makes its table, which must
+// not happen to another database named by mistake, and a damaged file must say so rather than
+// look like no project or a read-only one.
+enum class FileKind { kProject, kOtherDatabase, kNoDatabase, kDamaged };
+
+struct Inspection {
+  FileKind kind;
+  std::string reason;  // kDamaged: the database layer's
+};
+
+Inspection InspectFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::file_size(path, error) == 0 && !error) return {FileKind::kOtherDatabase, ""};  // SQLite's empty database
   // A file of another kind is told by its first bytes, before the database layer logs about it.
   std::ifstream file(path, std::ios::binary);
   char header[16] = {};
-  if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", sizeof header) != 0) return false;
+  if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
+    return {FileKind::kNoDatabase, ""};
+  }
   try {
     const auto source = fbl::zsql::Create_DataSource_zSQLite_local(Widen(path), true);
     const auto cursor = source->SqlSelect(L"SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Project'",
                                           fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly,
                                           fbl::zsql::kForwardOnly, nullptr);
-    return cursor && cursor->get_RecordCount() > 0;
-  } catch (const fbl::xException&) {
-    return false;  // not a database at all
+    return {cursor && cursor->get_RecordCount() > 0 ? FileKind::kProject : FileKind::kOtherDatabase, ""};
+  } catch (const fbl::xException& e) {
+    return {FileKind::kDamaged, Narrow(e.get_ErrorString().wstr())};
   }
 }
 
@@ -54,8 +66,13 @@ ProjectPtr OpenProjectFile(const std::string& path, bool create) {
   std::error_code error;
   const bool exists = std::filesystem::is_regular_file(path, error);
   if (!exists && !create) throw HostError("project file not found: " + path);
-  if (exists && !create && !HoldsProjectTable(path)) {
-    throw HostError(path + " is not a project file: it holds no project table (zreport project FILE add makes one)");
+  if (exists) {
+    const Inspection found = InspectFile(path);
+    if (found.kind == FileKind::kDamaged) throw HostError(path + " cannot be read, it may be damaged: " + found.reason);
+    if (found.kind == FileKind::kNoDatabase) throw HostError(path + " is not a project file: it is no database");
+    if (found.kind == FileKind::kOtherDatabase && !create) {
+      throw HostError(path + " is not a project file: it holds no project table (zreport project FILE add makes one)");
+    }
   }
   fbl::smart_ptr<fbl::zsql::I_ZProject> made = fbl::zsql::CreateZProject(fbl::CreateDiskLocation(path.c_str()));
   ProjectPtr project(static_cast<fbl::zsql::I_ZProjectEx*>(made->QueryInterface(fbl::zsql::kIID_ZProjectEx)));

@@ -142,11 +142,37 @@ TEST_F(ProjectReport, ADatabaseThatIsNoProjectIsRefusedUnchanged) {
     EXPECT_EQ(ReadFile(dir.file("items.db")), before);
   }
   EXPECT_EQ(QuerySql(dir.file("items.db"), "SELECT count(*) FROM sqlite_master WHERE name = 'Project'")[0][0], "0");
-  // A file that is no database at all gets the same one line.
+}
+
+// A file that is no database, or a project file cut short, is named for what it is, for
+// reading and adding alike, and left as it was: they said "no project table" or "is the file
+// read-only?".
+TEST_F(ProjectReport, AFileThatIsNoDatabaseOrIsDamagedIsNamedSo) {
+  WriteReport(dir.file("items.xml"));
+  ASSERT_EQ(Project({"add", "Items", "items.xml"}).status, 0);
+  std::filesystem::resize_file(dir.file("proj.db"), std::filesystem::file_size(dir.file("proj.db")) / 2);
   WriteFile(dir.file("notes.txt"), "not a database");
-  const HostRun run = RunHost({"project", "notes.txt", "list"}, dir.path());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "zreport: notes.txt is not a project file: it holds no project table (zreport project FILE add makes one)\n");
+  struct Case {
+    std::string file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"notes.txt", "zreport: notes.txt is not a project file: it is no database\n"},
+      {"proj.db", "proj.db cannot be read, it may be damaged: database disk image is malformed\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = ReadFile(dir.file(c.file));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"project", c.file, "list"}, {"project", c.file, "add", "Other", "items.xml"},
+          {"render", "--project", c.file, "--report", "Items", "--data", "items.db", "-o", "out.pdf"}}) {
+      SCOPED_TRACE(c.file + " " + args[2]);
+      const HostRun run = RunHost(args, dir.path());
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.err.size() >= c.error.size() && run.err.compare(run.err.size() - c.error.size(), c.error.size(), c.error) == 0)
+          << run.err;
+      EXPECT_EQ(ReadFile(dir.file(c.file)), before);
+    }
+  }
 }
 
 }  // namespace
