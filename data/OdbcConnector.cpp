@@ -223,8 +223,25 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
   const std::wstring quote = InfoText(mConnection, SQL_IDENTIFIER_QUOTE_CHAR);
   if (quote.size() == 1 && quote[0] != L' ') mQuoteChar = quote[0];
   // MySQL drivers read backslashes in quotes as escapes unless the session says otherwise.
-  mDialect = DialectOfProduct(InfoText(mConnection, SQL_DBMS_NAME));
+  mProduct = InfoText(mConnection, SQL_DBMS_NAME);
+  mDialect = DialectOfProduct(mProduct);
   if (mDialect == SqlDialect::kMySQL) mLiterals = &EscapeFreeMySQLLiteralStyle();
+}
+
+bool ZCON_DataSource_ODBC::RestrictToReading() {
+  // ODBC's own SQL_ATTR_ACCESS_MODE is a hint these drivers take and ignore; the servers'
+  // session switches are what holds.
+  const wchar_t* statement = nullptr;
+  if (mDialect == SqlDialect::kPostgreSQL) {
+    statement = L"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY";
+  } else if (mDialect == SqlDialect::kMySQL) {
+    statement = L"SET SESSION TRANSACTION READ ONLY";
+  } else if (LT::ToUtf8String(mProduct).find("SQLite") != std::string::npos) {
+    statement = L"PRAGMA query_only = 1";
+  }
+  if (!statement) return false;
+  SqlSelect(statement, kLocationClient, kLockReadOnly, kForwardOnly, nullptr);
+  return true;
 }
 
 ZCON_DataSource_ODBC::~ZCON_DataSource_ODBC() {

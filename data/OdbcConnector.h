@@ -32,6 +32,9 @@ class FBL_API ZCON_DataSource_ODBC final : public DataSource_imp {
   std::wstring GetBindName(uint64_t index) const override { return MakeBindName(L'$', index); }
   // The dialect of the server the driver names.
   SqlDialect get_Dialect() const { return mDialect; }
+  // Makes the session refuse every write, where the server has a switch for that (PostgreSQL,
+  // MySQL and MariaDB, SQLite); false, and the session as it was, where it has none.
+  bool RestrictToReading();
   // A cursor over the first result set that has columns, null for a statement without one;
   // a refused statement is logged to the parent report and raises 611604.
   smart_ptr<I_DataSourceCursor> SqlSelect(const std::wstring& query, ECursorLocation location, ELockType lockType,
@@ -41,6 +44,7 @@ class FBL_API ZCON_DataSource_ODBC final : public DataSource_imp {
   void* mEnvironment = nullptr;
   void* mConnection = nullptr;
   std::wstring mDatabaseName;
+  std::wstring mProduct;  // SQL_DBMS_NAME
   wchar_t mQuoteChar = L'"';
   SqlDialect mDialect = SqlDialect::kStandard;
   const I_LiteralStyle* mLiterals = &StandardLiteralStyle();

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "LT/text/Utf8.h"
+#include "data/OdbcConnector.h"
 #include "engine/Report.h"
 #include "include/zreport/DataSourceFactories.h"
 #include "include/zreport/DataSourceURL.h"
@@ -70,9 +71,13 @@ smart_ptr<I_DataSource> OpenConnector(ConnectorRequest& r, I_ZProjectEx* project
       return Create_DataSource_MSSQL(text(L"host"), text(L"user"), text(L"password"), text(L"dbname"),
                                      text(L"port"), r.timeout, r.dataLimit, text(L"ssl") == L"true");
     }
-    case ConnectorKind::kODBC:
-      return Create_DataSource_ODBC(ParamText(r.params, L"dsn"), ParamText(r.params, L"user"),
-                                    ParamText(r.params, L"password"));
+    case ConnectorKind::kODBC: {
+      smart_ptr<I_DataSource> source = Create_DataSource_ODBC(ParamText(r.params, L"dsn"), ParamText(r.params, L"user"),
+                                                              ParamText(r.params, L"password"));
+      // Where the server has no read-only switch, the session stays as the DSN gives it.
+      if (readOnly) static_cast<ZCON_DataSource_ODBC&>(*source).RestrictToReading();
+      return source;
+    }
     case ConnectorKind::kMySQL: {
       smart_ptr<I_DataSource> source = Create_DataSource_MySQL(r.params);
       if (readOnly) {

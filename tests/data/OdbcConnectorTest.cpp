@@ -183,6 +183,15 @@ TEST_F(OdbcSqlite, StatementsWithAndWithoutResults) {
   EXPECT_FALSE(empty->FirstRecord());
 }
 
+// A source opened to read refuses writes in the file's own session (PRAGMA query_only).
+TEST_F(OdbcSqlite, ASessionRestrictedToReadingWritesNothing) {
+  const std::string before = zrtest::ReadFile(file);
+  ASSERT_TRUE(static_cast<ZCON_DataSource_ODBC&>(*source).RestrictToReading());
+  EXPECT_THROW(Select(*source, L"DELETE FROM item"), fbl::xReportError);
+  EXPECT_EQ(Column(L"SELECT count(*) AS n FROM item", L"n"), std::vector<std::wstring>{L"3"});
+  EXPECT_EQ(zrtest::ReadFile(file), before);
+}
+
 TEST_F(OdbcSqlite, ARefusedQueryIsLoggedThenRaisedWithTheDriversMessage) {
   zrtest::RecordingReport report;
   source->SetParentReport(&report);

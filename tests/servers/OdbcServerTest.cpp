@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "ServerSides.h"
+#include "include/zreport/DataSourceURL.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
 #include "support/EngineLockProbe.h"
@@ -96,6 +97,29 @@ TYPED_TEST(OdbcServer, ConnectionFailuresCarryTheDriversMessage) {
 TYPED_TEST(OdbcServer, BindValuesArriveUnchanged) {
   smart_ptr<I_DataSource> source = this->OpenOdbc();
   ExpectBindsRoundTrip(*source);
+}
+
+// What zreport opens it opens to read: as the PostgreSQL and MySQL connectors' sessions are, an
+// ODBC session to these servers is read-only (ODBC's SQL_ATTR_ACCESS_MODE is a hint the
+// drivers ignore), so a query calling nextval() or a writing function changes nothing.
+TYPED_TEST(OdbcServer, AReadOnlySourceRefusesWrites) {
+  this->Exec("DROP TABLE IF EXISTS odbc_read_only");
+  this->Exec("CREATE TABLE odbc_read_only (n INT)");
+  this->Exec("INSERT INTO odbc_read_only VALUES (1)");
+  std::wstring password;
+  for (char c : this->server().password()) {
+    if (c == '\'' || c == '\\') password += L'\\';
+    password += static_cast<wchar_t>(c);
+  }
+  const std::wstring url = L"odbc://dsn=" + std::wstring(TypeParam::kDsn) + L" user=zr password='" + password + L"'";
+  smart_ptr<I_DataSource> source = CreateDataSourceFromURL(url, nullptr, true);
+  EXPECT_THROW(Select(*source, L"INSERT INTO odbc_read_only VALUES (2)"), fbl::xReportError);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT n FROM odbc_read_only"), L"n"), std::vector<std::wstring>{L"1"});
+  EXPECT_EQ(this->server().Query("SELECT count(*) FROM odbc_read_only"), (Rows{{"1"}}));
+  // Opened to write, the same source writes.
+  smart_ptr<I_DataSource> writable = CreateDataSourceFromURL(url, nullptr, false);
+  EXPECT_FALSE(Select(*writable, L"INSERT INTO odbc_read_only VALUES (3)"));
+  EXPECT_EQ(this->server().Query("SELECT count(*) FROM odbc_read_only"), (Rows{{"2"}}));
 }
 
 // Standard quoting alone would let a backslash end a MySQL literal early; the literals the
