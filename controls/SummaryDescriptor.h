@@ -14,4 +14,8 @@ struct ZSummaryDescriptor {
   std::wstring value;           // the expression or field aggregated
   std::wstring field;
   ZSummaryTotal total;
+  // The field's column in the cursor fieldCursor, found once per cursor and run instead of
+  // by name for every record; fieldCursor null: not looked up.
+  const void* fieldCursor = nullptr;
+  int32_t fieldColumn = -1;
 };

@@ -194,12 +194,13 @@ void ZCON_DataSource_zSQLiteCursor::CacheData() {
 void ZCON_DataSource_zSQLiteCursor::CacheRecords() {
   const smart_ptr<I_Value> placeholder(new Value_string(16));
   std::vector<char> buffer;
-  kernel::Cell cell;  // kept over the cells: its bytes keep their room
+  std::vector<kernel::Cell> cells;  // kept over the rows: their bytes keep their room
   while (mSqliteCursor->Step()) {
     ++mRecordCount;
+    const bool read = mSqliteCursor->ReadRowInto(cells) && cells.size() >= mColumns.size();
     for (uint32_t c = 0; c < mColumns.size(); ++c) {
       Column& column = mColumns[c];
-      if (mSqliteCursor->ReadCellInto(c, cell) && CacheCell(cell, column)) continue;
+      if (read && CacheCell(cells[c], column)) continue;
       smart_ptr<I_Value> value = mSqliteCursor->get_Value(c);
       const bool bytes = value && value->get_Type() == kTypeFixedBinary;
       const auto* binary =

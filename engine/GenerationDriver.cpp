@@ -74,6 +74,7 @@ void ResetRunState(ZReport& report) {
   ZGenerationState& gen = report.gen;
   for (const auto& summary : report.summaries) {
     summary->total.Restart();
+    summary->fieldCursor = nullptr;
   }
   SyncGroupStates(report);
   for (ZGroupState& group : gen.groups) group.deferred.clear();

@@ -54,7 +54,11 @@ void EvaluateControlValue(ZReport& report) {
     ZSummaryDescriptor& summary = *entry;
     fbl::smart_ptr<const fbl::I_Value> value;
     if (!summary.field.empty()) {
-      const int32_t column = cursor->get_ColumnIndex(summary.field);
+      if (summary.fieldCursor != cursor.get()) {
+        summary.fieldColumn = cursor->get_ColumnIndex(summary.field);
+        summary.fieldCursor = cursor.get();
+      }
+      const int32_t column = summary.fieldColumn;
       if (column < 0) {
         report.LogError(L"Cannot find field \"" + summary.field + L"\"");
         continue;

@@ -52,6 +52,7 @@ void LCairoDC::Adopt(cairo_surface_t* surface, cairo_t* context) {
 
 void LCairoDC::ReleaseCairo() {
   ForgetAppliedFont();
+  ForgetTextSource();
   if (mCr) cairo_destroy(mCr);
   if (mSurface && mOwnsSurface) cairo_surface_destroy(mSurface);
   mCr = nullptr;

@@ -121,6 +121,10 @@ class LCairoDC : public I_LDC {
   // A line of text with its top at (x, y), with its effect and rules.
   void DrawRun(CairoGlyphRun& run, int32_t x, int32_t y, const cairo_font_extents_t& font);
   void DrawTextCopies(CairoGlyphRun& run, double x, double baseline, double size);
+  // The text colour as cairo's source, unless the source is still the one set for it last:
+  // a page of labels in one colour would make a pattern per label.
+  void SetTextSource();
+  void ForgetTextSource();
   void DrawTextRule(int32_t x1, int32_t x2, int32_t y);
   // The measured size of a run, kept as the last text size.
   LSize SizeOf(const CairoGlyphRun& run);
@@ -172,6 +176,8 @@ class LCairoDC : public I_LDC {
     double usableSize = 0;
   };
   AppliedFont mApplied;
+  cairo_pattern_t* mTextSource = nullptr;  // referenced, so that its address stays its own
+  LColor mTextSourceColor;
   // The label being drawn, kept from one label to the next for the buffers, so that a page
   // of labels does not allocate per label.
   struct LabelBuffers {

@@ -153,12 +153,25 @@ void LCairoDC::DrawTextCopies(CairoGlyphRun& run, double x, double b, double siz
       break;
     }
     default:
-      SetSourceColor(mCr, mTextColor);
+      SetTextSource();
       run.Show(mCr, x, b);
       return;
   }
   SetSourceOpaque(mCr, mTextColor);
   run.Show(mCr, x, b);
+}
+
+void LCairoDC::SetTextSource() {
+  if (mTextSource && cairo_get_source(mCr) == mTextSource && mTextSourceColor == mTextColor) return;
+  SetSourceColor(mCr, mTextColor);
+  ForgetTextSource();
+  mTextSource = cairo_pattern_reference(cairo_get_source(mCr));
+  mTextSourceColor = mTextColor;
+}
+
+void LCairoDC::ForgetTextSource() {
+  if (mTextSource) cairo_pattern_destroy(mTextSource);
+  mTextSource = nullptr;
 }
 
 // Strike-out and underline: a solid line in the text colour, as thick as the size allows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/shared/BindValues.h"
 #include "platform/shared/CursorOptions.h"
@@ -59,6 +60,9 @@ class FBL_API I_SqliteCursor : public I_Unknown {
   // The current row's cell as SQLite stores it (get_Value makes its value from it); false
   // off a row or past the columns.
   virtual bool ReadCellInto(uint32_t column, kernel::Cell& cell) const = 0;
+  // Every cell of the current row into cells (one per column), under one hold of the
+  // connection's lock instead of one per SQLite call; false off a row.
+  virtual bool ReadRowInto(std::vector<kernel::Cell>& cells) const = 0;
   virtual smart_ptr<I_SqliteStatement> get_Statement() const = 0;
 };
 

@@ -45,6 +45,17 @@ class SqliteCursor final : public Unknown_imp<zsql::I_SqliteCursor> {
     kernel::ReadCellInto(s, static_cast<int>(column), cell);
     return true;
   }
+  bool ReadRowInto(std::vector<Cell>& cells) const override {
+    sqlite3_stmt* s = Compiled();
+    if (!s || !mOnRow) return false;
+    cells.resize(static_cast<size_t>(sqlite3_column_count(s)));
+    // The connection's lock is recursive: each column call below takes it again cheaply.
+    sqlite3_mutex* lock = sqlite3_db_mutex(sqlite3_db_handle(s));
+    sqlite3_mutex_enter(lock);
+    for (size_t c = 0; c < cells.size(); ++c) kernel::ReadCellInto(s, static_cast<int>(c), cells[c]);
+    sqlite3_mutex_leave(lock);
+    return true;
+  }
   smart_ptr<zsql::I_SqliteStatement> get_Statement() const override { return mStatement; }
 
   void End() {
