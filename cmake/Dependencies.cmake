@@ -4,11 +4,11 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(ZR_PKG REQUIRED IMPORTED_TARGET
   cairo cairo-pdf cairo-ps cairo-svg cairo-png cairo-ft fontconfig
-  libpng libjpeg libtiff-4
+  libpng libjpeg
   pugixml sqlite3 gumbo)
-# The client libraries the engine opens when a report first uses them (platform/lazy): the
-# shared library is not linked to them, the static layers (tests) are.
-pkg_check_modules(ZR_LAZY_PKG REQUIRED IMPORTED_TARGET libcurl libmariadb libpq libssh2 odbc)
+# The client libraries and the TIFF writer the engine opens when a report first uses them
+# (platform/lazy): the shared library is not linked to them, the static layers (tests) are.
+pkg_check_modules(ZR_LAZY_PKG REQUIRED IMPORTED_TARGET libcurl libmariadb libpq libssh2 odbc libtiff-4)
 
 find_library(ZR_LITEHTML litehtml REQUIRED)
 # zint ships no pkg-config file.
@@ -24,7 +24,7 @@ find_path(ZR_LITEHTML_DIR litehtml.h PATH_SUFFIXES litehtml REQUIRED)
 
 # The sonames dlopen asks for, as the linker would have recorded them.
 set(ZR_LAZY_SONAMES "")
-foreach(lib IN ITEMS pq mariadb sybdb odbc ssh2 cups curl)
+foreach(lib IN ITEMS pq mariadb sybdb odbc ssh2 cups curl tiff)
   find_library(ZR_LAZY_${lib}_FILE ${lib} REQUIRED)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${ZR_LAZY_${lib}_FILE} OUTPUT_VARIABLE dump)
   if(NOT dump MATCHES "SONAME +([^ \n]+)")

@@ -1,4 +1,4 @@
-// The client libraries opened on first use; the build gives their sonames.
+// The client libraries and the TIFF writer opened on first use; the build gives their sonames.
 #include "platform/lazy/LazyLibrary.h"
 
 namespace fbl {
@@ -10,5 +10,6 @@ constinit LazyLibrary gLibodbc{ZR_SONAME_ODBC};
 constinit LazyLibrary gLibssh2{ZR_SONAME_SSH2};
 constinit LazyLibrary gLibcups{ZR_SONAME_CUPS};
 constinit LazyLibrary gLibcurl{ZR_SONAME_CURL};
+constinit LazyLibrary gLibtiff{ZR_SONAME_TIFF};
 
 }  // namespace fbl

@@ -6,11 +6,12 @@
 
 namespace fbl {
 
-// A client library (a database driver, the printing system, the URL fetcher) opened when a
-// report first uses it instead of when the program starts: each such library brings a dozen
-// more (TLS, Kerberos, LDAP), and loading them all costs every run more than a small report
-// takes. Available says whether it could be opened; callers check it where the feature begins,
-// so that a missing library is an error the user reads, not a failure to start.
+// A client library (a database driver, the printing system, the URL fetcher, the TIFF
+// writer) opened when a report first uses it instead of when the program starts: each such
+// library brings a dozen more (TLS, Kerberos, LDAP), and loading them all costs every run
+// more than a small report takes. Available says whether it could be opened; callers check it
+// where the feature begins, so that a missing library is an error the user reads, not a
+// failure to start.
 class LazyLibrary {
  public:
   // soname: the name the linker would have recorded, such as "libpq.so.5".

@@ -1,12 +1,11 @@
 #include "platform/shared/PictureConversion.h"
 
-#include <tiffio.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "platform/lazy/Libtiff.h"
 #include "platform/shared/Exceptions.h"
 
 namespace fbl {
@@ -91,6 +90,9 @@ void* ConvertRAW2TIFF(const void* pixels, int32_t width, int32_t height, uint32_
   size = 0;
   if (!pixels || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
     throw xException(0, "TIFF: no pixels to write");
+  }
+  if (!gLibtiff.Available()) {
+    throw xException(0, "TIFF: the TIFF library could not be loaded:", gLibtiff.Error().c_str());
   }
   MemoryFile file;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();

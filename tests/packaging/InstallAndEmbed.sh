@@ -15,9 +15,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 readelf -d "$prefix/$libdir/libzreport.so" | grep -q 'Library soname: \[libzreport\.so\.0\]' ||
   fail "libzreport.so carries no soname libzreport.so.0"
 [ -x "$prefix/bin/zreport" ] || fail "the zreport program is not installed"
-# The database, SSH, printing and URL client libraries are opened on first use: loading them
-# (and the dozens they bring) at start would cost every run.
-if readelf -d "$prefix/$libdir/libzreport.so" | grep -E 'NEEDED.*lib(pq|mariadb|sybdb|odbc|ssh2|cups|curl)\.'; then
+# The database, SSH, printing and URL client libraries and the TIFF writer are opened on first
+# use: loading them (and the dozens they bring) at start would cost every run.
+if readelf -d "$prefix/$libdir/libzreport.so" | grep -E 'NEEDED.*lib(pq|mariadb|sybdb|odbc|ssh2|cups|curl|tiff)\.'; then
   fail "libzreport.so is linked to a client library it should open on first use"
 fi
 
