@@ -82,15 +82,19 @@ bool BorderSwitchedOff(const ZControl& control) {
   return found && !found->GetBool();
 }
 
-void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
-  const LT::LRect r = ClampRect(rect);
+namespace {
+
+// DrawControlFrame with the rectangle clamped and inside the frame, which a text inside works
+// out anyway.
+void DrawFrameAround(ZControl& control, LT::I_LDC& dc, const LT::LRect& r, const LT::LRect& framed,
+                     ZControlInstance* p) {
   const int32_t border = control.get_Border();
   const int32_t style = control.get_BorderStyle();
   const int32_t b = FrameThickness(control);
 
   std::optional<LT::LBrush> made;
   dc.SetBrush(BackgroundBrush(control, p, made));
-  const LT::LRect background = style == LT::LPen::kSolid ? InsetByFrame(control, r) : r;
+  const LT::LRect& background = style == LT::LPen::kSolid ? framed : r;
   if (LT::LHTML_DC* html = AsHtmlContext(dc)) {
     const StLinkAnchor anchor(control, p, html);
     html->FillRectWithAttrs(background.x, background.y, background.width, background.height, std::wstring());
@@ -108,10 +112,19 @@ void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, Z
   }
 }
 
+}  // namespace
+
+void DrawControlFrame(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, ZControlInstance* p) {
+  const LT::LRect r = ClampRect(rect);
+  DrawFrameAround(control, dc, r, InsetByFrame(control, r), p);
+}
+
 std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& rect, const std::wstring& text,
                              ZControlInstance* p) {
-  DrawControlFrame(control, dc, rect, p);
-  const LT::LRect textRect = InsetByMargins(control, InsetByFrame(control, rect));
+  const LT::LRect r = ClampRect(rect);
+  const LT::LRect framed = InsetByFrame(control, r);
+  DrawFrameAround(control, dc, r, framed, p);
+  const LT::LRect textRect = InsetByMargins(control, framed);
   dc.SetTextColor(control.get_ForeColor(p));
   LT::LFont made;
   dc.SetFont(control.FontOf(p, made));

@@ -56,6 +56,7 @@ void CairoGlyphRun::Set(cairo_t* cr, const wchar_t* text, size_t count) {
 // glyph table that lent it may let it go before the run is shown.
 void CairoGlyphRun::FindFallbackRuns(cairo_scaled_font_t* font) {
   const std::vector<cairo_scaled_font_t*>& fonts = mFonts;
+  if (std::all_of(fonts.begin(), fonts.end(), [font](cairo_scaled_font_t* f) { return f == font; })) return;
   size_t byte = 0;
   for (size_t i = 0; i < fonts.size();) {
     size_t end = i + 1;
