@@ -49,6 +49,15 @@ class MSSQL : public ::testing::Test {
     return L"no error";
   }
 
+  // A failing query's error text and what it wrote to the report's log.
+  std::pair<std::wstring, std::vector<std::wstring>> LoggedQueryError(I_DataSource& source, const std::wstring& query) {
+    RecordingReport report;
+    source.SetParentReport(&report);
+    const std::wstring message = QueryError(source, query);
+    source.SetParentReport(nullptr);
+    return {message, report.texts()};
+  }
+
   TempDir temp;
   EnvironmentScope tmpdir{"TMPDIR", temp.path().string()};
   FakeTdsServer server{"zr", "pw"};
@@ -171,13 +180,9 @@ TEST_F(MSSQL, AConnectionLostInTheRowsIsAnErrorNotAShortResult) {
     TdsAnswer answer = TdsRows({{"n", TdsType::kInt}}, rows);
     answer.hangUpAfterRows = cut;
     server.Answer("SELECT n FROM big", answer);
-    smart_ptr<I_DataSource> source = Open();
-    RecordingReport report;
-    source->SetParentReport(&report);
-    const std::wstring message = QueryError(*source, L"SELECT n FROM big");
+    const auto [message, log] = LoggedQueryError(*Open(), L"SELECT n FROM big");
     EXPECT_EQ(message, L"[FreeTDS] The connection to the server was lost while reading the result");
-    EXPECT_EQ(report.texts(), (std::vector<std::wstring>{L"SELECT n FROM big", message}));
-    source->SetParentReport(nullptr);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"SELECT n FROM big", message}));
   }
 }
 
@@ -244,12 +249,9 @@ TEST_F(MSSQL, AServerErrorIsLoggedThenRaisedWithItsText) {
   server.Answer("SELECT FROM", failure);
   server.Answer("SELECT 5 AS five", TdsRows({{"five", TdsType::kInt}}, {{"5"}}));
   smart_ptr<I_DataSource> source = Open();
-  RecordingReport report;
-  source->SetParentReport(&report);
-  const std::wstring message = QueryError(*source, L"SELECT FROM");
+  const auto [message, log] = LoggedQueryError(*source, L"SELECT FROM");
   EXPECT_EQ(message, L"[FreeTDS][MSSQL Server] , Server zrtds, Line 3\nIncorrect syntax near 'FROM'.");
-  EXPECT_EQ(report.texts(), (std::vector<std::wstring>{L"SELECT FROM", message}));
-  source->SetParentReport(nullptr);
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"SELECT FROM", message}));
   EXPECT_EQ(Column(*Select(*source, L"SELECT 5 AS five"), L"five"), std::vector<std::wstring>{L"5"});
 }
 
