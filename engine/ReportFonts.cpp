@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "LT/draw/FontFamily.h"
 #include "LT/text/Utf8.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
@@ -26,11 +27,18 @@ bool CanSelect(const LT::LFont& font) {
 
 }  // namespace
 
+// cairo selects any family, fontconfig then drawing a missing one in its default face, so the
+// family is also looked up there; each family is logged once.
 void LoadReportFonts(ZReport& report) {
   std::set<std::tuple<std::wstring, bool, bool>> seen;
+  std::set<std::wstring> missing;
   for (const std::unique_ptr<ZControl>& control : report.data->controls) {
     const LT::LFont font = control->get_Font(nullptr);
     if (font.family.empty() || !seen.emplace(font.family, font.bold, font.italic).second) continue;
-    if (!CanSelect(font)) report.LogError(L"Unable to find font: " + font.family);
+    if (missing.count(font.family) != 0) continue;
+    if (!CanSelect(font) || !LT::HasFontFamily(LT::ToUtf8String(font.family))) {
+      missing.insert(font.family);
+      report.LogError(L"Unable to find font: " + font.family);
+    }
   }
 }

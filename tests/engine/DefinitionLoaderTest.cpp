@@ -6,6 +6,7 @@
 #include "controls/ControlKinds.h"
 #include "engine/ReportData.h"
 #include "support/DefinitionBuilder.h"
+#include "support/ExternalTools.h"
 #include "support/ItemProject.h"
 #include "support/Reports.h"
 #include "support/SalesDatabase.h"
@@ -338,3 +339,26 @@ TEST_F(DefinitionLoader, CheckmarkPictures) {
 }
 
 }  // namespace
+
+// fontconfig gives any family a font, so a family that is not installed is found by cairo; the
+// loader still names it, once, while installed families, their configured stand-ins (Arial,
+// every control's default) and generic names pass without a word. fc-match is the oracle that
+// the missing one is drawn in another face.
+TEST_F(DefinitionLoader, FontFamiliesThatAreNotInstalledAreLoggedOnce) {
+  const std::string missing = "Zorvane Nonexistent Grotesk";
+  ZR_REQUIRE_TOOLS("fc-match");
+  const std::string matched = zrtest::CommandOutput("fc-match -f '%{family}' " + zrtest::ShellQuote(missing));
+  ASSERT_EQ(matched.find(missing), std::string::npos) << "the family must not be installed: " << matched;
+  const std::wstring family = LT::FromUtf8(missing);
+  const std::wstring definition = DefinitionBuilder()
+                                      .Control(L"C00", L"report", {{L"name", L"F"}})
+                                      .Control(L"C01", L"label", {{L"label", L"a"}})
+                                      .Control(L"C02", L"label", {{L"font", L"DejaVu Serif, 12, italic"}})
+                                      .Control(L"C03", L"label", {{L"font", L"Courier New, 9"}})
+                                      .Control(L"C04", L"label", {{L"font", L"monospace, 9"}})
+                                      .Control(L"C05", L"label", {{L"font", family + L", 12"}})
+                                      .Control(L"C06", L"label", {{L"font", family + L", 14, bold"}})
+                                      .Xml();
+  ReportPtr report = zrtest::MakeReport(Sales(), definition);
+  EXPECT_EQ(report->TakeLogs().wstr(), L"====== F ======\n!Page 1: Unable to find font: " + family + L"\n");
+}
