@@ -1,14 +1,24 @@
 #include "controls/ControlFrame.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <optional>
 
+#include "LT/draw/MissingGlyphs.h"
 #include "LT/props/PropertyKeys.h"
 #include "controls/HtmlLink.h"
 
 namespace {
 
 bool Framed(int32_t border, EFrameSide side) { return (border & side) != 0; }
+
+// The reader sees a box where the character should be.
+std::wstring NoGlyphProblem(char32_t c) {
+  wchar_t code[16];
+  std::swprintf(code, std::size(code), L"U+%04X", static_cast<unsigned>(c));
+  return L"no installed font has a glyph for " + std::wstring(code) + L", drawn as a box";
+}
 
 // A brush is made only for a background that is painted: each brush makes a cairo pattern.
 const LT::LBrush& BackgroundBrush(ZControl& control, ZControlInstance* p, std::optional<LT::LBrush>& made) {
@@ -136,6 +146,12 @@ std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& 
                              control.get_HtmlAttributes());
     return {};
   }
-  if (!dc.DrawLabel(text, textRect, control.get_Alignment(), spacing)) return L"text too big";
-  return {};
+  const LT::MissingGlyphWatch missing;
+  const bool fits = dc.DrawLabel(text, textRect, control.get_Alignment(), spacing);
+  std::wstring problem = fits ? std::wstring() : L"text too big";
+  if (missing.First() != 0) {
+    if (!problem.empty()) problem += L"; ";
+    problem += NoGlyphProblem(missing.First());
+  }
+  return problem;
 }

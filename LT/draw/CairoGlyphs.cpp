@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "LT/draw/FontFallback.h"
+#include "LT/draw/MissingGlyphs.h"
 #include "platform/shared/Utf8Codec.h"
 
 namespace LT {
@@ -78,6 +79,7 @@ class FontGlyphs {
       info = AskCairo(mFont.get(), c);
       if (info.known && info.index == 0 && NeedsGlyph(c)) info = Fallback(c, info);
     }
+    if (info.index == 0 && info.known && NeedsGlyph(c)) NoteMissingGlyph(c);  // no font had one
     return info;
   }
 
