@@ -221,6 +221,8 @@ ZReport::DataSource ZReport::get_DataSource() {
 
 int32_t ZReport::get_PageNumber() {
   if (drawnPage != -1) return drawnPage;
+  // A nested report's controls lie on its root's pages: the page the root draws is theirs.
+  if (mRoot != this && mRoot->drawnPage != -1) return mRoot->drawnPage;
   size_t count = mRoot->RootGen().pages.size();
   if (mMultiPageOwner) count += mMultiPageOwner->RootGen().pages.size();
   return static_cast<int32_t>(count);

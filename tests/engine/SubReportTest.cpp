@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <regex>
 
 #include "support/MasterDetail.h"
 #include "LT/text/Utf8.h"
@@ -17,6 +18,7 @@
 #include "include/zreport/PrintTargets.h"
 #include "support/ExternalTools.h"
 #include "support/FakeTdsServer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -369,6 +371,51 @@ TEST(SubReport, IndependentOnPagesOfItsOwn) {
     if (line.name == L"OrderId" && !orderPage) orderPage = line.page;
   }
   EXPECT_GT(orderPage, namePage) << "the child starts a page of its own";
+}
+
+// Every order line shows "on N of M" and every page "Page N": the child's numbers are those of
+// the page its line is drawn on, as the master's are. They showed the last page's number on
+// every page. A second output after a fresh generation numbers its pages the same.
+TEST(SubReport, ChildLinesShowTheNumberOfTheirPage) {
+  MasterDetailData data(RandomShopScript(7, 12, 9, 0));
+  const std::wstring orders = DefinitionBuilder()
+                                  .Value(L"/api", L"4")
+                                  .Control(L"C01_Orders", L"report", {{L"name", L"Orders"}, {L"size", L"760;16"}})
+                                  .Control(L"C02_Body", L"reportbody", {{L"name", L"OrderBody"}, {L"position", L"0;0"}, {L"size", L"760;16"}})
+                                  .Control(L"C03_At", L"expression",
+                                           {{L"name", L"At"}, {L"label", L"on $(page) of $(pagetotal)"}, {L"position", L"0;0"}, {L"size", L"300;16"}})
+                                  .Control(L"C04_Now", L"expression",
+                                           {{L"name", L"Now"}, {L"label", L"now $(page)"}, {L"position", L"320;0"}, {L"size", L"300;16"}})
+                                  .Xml();
+  ReportPtr report = MakeReport(Select(*data.source, kMasterQuery),
+                                CustomersDefinition(L"subreport", LinkedOrders({{L"^report_data", orders}}), 100));
+  TempDir dir;
+  for (const char* run : {"first", "second"}) {
+    SCOPED_TRACE(std::string(run) + " output");
+    if (std::string(run) == "second") Engine(report).MarkDirty();
+    const std::filesystem::path pdf = dir.file(std::string(run) + ".pdf");
+    report->PrintToDisk(fbl::CreateDiskLocation(pdf.c_str()), fbl::zsql::kToPDF, 1, 0);
+    int status = -1;
+    const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(pdf.string()) + " -", &status);
+    ASSERT_EQ(status, 0);
+    const uint32_t pages = report->get_PageCount();
+    ASSERT_GE(pages, 3u);
+    size_t lines = 0;
+    const std::regex shown(R"((on|now) (\d+)( of (\d+))?)");
+    int page = 0;
+    for (size_t from = 0; from < text.size(); ++page) {
+      const size_t feed = std::min(text.find('\f', from), text.size());
+      const std::string onPage = text.substr(from, feed - from);
+      from = feed + 1;
+      for (auto it = std::sregex_iterator(onPage.begin(), onPage.end(), shown); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        lines += match[1] == "on";
+        EXPECT_EQ(match[2], std::to_string(page + 1)) << match[0];
+        if (match[4].matched) EXPECT_EQ(match[4], std::to_string(pages)) << match[0];
+      }
+    }
+    EXPECT_EQ(lines, SqlOrders(data.file).size());
+  }
 }
 
 }  // namespace
