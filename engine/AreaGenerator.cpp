@@ -60,12 +60,16 @@ bool IsGenerating(const ZReport& report, int32_t kind) {
   return false;
 }
 
+bool FitsInPage(const ZControl& control) {
+  const LT::LSceneProperty* fit = control.FindProperty(LT::key::fit_in_page);
+  return fit && fit->GetBool();
+}
+
 // The root's fit-in-page control for the time of one nested generation, when it has none.
 class FitInPageScope {
  public:
-  FitInPageScope(ZRootGenerationState& root, ZControl& control) : mRoot(root), mControl(&control) {
-    const LT::LSceneProperty* fit = control.FindProperty(LT::key::fit_in_page);
-    if (fit && fit->GetBool() && !root.fitInPageControl) root.fitInPageControl = mControl;
+  FitInPageScope(ZRootGenerationState& root, ZControl& control, bool fit) : mRoot(root), mControl(&control) {
+    if (fit && !root.fitInPageControl) root.fitInPageControl = mControl;
   }
   ~FitInPageScope() {
     if (mRoot.fitInPageControl == mControl) mRoot.fitInPageControl = nullptr;
@@ -357,7 +361,15 @@ bool ZAreaGenerator::InsertNested(ZAreaPart& part) {
   const ZPagePosition start = CurrentPage().GetPagePosition();
   bool generated = false;
   {
-    const FitInPageScope fit(mRoot.RootGen(), *nested);
+    // Once a fresh page has not held the band (the last resorts), a child that must fit in a
+    // page goes on over the pages instead: kept whole, it would be left out with its record.
+    bool fit = FitsInPage(*nested);
+    if (fit && (mFlags & (kSplitTexts | kPlaceClipped))) {
+      fit = false;
+      mReport.AddLogMessage(ZReport::kLogWarning, L"Area " + StripText() + L": " + nested->GetQualifiedName() +
+                                                      L" does not fit in a page: it goes on over the pages");
+    }
+    const FitInPageScope scope(mRoot.RootGen(), *nested, fit);
     generated = nested->Generate(mReport.gen.currentRecord);
   }
   ZReportPage& page = CurrentPage();

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <random>
+#include <set>
+#include <map>
 #include <regex>
 
 #include "support/MasterDetail.h"
@@ -224,6 +226,50 @@ TEST(SubReport, DetailListsSplitAcrossPagesSeeded) {
       EXPECT_EQ(TextsOnPage(lines, L"PageTitle", static_cast<int>(page)).size(), 1u) << "page " << page;
       EXPECT_EQ(TextsOnPage(lines, L"Footer", static_cast<int>(page)).size(), 1u) << "page " << page;
     }
+  }
+}
+
+// A list that must fit in a page moves whole to the next page; one longer than a page goes on
+// over the pages as any other list, with a warning. It was left out with its customer.
+TEST(SubReport, AListTooLongToFitInAPageGoesOnOverThePages) {
+  std::string sql = "BEGIN; CREATE TABLE customers(id INTEGER, name TEXT);"
+                    "CREATE TABLE orders(id INTEGER, customer_id INTEGER, amount INTEGER);";
+  int order = 1;
+  for (const auto& [customer, orders] : {std::pair{1, 3}, {2, 5}, {3, 40}, {4, 2}}) {
+    sql += "INSERT INTO customers VALUES (" + std::to_string(customer) + ", 'C" + std::to_string(customer) + "');";
+    for (int o = 0; o < orders; ++o) {
+      sql += "INSERT INTO orders VALUES (" + std::to_string(order++) + ", " + std::to_string(customer) + ", " +
+             std::to_string(o) + ");";
+    }
+  }
+  MasterDetailData data(sql + "COMMIT;");
+  for (const bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table" : "sub-report");
+    const Entries nested =
+        table ? Entries{{L"^query_text", QueryBinding(kOrdersQuery)},
+                        {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})},
+                        {L"columns", TreeXml({{L"/body/a/expression", L"$F(id)"}})},
+                        {L"has_header", L"0"},
+                        {L"fit_in_page", L"1"}}
+              : LinkedOrders({{L"fit_in_page", L"1"}});
+    ReportPtr report = MakeReport(Select(*data.source, kMasterQuery),
+                                  CustomersDefinition(table ? L"table" : L"subreport", nested, 120));
+    report->put_LogEnabled(true);
+    const std::vector<Placed> lines = Layout(report);
+    std::vector<std::wstring> shown;
+    for (const PlacedOrder& o : PlacedOrders(lines, table ? L"body0" : L"OrderId")) {
+      shown.push_back(o.customer + L" / " + o.order);
+    }
+    EXPECT_EQ(shown, SqlOrders(data.file));
+    std::map<std::wstring, std::set<int>> pages;  // of each customer's orders
+    std::wstring customer;
+    for (const Placed& line : lines) {
+      if (line.name == L"Name") customer = line.text;
+      if (line.name == (table ? L"body0" : L"OrderId")) pages[customer].insert(line.page);
+    }
+    EXPECT_EQ(pages[L"C2"].size(), 1u) << "a list that fits in a page stays on one";
+    EXPECT_GT(pages[L"C3"].size(), 1u);
+    EXPECT_TRUE(LogHas(report, L"does not fit in a page: it goes on over the pages"));
   }
 }
 
