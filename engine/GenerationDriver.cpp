@@ -94,6 +94,8 @@ void StartGeneration(ZReport& report) {
     run.time = nullptr;
     run.pages.clear();
     run.currentPage = nullptr;
+    // Drawing leaves the number of the page it drew; the new pages are numbered by their count.
+    report.drawnPage = -1;
     report.retiredReports.clear();  // no page shows their controls any more
     run.spill = ZPageSpill();
     if (report.settings.labelReport && report.settings.reportWidth != 0 && report.HasReportBand()) {

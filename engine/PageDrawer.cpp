@@ -98,12 +98,6 @@ void PageDrawer::DrawPage(int32_t index) {
   const auto& pages = mReport.get_Root()->RootGen().pages;
   if (index < 1 || static_cast<size_t>(index) > pages.size()) return;
   StGlobalEngineUnlock unlock;
-  // Only while the page is drawn: a later generation numbers its pages by their count.
-  struct Drawn {
-    int32_t& page;
-    int32_t before;
-    ~Drawn() { page = before; }
-  } drawn{mReport.drawnPage, mReport.drawnPage};
   mReport.drawnPage = index;
   PageDraw(*pages[static_cast<size_t>(index) - 1], mDc);
 }
