@@ -105,12 +105,17 @@ std::vector<int> HtmlLayout::CutPoints() const {
   });
   std::sort(spans.begin(), spans.end());
   std::vector<int> cuts;
+  // Hostile markup places boxes anywhere: cuts stay within the coordinates drawing takes.
+  auto cut = [&cuts](int64_t at) {
+    const int clamped = static_cast<int>(std::min<int64_t>(at, HTMLContainer::kMaxCoordinate));
+    if (clamped > 0 && (cuts.empty() || clamped > cuts.back())) cuts.push_back(clamped);
+  };
   int64_t end = -1;
   for (const auto& [top, bottom] : spans) {
-    if (top >= end && end > 0) cuts.push_back(static_cast<int>(end));
+    if (top >= end) cut(end);
     end = std::max(end, bottom);
   }
-  if (end > 0) cuts.push_back(static_cast<int>(std::min<int64_t>(end, HTMLContainer::kMaxCoordinate)));
+  cut(end);
   return cuts;
 }
 

@@ -3,6 +3,7 @@
 // (ZR_HTML_FUZZ_SEED picks the first seed, ZR_HTML_FUZZ_CASES how many).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -34,6 +35,12 @@ TEST(HtmlFuzz, RandomAndHostileHtmlEndsCleanly) {
     EXPECT_TRUE(size.width == -1 || size.width >= 4) << "seed " << seed;
     LT::LCairoDC page(300, 200);
     renderer.Paint(page, LT::LRect(10, 10, 280, 180));
+    ASSERT_EQ(cairo_status(page.GetContext()), CAIRO_STATUS_SUCCESS) << "seed " << seed << ": " << html;
+    // For a browser elsewhere, and painted from a cut as a part of a block split over pages.
+    (void)renderer.GetSelfContainedHtml();
+    const std::vector<int> cuts = renderer.GetCutPoints(widths[seed % 4]);
+    EXPECT_TRUE(std::is_sorted(cuts.begin(), cuts.end())) << "seed " << seed;
+    if (!cuts.empty()) renderer.Paint(page, LT::LRect(10, 10, 280, 180), cuts.front());
     ASSERT_EQ(cairo_status(page.GetContext()), CAIRO_STATUS_SUCCESS) << "seed " << seed << ": " << html;
     if (seed % 8 == 0) {
       LT::LHTML_DC output;
