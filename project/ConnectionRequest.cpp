@@ -47,7 +47,14 @@ void MSSQL(ConnectorRequest& r, I_ZProjectEx* project) {
 }
 
 void Postgre(ConnectorRequest& r, I_ZProjectEx* project) {
+  const std::wstring named = ParamText(r.params, L"host");
   PrepareSSHTunnelIfNeed(project, r.params, ReadPort(r.params, 5432));
+  // Through a tunnel the server is still the one named: libpq connects to the tunnel's end
+  // (hostaddr) and checks the certificate against the name, which 127.0.0.1 would never pass.
+  if (ParamText(r.params, L"ssh") == L"true" && !named.empty()) {
+    r.params[L"hostaddr"] = r.params[L"host"];
+    r.params[L"host"] = named;
+  }
   Move(r.params, L"timeout", L"connect_timeout");
   Move(r.params, L"socket", L"host");
   // The tunnel's keys are ours, not libpq's.

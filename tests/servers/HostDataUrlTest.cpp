@@ -1,6 +1,11 @@
 // The zreport program on both servers: the same pages as from the SQLite file of the rows.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "LT/text/Utf8.h"
 #include "ServerSides.h"
@@ -66,6 +71,75 @@ TYPED_TEST(HostOnServer, RendersTheSamePagesThroughAnSshTunnel) {
     EXPECT_NE(text.find("Apples"), std::string::npos) << text;
     EXPECT_EQ(text, this->Text("direct.pdf"));
   }
+}
+
+// Waits for a reloaded configuration to show the server's TLS switch as wanted.
+bool TlsShows(const std::string& wanted) {
+  for (int i = 0; i < 100; ++i) {
+    if (SharedPostgres().Query("SHOW ssl") == Rows{{wanted}}) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// The shared PostgreSQL server offers TLS, with a certificate for "localhost", while it lives.
+class PostgresTls {
+ public:
+  PostgresTls() {
+    const std::filesystem::path folder = SharedPostgres().SocketDir();
+    const std::string key = (folder / "tls-key.pem").string();
+    cert = (folder / "tls-cert.pem").string();
+    int status = 0;
+    const std::string out = CommandOutput(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost "
+        "-addext subjectAltName=DNS:localhost -keyout " + ShellQuote(key) + " -out " + ShellQuote(cert) + " 2>&1",
+        &status);
+    struct stat owner {};
+    if (status != 0 || stat(folder.c_str(), &owner) != 0 || chown(key.c_str(), owner.st_uid, owner.st_gid) != 0 ||
+        chown(cert.c_str(), owner.st_uid, owner.st_gid) != 0 || chmod(key.c_str(), 0600) != 0) {
+      failure = "no certificate: " + out;
+      return;
+    }
+    for (const std::string& sql : {"ALTER SYSTEM SET ssl_cert_file = '" + cert + "'",
+                                   "ALTER SYSTEM SET ssl_key_file = '" + key + "'", std::string("ALTER SYSTEM SET ssl = on"),
+                                   std::string("SELECT pg_reload_conf()")}) {
+      failure += SharedPostgres().Exec(sql);
+    }
+    if (failure.empty() && !TlsShows("on")) failure = "the server did not turn TLS on";
+  }
+  // Later tests expect a server without TLS.
+  ~PostgresTls() {
+    for (const char* sql : {"ALTER SYSTEM RESET ssl", "ALTER SYSTEM RESET ssl_cert_file", "ALTER SYSTEM RESET ssl_key_file",
+                            "SELECT pg_reload_conf()"}) {
+      SharedPostgres().Exec(sql);
+    }
+    EXPECT_TRUE(TlsShows("off"));
+  }
+  PostgresTls(const PostgresTls&) = delete;
+  PostgresTls& operator=(const PostgresTls&) = delete;
+
+  std::string cert;
+  std::string failure;
+};
+
+using HostOnPostgres = HostOnServer<PostgresSide>;
+
+// Through a tunnel libpq checked the certificate against the tunnel's end, 127.0.0.1, so
+// ssl=true never passed through one; it now connects there (hostaddr) and checks the name.
+TEST_F(HostOnPostgres, ChecksTheNamedServersCertificateThroughAnSshTunnel) {
+  ZR_REQUIRE_TOOLS("ssh-keygen", "/usr/sbin/sshd", "openssl");
+  const SshServer ssh;
+  ASSERT_TRUE(ssh.ok()) << ssh.failure();
+  const PostgresTls tls;
+  ASSERT_EQ(tls.failure, "");
+  const std::string url = "postgresql://host=localhost port=" + std::to_string(server().port()) +
+                          " user=zr password=" + server().password() + " dbname=zreport ssl=true sslrootcert=" + tls.cert;
+  HostRun run = Render(url, kQuery, "direct.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = Render(url + " " + ssh.TunnelPairs(), kQuery, "tunnel.pdf");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(Text("tunnel.pdf").find("Apples"), std::string::npos);
+  EXPECT_EQ(Text("tunnel.pdf"), Text("direct.pdf"));
 }
 
 // Dates and times that no date value holds (PostgreSQL's infinities, MySQL's times past a
