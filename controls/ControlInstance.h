@@ -37,6 +37,11 @@ class ZControlInstance final : public LT::LControlInstance {
   // Another instance of the same record, for the lines of a split text that go on elsewhere:
   // the record's state copied, holding its first reference.
   ZControlInstance* Copy() const;
+  // For a holder that fills instances page after page instead of making them again; both
+  // change nothing and answer false while anyone else holds the instance. DropRecord lets go
+  // of the record's texts, picture and rule; Renew makes the instance as new for `control`.
+  bool DropRecord();
+  bool Renew(ZControl& control);
 
   // The record's picture as its bytes (the picture cache holds the decoded copy); null until read.
   std::shared_ptr<const LT::LEncodedPicture> sharedResource;

@@ -22,6 +22,8 @@ class ZCounted {
     if (left == 0) delete static_cast<const Derived*>(this);
     return left;
   }
+  // Held by one holder only, who may then fill it anew.
+  bool Unshared() const { return mRefs.load(std::memory_order_acquire) == 1; }
 
  protected:
   ~ZCounted() = default;

@@ -277,7 +277,7 @@ void EvaluateAfterAllPages(ZReport& report) {
   std::vector<ZReport*> numbered;
   const std::vector<ZPageRef>& pages = report.RootGen().pages;
   for (size_t i = 0; i < pages.size(); ++i) {
-    // A spilled page's items that can still change stayed objects.
+    // A packed page's items that can still change stayed objects.
     for (const ZInstanceRef& item : pages[i]->LiveItems()) {
       ZControl& control = item->control();
       auto* owner = static_cast<ZReport*>(control.get_Owner());

@@ -5,6 +5,7 @@
 #include "controls/ControlKinds.h"
 #include "controls/TextBase.h"
 #include "engine/AreaRecord.h"
+#include "engine/PackedItems.h"
 #include "engine/Report.h"
 #include "engine/ReportPage.h"
 
@@ -48,11 +49,10 @@ std::wstring DumpLayout(ZReport& report) {
   report.get_PageCount();
   std::wstring out;
   const std::vector<ZPageRef> pages = report.RootGen().pages;
+  ZOutputItems output;
   for (size_t i = 0; i < pages.size(); ++i) {
-    std::vector<ZInstanceRef> items;
-    std::vector<ZFillRef> fills;
-    pages[i]->OutputItems(items, fills);
-    for (const ZInstanceRef& item : items) {
+    pages[i]->OutputItems(output);
+    for (const ZInstanceRef& item : output.items) {
       // Texts of the page, such as its number, are those of this page.
       auto* owner = static_cast<ZReport*>(item->control().get_Owner());
       owner->drawnPage = static_cast<int32_t>(i + 1);

@@ -127,10 +127,10 @@ void PackItem(Writer& out, const ZControlInstance& item) {
   if (item.fontText) out.Text(*item.fontText);
 }
 
-ZInstanceRef UnpackItem(Reader& in) {
+ZInstanceRef UnpackItem(Reader& in, ZOutputItems& out) {
   ItemHead head{};
   if (!in.Get(head) || !head.control) return nullptr;
-  ZInstanceRef item = NewControlInstance(*head.control);
+  ZInstanceRef item = out.Instance(*head.control);
   item->rule = head.rule;
   item->x = head.x;
   item->y = head.y;
@@ -146,9 +146,9 @@ ZInstanceRef UnpackItem(Reader& in) {
     const auto state = static_cast<TextState>((head.textStates >> (2 * i)) & 3);
     if (state == kSameAsDisplay) *texts[i] = item->displayText;
     if (state != kOwnText) continue;
-    std::wstring text;
-    if (!in.Text(text)) return nullptr;
-    *texts[i] = MakeRecordText(std::move(text));
+    std::wstring* room = nullptr;
+    *texts[i] = out.Text(room);
+    if (!in.Text(*room)) return nullptr;
   }
   if (head.hasFont) {
     auto font = std::make_unique<std::wstring>();
@@ -206,12 +206,60 @@ void PackPageItemsInto(const std::vector<ZInstanceRef>& items, const std::vector
   }
 }
 
-bool UnpackPageItems(std::string_view bytes, const std::vector<ZInstanceRef>& live, std::vector<ZInstanceRef>& items,
-                     std::vector<ZFillRef>& fills) {
+void ZOutputItems::Restart() {
+  // Only instances and fills nothing else holds come back; a spare instance lets go of its
+  // texts at once, so they can be filled again too.
+  for (ZInstanceRef& item : items) {
+    if (item->DropRecord()) mSpareInstances.push_back(std::move(item));
+  }
+  for (ZFillRef& fill : fills) {
+    if (fill->Unshared()) mSpareFills.push_back(std::move(fill));
+  }
+  items.clear();
+  fills.clear();
+  for (std::shared_ptr<TextBlock>& block : mBlocks) {
+    if (block.use_count() == 1) mSpareTexts.push_back(std::move(block->texts));
+  }
+  mBlocks.clear();
+}
+
+ZInstanceRef ZOutputItems::Instance(ZControl& control) {
+  if (mSpareInstances.empty()) return NewControlInstance(control);
+  ZInstanceRef item = std::move(mSpareInstances.back());
+  mSpareInstances.pop_back();
+  item->Renew(control);
+  return item;
+}
+
+ZFillRef ZOutputItems::Fill() {
+  if (mSpareFills.empty()) return ZFillRef(new ZFillRecord);
+  ZFillRef fill = std::move(mSpareFills.back());
+  mSpareFills.pop_back();
+  return fill;
+}
+
+ZRecordText ZOutputItems::Text(std::wstring*& room) {
+  if (mBlocks.empty() || mBlocks.back()->used == mBlocks.back()->texts.capacity()) {
+    auto block = std::make_shared<TextBlock>();
+    if (!mSpareTexts.empty()) {
+      block->texts = std::move(mSpareTexts.back());
+      mSpareTexts.pop_back();
+    }
+    block->texts.reserve(std::max<size_t>(256, block->texts.capacity()));
+    mBlocks.push_back(std::move(block));
+  }
+  TextBlock& block = *mBlocks.back();
+  if (block.used == block.texts.size()) block.texts.emplace_back();
+  room = &block.texts[block.used++];
+  return ZRecordText(mBlocks.back(), room);
+}
+
+bool UnpackPageItems(std::string_view bytes, const std::vector<ZInstanceRef>& live, ZOutputItems& out) {
+  std::vector<ZInstanceRef>& items = out.items;
   Reader in(bytes);
   uint64_t count = 0;
   if (!in.Get(count)) return false;
-  items.reserve(static_cast<size_t>(std::min<uint64_t>(count, bytes.size())));
+  items.reserve(items.size() + static_cast<size_t>(std::min<uint64_t>(count, bytes.size())));
   for (uint64_t i = 0; i < count; ++i) {
     uint32_t mark = 0;
     if (!in.Get(mark)) return false;
@@ -221,7 +269,7 @@ bool UnpackPageItems(std::string_view bytes, const std::vector<ZInstanceRef>& li
       items.push_back(live[static_cast<size_t>(index)]);
       continue;
     }
-    ZInstanceRef item = UnpackItem(in);
+    ZInstanceRef item = UnpackItem(in, out);
     if (!item) return false;
     items.push_back(std::move(item));
   }
@@ -229,13 +277,13 @@ bool UnpackPageItems(std::string_view bytes, const std::vector<ZInstanceRef>& li
   for (uint64_t i = 0; i < count; ++i) {
     FillHead head{};
     if (!in.Get(head)) return false;
-    ZFillRef fill(new ZFillRecord);
+    ZFillRef fill = out.Fill();
     fill->color = head.color;
     fill->height = head.height;
     fill->y = head.y;
     fill->width = head.width;
     fill->x = head.x;
-    fills.push_back(std::move(fill));
+    out.fills.push_back(std::move(fill));
   }
   return true;
 }

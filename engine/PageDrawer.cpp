@@ -99,10 +99,15 @@ void PageDrawer::DrawPage(int32_t index) {
   if (index < 1 || static_cast<size_t>(index) > pages.size()) return;
   StGlobalEngineUnlock unlock;
   mReport.drawnPage = index;
-  PageDraw(*pages[static_cast<size_t>(index) - 1], mDc);
+  PageDraw(*pages[static_cast<size_t>(index) - 1], mDc, mItems);
 }
 
 void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
+  ZOutputItems items;
+  PageDraw(page, dc, items);
+}
+
+void PageDraw(ZReportPage& page, LT::I_LDC& dc, ZOutputItems& output) {
   const int32_t gutter = GutterOffset(page);
   const int32_t width = page.width;
   const int32_t height = page.GetHeight();
@@ -118,13 +123,12 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc) {
   if (back.IsSet() && back != LT::GetWhiteColor()) Fill(dc, back, content);
   const ZWatermark& watermark = page.root->watermark;
   if (watermark.enabled && !watermark.over) DrawWatermark(page, dc, content);
-  std::vector<ZInstanceRef> items;
-  std::vector<ZFillRef> fills;
-  if (!page.OutputItems(items, fills)) {
+  if (!page.OutputItems(output)) {
     page.root->LogError(L"Page " + std::to_wstring(page.index + 1) +
                         L" could not be read back from the temporary file of kept pages: it is drawn incomplete");
   }
-  for (const ZFillRef& fill : fills) {
+  const std::vector<ZInstanceRef>& items = output.items;
+  for (const ZFillRef& fill : output.fills) {
     Fill(dc, fill->color, LT::LRect(fbl::SaturatingAdd(fill->x, gutter), fill->y, fill->width, fill->height));
   }
   std::vector<ZDrawnProblem> problems;

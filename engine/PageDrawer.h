@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "LT/draw/I_LDC.h"
+#include "engine/PackedItems.h"
 
 class ZReport;
 class ZReportPage;
@@ -21,8 +22,11 @@ class PageDrawer {
  private:
   ZReport& mReport;
   LT::I_LDC& mDc;
+  ZOutputItems mItems;  // filled anew for each page
 };
 
 // One page: paper size and scale of PDF and PostScript contexts, background, watermark,
-// fills and the placed controls; the problems controls report go to the root's log.
+// fills and the placed controls; the problems controls report go to the root's log. `items`
+// receives the page's items; one kept from page to page reuses what it made for the last.
+void PageDraw(ZReportPage& page, LT::I_LDC& dc, ZOutputItems& items);
 void PageDraw(ZReportPage& page, LT::I_LDC& dc);

@@ -1,11 +1,11 @@
-// Spilling finished pages. A page's items and fills are the bulk of what a long report keeps
-// until its page count is known (about a hundred bytes of objects and texts per placed
-// control). Once the finished pages held as objects are estimated to take more than the
-// budget, the oldest of them are packed (PackedItems.h) and appended to one temporary file;
-// the page keeps the offset and size, and output reads them back and makes objects again for
-// as long as it draws the page. The root counts the finished pages not yet moved in a window
-// [firstKept, windowEnd) with their estimated memory, so each new page costs only the pages
-// that became finished since the last one.
+// Packing and spilling finished pages. A page's items and fills are the bulk of what a long
+// report keeps until its page count is known (as objects, a few hundred bytes of instance
+// and texts per placed control). A page is packed (PackedItems.h) as soon as it is finished,
+// while its objects are still in the cache, and the objects go at once, so the heap holds
+// only the pages still being placed, not thousands of small blocks of every age. Once the
+// packed pages in memory take more than the budget, the oldest are appended to one temporary
+// file; such a page keeps the offset and size. Output unpacks a page for as long as it draws
+// it.
 #include "engine/PageSpill.h"
 
 #include <fcntl.h>
@@ -31,11 +31,6 @@ std::atomic<uint64_t> gKeptPagesMemory{uint64_t{8} << 20};
 
 std::string ErrorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// The text's heap share: the shared block, and the characters beyond the short-text buffer.
-uint64_t TextMemory(const std::wstring& text) {
-  return 64 + (text.size() > 3 ? (text.capacity() + 1) * sizeof(wchar_t) : 0);
-}
-
 // Where the page stands in the list; the list's size when it is not in it.
 size_t PositionOf(const std::vector<ZPageRef>& pages, const ZReportPage* page) {
   for (size_t i = pages.size(); i-- > 0;) {
@@ -52,16 +47,6 @@ size_t FinishedEnd(const ZRootGenerationState& gen) {
     if (const ZReportPage* page = snapshot->Page()) end = std::min(end, PositionOf(gen.pages, page));
   }
   return end;
-}
-
-// The estimate the page was counted with; worked out again when the list moved under the
-// window and it was not counted.
-uint64_t TakeCounted(ZPageSpill& spill, const ZReportPage& page) {
-  while (!spill.counted.empty() && spill.counted.front().first != &page) spill.counted.pop_front();
-  if (spill.counted.empty()) return page.EstimatedItemMemory();
-  const uint64_t memory = spill.counted.front().second;
-  spill.counted.pop_front();
-  return memory;
 }
 
 }  // namespace
@@ -124,78 +109,71 @@ bool ZPageSpillFile::Read(uint64_t offset, uint64_t size, std::string& bytes) co
   return true;
 }
 
-bool ZReportPage::Spill(const std::shared_ptr<ZPageSpillFile>& file) {
-  if (mSpilled) return true;
-  auto spilled = std::make_unique<Spilled>();
-  std::string& bytes = file->PackBuffer();
-  PackPageItemsInto(mItems, mFills, spilled->live, bytes);
-  if (!file->Append(bytes, spilled->offset)) return false;
-  spilled->size = bytes.size();
-  spilled->file = file;
-  mSpilled = std::move(spilled);
+void ZReportPage::Pack(std::string& buffer) {
+  if (mPacked) return;
+  auto packed = std::make_unique<Packed>();
+  PackPageItemsInto(mItems, mFills, packed->live, buffer);
+  packed->bytes.assign(buffer);  // its own size, where the buffer has the room of the largest page
+  mPacked = std::move(packed);
   mItems = std::vector<ZInstanceRef>();
   mFills = std::vector<ZFillRef>();
   // The page's bands placed it and hold its items too; a finished page places nothing more.
   body.headerBands = std::vector<ZAreaInstanceRef>();
   body.bottomBands = std::vector<ZAreaInstanceRef>();
+}
+
+uint64_t ZReportPage::PackedMemory() const { return mPacked ? mPacked->bytes.size() : 0; }
+
+bool ZReportPage::MoveToFile(const std::shared_ptr<ZPageSpillFile>& file) {
+  if (!mPacked || mPacked->file) return true;
+  if (!file->Append(mPacked->bytes, mPacked->offset)) return false;
+  mPacked->size = mPacked->bytes.size();
+  mPacked->file = file;
+  std::string().swap(mPacked->bytes);  // assigning an empty text would keep the room
   return true;
 }
 
-bool ZReportPage::OutputItems(std::vector<ZInstanceRef>& items, std::vector<ZFillRef>& fills) const {
-  if (!mSpilled) {
-    items = mItems;
-    fills = mFills;
-    return true;
+bool ZReportPage::OutputItems(ZOutputItems& out) const {
+  out.Restart();
+  bool read = true;
+  if (mPacked) {
+    thread_local std::string bytes;  // its room kept from page to page
+    read = mPacked->file ? mPacked->file->Read(mPacked->offset, mPacked->size, bytes) &&
+                               UnpackPageItems(bytes, mPacked->live, out)
+                         : UnpackPageItems(mPacked->bytes, mPacked->live, out);
   }
-  thread_local std::string bytes;  // its room kept from page to page
-  const bool read = mSpilled->file->Read(mSpilled->offset, mSpilled->size, bytes) &&
-                    UnpackPageItems(bytes, mSpilled->live, items, fills);
-  // Nothing places on a finished page; should anything have, it is drawn too.
-  items.insert(items.end(), mItems.begin(), mItems.end());
-  fills.insert(fills.end(), mFills.begin(), mFills.end());
+  // A page that is not packed has its objects; nothing places on a packed one, but should
+  // anything have, it is drawn too.
+  out.items.insert(out.items.end(), mItems.begin(), mItems.end());
+  out.fills.insert(out.fills.end(), mFills.begin(), mFills.end());
   return read;
 }
 
-const std::vector<ZInstanceRef>& ZReportPage::LiveItems() const { return mSpilled ? mSpilled->live : mItems; }
-
-uint64_t ZReportPage::EstimatedItemMemory() const {
-  uint64_t bytes = mFills.size() * (sizeof(ZFillRecord) + 32);
-  for (const ZInstanceRef& item : mItems) {
-    bytes += sizeof(ZControlInstance) + 32;
-    const ZRecordText* texts[] = {&item->displayText, &item->sourceText, &item->wrappedText, &item->shownLines,
-                                  &item->link};
-    for (size_t i = 0; i < std::size(texts); ++i) {
-      const bool repeated = i > 0 && *texts[i] == item->displayText;
-      if (*texts[i] && !repeated) bytes += TextMemory(**texts[i]);
-    }
-  }
-  return bytes;
-}
+const std::vector<ZInstanceRef>& ZReportPage::LiveItems() const { return mPacked ? mPacked->live : mItems; }
 
 void SpillFinishedPages(ZReport& root) {
   ZRootGenerationState& gen = root.RootGen();
   ZPageSpill& spill = gen.spill;
-  if (spill.failed) return;
-  const uint64_t budget = KeptPagesMemory();
   const size_t end = std::min(FinishedEnd(gen), gen.pages.size());
-  spill.windowEnd = std::max(std::min(spill.windowEnd, gen.pages.size()), spill.firstKept);
-  for (; spill.windowEnd < end; ++spill.windowEnd) {
-    const ZReportPage* page = gen.pages[spill.windowEnd].get();
-    const uint64_t memory = page->EstimatedItemMemory();
-    spill.windowMemory += memory;
-    spill.counted.emplace_back(page, memory);
+  for (spill.packedEnd = std::min(spill.packedEnd, end); spill.packedEnd < end; ++spill.packedEnd) {
+    ZReportPage& page = *gen.pages[spill.packedEnd];
+    if (!page.body.lateControlsDone || page.IsPacked()) continue;  // never closed: it keeps its objects
+    page.Pack(spill.packBuffer);
+    spill.memory += page.PackedMemory();
+    spill.inMemory.emplace_back(&page);
   }
-  while (spill.windowMemory > budget && spill.firstKept < spill.windowEnd) {
-    ZReportPage& page = *gen.pages[spill.firstKept++];
-    const uint64_t memory = TakeCounted(spill, page);
-    spill.windowMemory -= std::min(memory, spill.windowMemory);
-    if (!page.body.lateControlsDone) continue;  // never closed: it keeps its objects
+  const uint64_t budget = KeptPagesMemory();
+  while (!spill.failed && spill.memory > budget && !spill.inMemory.empty()) {
+    ZReportPage& page = *spill.inMemory.front();
+    const uint64_t memory = page.PackedMemory();
     if (!spill.file) spill.file = std::make_shared<ZPageSpillFile>();
-    if (!page.Spill(spill.file)) {
+    if (!page.MoveToFile(spill.file)) {
       spill.failed = true;
       root.AddLogMessage(ZReport::kLogWarning | ZReport::kLogAlways, L"Finished pages stay in memory: " +
                                                    LT::FromUtf8(spill.file->Problem()));
       return;
     }
+    spill.memory -= std::min(memory, spill.memory);
+    spill.inMemory.pop_front();
   }
 }

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "platform/shared/Unknown.h"
 
 class ZReport;
 class ZReportPage;
@@ -25,31 +26,28 @@ class ZPageSpillFile {
   bool Read(uint64_t offset, uint64_t size, std::string& bytes) const;
   // Why the file could not be made or written; empty while all is well.
   const std::string& Problem() const { return mProblem; }
-  // Where a page is packed before it is appended: kept, so packing page after page does not
-  // make a large block each time.
-  std::string& PackBuffer() { return mPackBuffer; }
 
  private:
-  std::string mPackBuffer;
   int mFile = -1;
   uint64_t mEnd = 0;
   std::string mProblem;
 };
 
-// What the root keeps for spilling while it generates.
+// What the root keeps for packing and spilling while it generates.
 struct ZPageSpill {
   std::shared_ptr<ZPageSpillFile> file;  // made when the first page moves
-  size_t firstKept = 0;                   // pages before it have moved (or cannot)
-  size_t windowEnd = 0;                   // finished pages from firstKept up to it are counted
-  uint64_t windowMemory = 0;              // their estimated memory
-  // Each counted page with its estimate, oldest first: a page's items are read once for it.
-  std::deque<std::pair<const ZReportPage*, uint64_t>> counted;
-  bool failed = false;                    // writing failed once: pages stay in memory
+  size_t packedEnd = 0;                   // pages before it are packed (or cannot be)
+  // The packed pages whose bytes are still in memory, oldest first, and those bytes' sum.
+  std::deque<fbl::smart_ptr<ZReportPage>> inMemory;
+  uint64_t memory = 0;
+  std::string packBuffer;                 // kept, so packing page after page reuses its room
+  bool failed = false;                    // writing failed once: packed pages stay in memory
 };
 
-// Moves the oldest finished pages of the root to the spill file while the finished pages
-// kept in memory are estimated to take more than the budget. A page is finished once it is
-// closed and stands before the current page and before every live roll-back point's page.
+// Packs the root's pages that became finished since the last call, and moves the oldest
+// packed pages to the spill file while the packed pages in memory take more than the
+// budget. A page is finished once it is closed and stands before the current page and
+// before every live roll-back point's page.
 void SpillFinishedPages(ZReport& root);
 
 // The budget in bytes; 8 MiB unless set.

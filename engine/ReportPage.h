@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/PagePosition.h"
 
 class ZReport;
+class ZOutputItems;
 class ZPageSpillFile;
 struct ZAreaRecord;
 
@@ -87,18 +89,20 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   void CutBack(size_t items, size_t fills);
   void PutBack(std::vector<ZInstanceRef> items, std::vector<ZFillRef> fills);
 
-  // A finished page of a long report can move its items and fills to a spill file
-  // (PageSpill.h); it keeps where they are and the items that stay objects (PackedItems.h).
-  bool IsSpilled() const { return mSpilled != nullptr; }
-  // False when writing failed: the items and fills stay.
-  bool Spill(const std::shared_ptr<ZPageSpillFile>& file);
-  // The items and fills for output, read back when they moved; false when reading back
-  // failed (the lists hold what was read).
-  bool OutputItems(std::vector<ZInstanceRef>& items, std::vector<ZFillRef>& fills) const;
-  // The items that are objects: all of them, or those of a spilled page that stay objects.
+  // A finished page packs its items and fills (PackedItems.h) and may then move the bytes to
+  // the spill file (PageSpill.h); the items that stay objects stay with the page.
+  bool IsPacked() const { return mPacked != nullptr; }
+  // `buffer` is the room to pack in, kept by the caller from page to page.
+  void Pack(std::string& buffer);
+  // The packed bytes held in memory; 0 once they moved or when the page is not packed.
+  uint64_t PackedMemory() const;
+  // False when writing failed: the bytes stay in memory.
+  bool MoveToFile(const std::shared_ptr<ZPageSpillFile>& file);
+  // The items and fills for output, unpacked when the page is packed, in place of what `out`
+  // held; false when reading back failed (the lists hold what was read).
+  bool OutputItems(ZOutputItems& out) const;
+  // The items that are objects: all of them, or those of a packed page that stay objects.
   const std::vector<ZInstanceRef>& LiveItems() const;
-  // About what the items and fills take as objects, texts included.
-  uint64_t EstimatedItemMemory() const;
 
   ZPageBody body;
   int32_t rowEnd = 0;  // of the rows layout; not part of the body
@@ -123,12 +127,13 @@ class ZReportPage final : public ZCounted<ZReportPage> {
 
   std::vector<ZInstanceRef> mItems;
   std::vector<ZFillRef> mFills;
-  struct Spilled {
-    std::shared_ptr<const ZPageSpillFile> file;
+  struct Packed {
+    std::string bytes;                           // while in memory
+    std::shared_ptr<const ZPageSpillFile> file;  // once moved, with where the bytes are
     uint64_t offset = 0;
     uint64_t size = 0;
     std::vector<ZInstanceRef> live;
   };
-  std::unique_ptr<Spilled> mSpilled;
+  std::unique_ptr<Packed> mPacked;
 };
 

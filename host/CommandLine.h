@@ -37,7 +37,7 @@ struct RenderOptions {
   std::string scriptOutput;      // where report scripts may write files; empty: nowhere
   std::vector<std::string> scriptPrinters;  // printers report scripts may print on; "*": any
   int64_t scriptTimeLimit = -1;  // milliseconds per script call; 0: none; -1: the engine's
-  int64_t pageMemory = -1;       // MiB of finished pages kept as objects; -1: the engine's
+  int64_t pageMemory = -1;       // MiB of finished pages kept in memory; -1: the engine's
 };
 
 // Reads the arguments after "render"; raises UsageError for anything it cannot take.

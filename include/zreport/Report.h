@@ -91,10 +91,11 @@ FBL_API I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSource
 FBL_API I_ZReportEx* CreateZReport(I_ZProjectEx* project, smart_ptr<I_DataSourceCursor> cursor,
                                    smart_ptr<I_Disk_Location> location);
 
-// How much memory the finished pages of a report may take as objects, in bytes (8 MiB unless
-// set). Beyond it the oldest finished pages move to a temporary file, unlinked at once, and
-// are read back for output: a long report's memory stays bounded. 0 moves every finished
-// page; UINT64_MAX keeps them all.
+// How much memory the finished pages of a report may take, in bytes (8 MiB unless set); a
+// finished page is kept packed, at some tens of bytes per placed control. Beyond it the
+// oldest finished pages move to a temporary file, unlinked at once, and are read back for
+// output: a long report's memory stays bounded. 0 moves every finished page; UINT64_MAX keeps
+// them all.
 FBL_API void ZReport_SetKeptPagesMemory(uint64_t bytes);
 
 }  // namespace fbl::zsql

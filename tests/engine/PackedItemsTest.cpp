@@ -57,9 +57,10 @@ TEST_F(PackedItems, ItemsAndFillsComeBackAsTheyWere) {
   const std::string bytes = PackPageItems({first, picture, bare}, {fill}, live);
   ASSERT_EQ(live.size(), 1u);
   EXPECT_EQ(live[0], picture);
-  std::vector<ZInstanceRef> items;
-  std::vector<ZFillRef> fills;
-  ASSERT_TRUE(UnpackPageItems(bytes, live, items, fills));
+  ZOutputItems out;
+  ASSERT_TRUE(UnpackPageItems(bytes, live, out));
+  const std::vector<ZInstanceRef>& items = out.items;
+  const std::vector<ZFillRef>& fills = out.fills;
   ASSERT_EQ(items.size(), 3u);
   const ZControlInstance& a = *items[0];
   EXPECT_NE(items[0], first);
@@ -101,14 +102,85 @@ TEST_F(PackedItems, DamagedBytesAreRefused) {
   picture->sharedResource = std::make_shared<LT::LEncodedPicture>();
   std::vector<ZInstanceRef> live;
   const std::string bytes = PackPageItems({item, picture}, {ZFillRef(new ZFillRecord)}, live);
+  ZOutputItems out;
   for (size_t size = 0; size < bytes.size(); ++size) {
-    std::vector<ZInstanceRef> items;
-    std::vector<ZFillRef> fills;
-    EXPECT_FALSE(UnpackPageItems(std::string_view(bytes).substr(0, size), live, items, fills)) << size;
+    out.Restart();
+    EXPECT_FALSE(UnpackPageItems(std::string_view(bytes).substr(0, size), live, out)) << size;
   }
-  std::vector<ZInstanceRef> items;
-  std::vector<ZFillRef> fills;
-  EXPECT_FALSE(UnpackPageItems(bytes, {}, items, fills)) << "the live item is missing";
+  out.Restart();
+  EXPECT_FALSE(UnpackPageItems(bytes, {}, out)) << "the live item is missing";
+}
+
+// Output unpacks page after page into the same lists, filling the last page's instances,
+// texts and fills anew: a page takes nothing over from the one before (texts, font, rule,
+// flags, position, colours), and what someone still holds from it is left as it was; a text
+// watched through a weak pointer (as the HTML control keeps its layouts) is gone, not changed.
+TEST_F(PackedItems, APageUnpackedAfterAnotherTakesNothingOver) {
+  const ZConditionalFormat rule;
+  ZInstanceRef full = NewControlInstance(Control(0));
+  full->x = 7;
+  full->y = 9;
+  full->height = 11;
+  full->backColor = LT::LColor(1, 2, 3);
+  full->rule = &rule;
+  full->ruleEvaluated = full->placed = full->prePlaceRun = true;
+  full->print = false;
+  full->displayText = MakeRecordText(L"first page's long text");
+  full->wrappedText = MakeRecordText(L"first page's\nlong text");
+  full->link = MakeRecordText(L"https://example.org/");
+  full->fontText = std::make_unique<std::wstring>(L"Arial, 8, bold");
+  ZInstanceRef kept = NewControlInstance(Control(0));
+  kept->displayText = MakeRecordText(L"kept by someone");
+  kept->y = 40;
+  ZFillRef fill(new ZFillRecord);
+  fill->width = 99;
+  std::vector<ZInstanceRef> firstLive;
+  const std::string first = PackPageItems({full, kept}, {fill}, firstLive);
+
+  ZInstanceRef bare = NewControlInstance(Control(1));
+  ZInstanceRef shortText = NewControlInstance(Control(0));
+  shortText->displayText = MakeRecordText(L"ab");
+  shortText->sourceText = shortText->displayText;
+  std::vector<ZInstanceRef> secondLive;
+  const std::string second = PackPageItems({bare, shortText}, {}, secondLive);
+
+  ZOutputItems out;
+  ASSERT_TRUE(UnpackPageItems(first, firstLive, out));
+  ASSERT_EQ(out.items.size(), 2u);
+  const ZInstanceRef held = out.items[1];
+  const ZRecordText heldText = out.items[0]->displayText;
+  const ZControlInstance* reusable = out.items[0].get();
+  out.Restart();
+  ASSERT_TRUE(UnpackPageItems(second, secondLive, out));
+  ASSERT_EQ(out.items.size(), 2u);
+  EXPECT_TRUE(out.fills.empty());
+  const ZControlInstance& a = *out.items[0];
+  EXPECT_EQ(&a.control(), &Control(1));
+  EXPECT_EQ(std::vector<int>({a.x, a.y, a.height}), std::vector<int>({0, 0, -1}));
+  EXPECT_EQ(a.backColor, bare->backColor);
+  EXPECT_EQ(a.rule, nullptr);
+  EXPECT_TRUE(!a.ruleEvaluated && !a.placed && !a.prePlaceRun && a.print);
+  EXPECT_FALSE(a.displayText || a.sourceText || a.wrappedText || a.shownLines || a.link || a.fontText);
+  const ZControlInstance& b = *out.items[1];
+  ASSERT_TRUE(b.displayText);
+  EXPECT_EQ(*b.displayText, L"ab");
+  EXPECT_EQ(b.sourceText, b.displayText);
+  EXPECT_FALSE(b.wrappedText || b.link || b.fontText);
+  EXPECT_EQ(out.items[0].get(), reusable) << "an instance nothing else held is filled anew";
+
+  EXPECT_NE(held, out.items[0]);
+  EXPECT_NE(held, out.items[1]);
+  EXPECT_EQ(held->y, 40);
+  EXPECT_EQ(*held->displayText, L"kept by someone");
+  EXPECT_EQ(*heldText, L"first page's long text");
+
+  const std::weak_ptr<const std::wstring> watched = out.items[1]->displayText;
+  out.Restart();
+  ASSERT_TRUE(UnpackPageItems(first, firstLive, out));
+  EXPECT_EQ(*out.items[0]->displayText, L"first page's long text");
+  if (const ZRecordText text = watched.lock()) {
+    EXPECT_EQ(*text, L"ab");
+  }
 }
 
 }  // namespace
