@@ -32,6 +32,18 @@ std::filesystem::path Resolved(const std::filesystem::path& path) {
   return error ? std::filesystem::path() : resolved;
 }
 
+// A link along a resolved path: Resolved follows every link that leads somewhere, so one left
+// there leads nowhere yet, and writing through it would make its target, wherever that is.
+bool HasDanglingLink(const std::filesystem::path& resolved) {
+  std::error_code error;
+  std::filesystem::path part;
+  for (const std::filesystem::path& name : resolved) {
+    part /= name;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(part, error))) return true;
+  }
+  return false;
+}
+
 bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
   auto p = path.begin();
   for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
@@ -62,7 +74,7 @@ std::optional<std::wstring> ScriptOutputPath(const std::wstring& path, std::wstr
   }
   // The folder is the scripts' only place, so a name alone means one in it.
   const std::filesystem::path resolved = Resolved(gOutputFolder / std::filesystem::path(path));
-  if (!IsInside(resolved, gOutputFolder)) {
+  if (!IsInside(resolved, gOutputFolder) || HasDanglingLink(resolved)) {
     reason = L"Scripts may write files only inside " + gOutputFolder.wstring();
     return std::nullopt;
   }

@@ -199,11 +199,13 @@ TEST_F(ReportScriptObject, PrintToDiskOnlyWhereTheHostAllows) {
   // out of it, nor through a link that leads elsewhere.
   zrtest::TempDir elsewhere;
   std::filesystem::create_directory_symlink(elsewhere.path(), dir.file("link"));
+  // A link to a file not made yet leads out as well: writing through it would make that file.
+  std::filesystem::create_symlink(elsewhere.file("made.pdf"), dir.file("dangling.pdf"));
   const auto print = [&](const std::wstring& path) {
     return Value(L"try { report.printToDisk('" + path + L"', kToPDF) } catch (e) { e.message }");
   };
   EXPECT_EQ(print(L"relative.pdf"), L"true");
-  for (const wchar_t* outside : {L"../escaped.pdf", L"link/escaped.pdf"}) {
+  for (const wchar_t* outside : {L"../escaped.pdf", L"link/escaped.pdf", L"dangling.pdf"}) {
     EXPECT_EQ(print(outside).rfind(L"Scripts may write files only inside", 0), 0u) << outside;
   }
   SetScriptOutputFolder(L"");
