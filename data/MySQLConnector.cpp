@@ -115,9 +115,8 @@ uint32_t CodeOfMySQLField(uint32_t type, uint32_t flags, uint32_t charset) {
 }
 
 unsigned int MySQLConnectTimeout(const ConnectionParams& params) {
-  const auto timeout = params.find(L"timeout");
-  if (timeout == params.end()) return static_cast<unsigned int>(kDefaultConnectSeconds);
-  return static_cast<unsigned int>(std::max(0, LT::ToInt(timeout->second)));
+  // Read as the URL's is: "abc" or "-5" would otherwise be 0, a wait for ever.
+  return static_cast<unsigned int>(ReadConnectionNumber(params, L"timeout", kDefaultConnectSeconds, 0, 65535));
 }
 
 std::wstring MySQLErrorText(MYSQL* connection) {
@@ -130,7 +129,11 @@ std::wstring MySQLErrorText(MYSQL* connection) {
 ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   mDatabaseName = Param(params, L"dbname");
   if (mDatabaseName.empty()) RaiseNoDatabaseName();
+  // Read before the handle exists, so that a refusal leaks none.
   const bool tls = ReadSwitch(params, L"ssl");
+  const unsigned int seconds = MySQLConnectTimeout(params);
+  // As the URL's: "70000" would reach port 4464.
+  const auto portNumber = static_cast<unsigned int>(ReadConnectionNumber(params, L"port", kDefaultPort, 1, 65535));
   RequireClientLibrary(gLibmariadb, L"The MySQL client library");
   mConnection = mysql_init(nullptr);
   if (!mConnection) throw xReportError(kErrorFailed, String(L"The MySQL client library has no memory left"));
@@ -144,7 +147,7 @@ ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
   const my_bool off = 0, on = 1;
   mysql_options(mConnection, MYSQL_OPT_RECONNECT, &off);
   mysql_options(mConnection, MYSQL_SET_CHARSET_NAME, "utf8");
-  if (const unsigned int seconds = MySQLConnectTimeout(params); seconds > 0) {
+  if (seconds > 0) {
     mysql_options(mConnection, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
   }
   if (tls) {
@@ -154,9 +157,6 @@ ZCON_DataSource_MySQL::ZCON_DataSource_MySQL(const ConnectionParams& params) {
     // A server that offers no TLS is refused, never used in the clear.
     mysql_options(mConnection, MYSQL_OPT_SSL_ENFORCE, &on);
   }
-  const auto port = params.find(L"port");
-  const unsigned int portNumber =
-      port == params.end() ? kDefaultPort : static_cast<unsigned int>(LT::ToInt(port->second));
   MYSQL* connected = nullptr;
   {
     StGlobalEngineUnlock unlock;

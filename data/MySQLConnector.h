@@ -59,6 +59,7 @@ class FBL_API ZCON_DataSource_MySQLCursor final : public ZCON_DataSource_Cursor 
 uint32_t CodeOfMySQLField(uint32_t type, uint32_t flags, uint32_t charset);
 
 // The connect time-out in seconds: "timeout", else the default; 0 waits as long as the system does.
+// A "timeout" that is no whole number of 0 to 65535 raises 611604.
 unsigned int MySQLConnectTimeout(const ConnectionParams& params);
 
 // "Error( <number> ) <state>: "<message>"", the library's text for a failure.

@@ -4,6 +4,8 @@
 
 #include "data/MySQLConnector.h"
 #include "data/PostgreConnector.h"
+#include "LT/text/Utf8.h"
+#include "platform/shared/Exceptions.h"
 #include "support/EnvironmentScope.h"
 
 namespace {
@@ -32,6 +34,10 @@ TEST(ConnectTimeout, ServersThatNameNoneWaitTheDefault) {
     ASSERT_NE(found, keywords.end());
     EXPECT_EQ(found->second, c.postgres);
     EXPECT_EQ(fbl::zsql::MySQLConnectTimeout(c.params), c.mysql);
+  }
+  // A time-out that is no number of seconds is refused, not taken as 0, a wait for ever.
+  for (const wchar_t* bad : {L"abc", L"-5", L"70000", L""}) {
+    EXPECT_THROW(fbl::zsql::MySQLConnectTimeout({{L"timeout", bad}}), fbl::xException) << LT::ToUtf8String(bad);
   }
   const zrtest::EnvironmentScope environment("PGCONNECT_TIMEOUT", "9");
   EXPECT_EQ(fbl::zsql::PostgreKeywords({{L"host", L"h"}}).count(L"connect_timeout"), 0u) << "libpq reads its own";

@@ -103,7 +103,8 @@ TEST_F(MySQL, EveryFieldTypeReadsBackTypedOrAsBytes) {
 // fixed backslash way would end at the quote after it and run the rest as statements.
 TEST_F(MySQL, PastedTextsFollowTheSessionsEscapingMode) {
   smart_ptr<I_DataSource> source = Open();
-  const std::wstring injection = L"x\\'; SELECT 1; -- ";
+  // A NUL, and a backslash and zero after it, come back as they went in either mode.
+  const std::wstring injection = L"x\\'; SELECT 1; -- " + std::wstring(1, L'\0') + L"\\0 \\";
   for (const wchar_t* mode : {L"NO_BACKSLASH_ESCAPES", L""}) {
     SCOPED_TRACE(LT::ToUtf8String(mode));
     EXPECT_FALSE(Select(*source, std::wstring(L"SET SESSION sql_mode = '") + mode + L"'"));
@@ -151,6 +152,13 @@ TEST_F(MySQL, ConnectionKeysAndTheirFailures) {
     EXPECT_EQ(ErrorOf(params), L"611604 Invalid connection parameter ssl=" + std::wstring(value) +
                                    L": expected true or false");
   }
+  // A port past 65535 is refused, not wrapped round to the server's own.
+  params = server().Params();
+  const std::wstring wrapped = std::to_wstring(std::stoul(params.at(L"port")) + 65536);
+  params[L"port"] = wrapped;
+  EXPECT_EQ(ErrorOf(params), L"611604 Invalid connection parameter port=" + wrapped +
+                                 L": expected a whole number from 1 to 65535");
+  params = server().Params();
   params[L"ssl"] = L"false";
   smart_ptr<I_DataSource> plain = MariaDbSide::Open(params);
   smart_ptr<I_DataSourceCursor> status = Select(*plain, L"SHOW SESSION STATUS LIKE 'Ssl_cipher'");
