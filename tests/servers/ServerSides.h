@@ -45,6 +45,9 @@ inline std::vector<BindCase> BindRoundTripCases() {
       {Text(L"ends in \\"), L"ends in \\"},
       {Text(L"Grüße, 日本, \U0001F600"), L"Grüße, 日本, \U0001F600"},
       {Text(L"$1 and $2"), L"$1 and $2"},
+      // Dollar quotes, comment marks and quotes of other scripts, a backslash before them.
+      {Text(L"$$ a $$ $q$ b $q$ */ /* -- #"), L"$$ a $$ $q$ b $q$ */ /* -- #"},
+      {Text(L"\u2019 \u02BC \uFF07 \u201C \\\u2019' \\\uFF07"), L"\u2019 \u02BC \uFF07 \u201C \\\u2019' \\\uFF07"},
       {Text(L""), L""},
       {Bind(fbl::CreateValueLLong(), L"-9223372036854775807"), L"-9223372036854775807"},
       {Bind(fbl::CreateValueDouble(), L"2.5"), L"2.5"},
