@@ -297,11 +297,20 @@ bool ZAreaRecord::AreaPrints(ZAreaInstance& instance) {
   return instance.prints;
 }
 
+ZControlInstance* ZAreaRecord::PrintProbe(ZControl& control, size_t place) {
+  if (mPrintProbes.size() <= place) mPrintProbes.resize(place + 1);
+  ZInstanceRef& probe = mPrintProbes[place];
+  if (!probe || !probe->Renew(control)) probe = NewControlInstance(control);
+  return probe.get();
+}
+
 bool ZAreaRecord::PrintsNow() {
-  if (!strip->EvaluatePrint(NewControlInstance(*strip).get(), 0)) return false;
+  if (!strip->EvaluatePrint(PrintProbe(*strip, 0), 0)) return false;
   if (strip->get_PrintIfEmpty()) return true;
-  return std::any_of(controls.begin(), controls.end(),
-                     [](ZControl* control) { return control->EvaluatePrint(NewControlInstance(*control).get(), 0); });
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->EvaluatePrint(PrintProbe(*controls[i], i + 1), 0)) return true;
+  }
+  return false;
 }
 
 std::wstring ZAreaRecord::GetAreaName() const { return strip->GetQualifiedName(); }

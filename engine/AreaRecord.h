@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Counted.h"
 #include "engine/PagePosition.h"
 #include "platform/shared/Unknown.h"
 
@@ -97,9 +98,13 @@ struct ZAreaRecord {
   void AddPart(ZAreaPart&& part);
   void RegisterAnchor(ZControl* control, int32_t index);
   void AddPageBreak(ZControl* control, int32_t index);
+  // A fresh instance of the control for PrintsNow's question: the one asked last time in the
+  // same place, renewed, unless something kept it.
+  ZControlInstance* PrintProbe(ZControl& control, size_t place);
 
   std::vector<int32_t> mSpaceBelow;  // per control, same order as the controls
   std::vector<ZAreaAnchor> mAnchors;  // while the parts are built
+  std::vector<ZInstanceRef> mPrintProbes;  // the strip's, then the controls'
   ZControl* mBase = nullptr;
   int32_t mContentHeight = -1;
   bool mStretchedChildKnown = false;

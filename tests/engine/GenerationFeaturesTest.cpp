@@ -56,6 +56,27 @@ TEST_F(GenerationFeatures, PageTotalsAndGroupEnd) {
   EXPECT_EQ(log, L"");
 }
 
+// A body that prints only for some records (print_if) shows exactly those, and a group
+// with none of them shows no header. Asked record after record, the answer is each record's
+// own: a record that does not print after one that does, and the other way round.
+TEST_F(GenerationFeatures, BodyPrintsOnlyForItsRecords) {
+  const std::wstring condition = L"amount % 3 <> 0 AND region <> 'North'";
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C06_Body/Properties/print_if", condition}}));
+  Texts items, regions;
+  for (const Placed& line : Layout(report)) {
+    if (line.name == L"Item") items.push_back(line.text);
+    if (line.name == L"Region") regions.push_back(line.text);
+  }
+  Texts sqlItems, sqlRegions;
+  for (const SqlRow& row : QuerySql(data.file(), "SELECT region, item FROM sales WHERE " + LT::ToUtf8String(condition))) {
+    sqlItems.push_back(LT::FromUtf8(*row.at(1)));
+    if (sqlRegions.empty() || sqlRegions.back() != LT::FromUtf8(*row.at(0))) sqlRegions.push_back(LT::FromUtf8(*row.at(0)));
+  }
+  EXPECT_EQ(items, sqlItems);
+  EXPECT_EQ(regions, sqlRegions);
+  EXPECT_EQ(regions, Texts({L"East", L"South", L"West"}));
+}
+
 TEST_F(GenerationFeatures, NewPageAndSeparatePage) {
   const std::vector<Placed> newPage = Grouped({{L"/Controls/C04_GH/Properties/new_page", L"1"}}, 4);
   EXPECT_EQ(PagesOf(newPage, L"Region"), (std::vector<int>{1, 2, 3, 4}));
