@@ -226,6 +226,9 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
   mProduct = InfoText(mConnection, SQL_DBMS_NAME);
   mDialect = DialectOfProduct(mProduct);
   if (mDialect == SqlDialect::kMySQL) mLiterals = &EscapeFreeMySQLLiteralStyle();
+  // So does PostgreSQL where standard_conforming_strings is off; its E'...' texts mean the
+  // same either way.
+  if (mDialect == SqlDialect::kPostgreSQL) mLiterals = &TypedLiteralStyle(mDialect);
 }
 
 bool ZCON_DataSource_ODBC::RestrictToReading() {

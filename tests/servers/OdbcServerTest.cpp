@@ -134,6 +134,19 @@ TEST(OdbcMariaDb, LiteralsHoldWithAndWithoutBackslashEscapes) {
   ExpectBindsRoundTrip(*source);
 }
 
+// The same for a PostgreSQL server whose strings take backslash escapes (standard strings off,
+// as older applications set it): there a backslash before a doubled quote ended the literal.
+TEST(OdbcPostgres, LiteralsHoldWithAndWithoutStandardStrings) {
+  ASSERT_TRUE(SharedPostgres().ok()) << SharedPostgres().failure();
+  ConfigureDataSources();
+  smart_ptr<I_DataSource> source = Create_DataSource_ODBC(L"pg", L"zr", LT::FromUtf8(SharedPostgres().password()));
+  for (const wchar_t* setting : {L"off", L"on"}) {
+    SCOPED_TRACE(LT::ToUtf8String(setting));
+    EXPECT_FALSE(Select(*source, std::wstring(L"SET standard_conforming_strings = ") + setting));
+    ExpectBindsRoundTrip(*source);
+  }
+}
+
 TYPED_TEST(OdbcServer, ARefusedQueryIsLoggedThenRaisedWithTheServersMessage) {
   smart_ptr<I_DataSource> source = this->OpenOdbc();
   RecordingReport report;
