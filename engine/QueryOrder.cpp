@@ -21,6 +21,23 @@ struct Token {
 
 bool IsWordChar(wchar_t c) { return c == L'_' || c == L'$' || std::iswalnum(static_cast<wint_t>(c)) || c > 127; }
 
+// Past the block comment opening at `open`. SQL Server and PostgreSQL nest them: an ORDER BY
+// after an inner "*/" is still comment there. Where comments do not nest, a query that holds
+// such a comment is refused by the server anyway.
+size_t BlockCommentEnd(const std::wstring& text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i + 1 < text.size(); ++i) {
+    if (text[i] == L'/' && text[i + 1] == L'*') {
+      ++depth;
+      ++i;
+    } else if (text[i] == L'*' && text[i + 1] == L'/') {
+      ++i;
+      if (--depth == 0) return i + 1;
+    }
+  }
+  return text.size();
+}
+
 std::vector<Token> Tokenize(const std::wstring& text) {
   std::vector<Token> tokens;
   int depth = 0;
@@ -32,8 +49,7 @@ std::vector<Token> Tokenize(const std::wstring& text) {
       i = text.find(L'\n', i);
       if (i == std::wstring::npos) i = text.size();
     } else if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*') {
-      const size_t end = text.find(L"*/", i + 2);
-      i = end == std::wstring::npos ? text.size() : end + 2;
+      i = BlockCommentEnd(text, i);
     } else if (c == L'\'') {
       const size_t end = fbl::QuotedEnd(text, i, L'\'');
       tokens.push_back({Token::kOther, text.substr(i, end - i), depth, i});

@@ -68,6 +68,8 @@ TEST(QueryOrder, DerivedTableQueryForSqlServer) {
        L"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 2 ROWS ONLY"},
       {"FOR XML allows it", L"SELECT a FROM t ORDER BY a FOR XML AUTO", true, L"SELECT a FROM t ORDER BY a FOR XML AUTO"},
       {"an ORDER BY in a text is none", L"SELECT 'x ORDER BY a' AS a FROM t", false, L"SELECT 'x ORDER BY a' AS a FROM t"},
+      {"nor one in a nested comment", L"SELECT a FROM t /* was: /* by hand */ ORDER BY a */", false,
+       L"SELECT a FROM t /* was: /* by hand */ ORDER BY a */"},
       {"a WITH list goes before", L";WITH s(a) AS (SELECT 1), \"u\" AS (SELECT a FROM s ORDER BY a OFFSET 0 ROWS)\n"
        L"SELECT a FROM u ORDER BY a", true, L"SELECT a FROM u ",
        L";WITH s(a) AS (SELECT 1), \"u\" AS (SELECT a FROM s ORDER BY a OFFSET 0 ROWS)\n"},
