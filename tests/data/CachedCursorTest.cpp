@@ -6,25 +6,13 @@
 
 #include "data/CachedCursor.h"
 #include "data/DataSourceBase.h"
+#include "support/StubDataSource.h"
 
 namespace {
 
 using namespace fbl::zsql;
 
-class NullSource final : public DataSource_imp {
- public:
-  const std::wstring& get_DatabaseName() const override { return mName; }
-  wchar_t get_QuoteChar() const override { return L'"'; }
-  bool get_ExpressionEngineZorvane() const override { return false; }
-  std::wstring GetBindName(uint64_t index) const override { return MakeBindName(L'$', index); }
-  fbl::smart_ptr<I_DataSourceCursor> SqlSelect(const std::wstring&, ECursorLocation, ELockType, ECursorDirection,
-                                               fbl::smart_ptr<BindValues>) override {
-    return nullptr;
-  }
-
- private:
-  std::wstring mName;
-};
+using NullSource = zrtest::StubDataSource;
 
 // Fills itself the way a connector's cursor does: columns first, then records.
 class TableCursor final : public ZCON_DataSource_Cursor {

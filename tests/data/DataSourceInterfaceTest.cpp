@@ -2,6 +2,7 @@
 
 #include "data/CursorBase.h"
 #include "data/DataSourceBase.h"
+#include "support/StubDataSource.h"
 #include "platform/shared/EngineLock.h"
 #include "support/RecordingReport.h"
 
@@ -11,22 +12,10 @@ using namespace fbl::zsql;
 
 int gDeleted = 0;
 
-class FakeSource final : public DataSource_imp {
+class FakeSource final : public zrtest::StubDataSource {
  public:
-  explicit FakeSource(wchar_t prefix) : mPrefix(prefix) {}
+  explicit FakeSource(wchar_t prefix) : StubDataSource(L'"', prefix) {}
   ~FakeSource() override { ++gDeleted; }
-  const std::wstring& get_DatabaseName() const override { return mName; }
-  wchar_t get_QuoteChar() const override { return L'"'; }
-  bool get_ExpressionEngineZorvane() const override { return false; }
-  std::wstring GetBindName(uint64_t index) const override { return MakeBindName(mPrefix, index); }
-  fbl::smart_ptr<I_DataSourceCursor> SqlSelect(const std::wstring&, ECursorLocation, ELockType, ECursorDirection,
-                                               fbl::smart_ptr<BindValues>) override {
-    return nullptr;
-  }
-
- private:
-  wchar_t mPrefix;
-  std::wstring mName = L"db";
 };
 
 // A one-column cursor whose value the test sets; reads go through its own get_ColumnValue.
