@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoundedRun.h"
@@ -28,6 +29,16 @@ class ScriptedReport : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"pdftotext", "pdftoppm"}) ASSERT_TRUE(HasTool(tool)) << tool << ": run scripts/install-deps";
     MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
+  }
+  // The example with its amount and title scripts replaced where a replacement is given,
+  // written as `name` into the folder.
+  void WriteVariant(const std::string& name, const std::string& amount, const std::string& title = "") {
+    std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
+    for (const auto& [from, to] : {std::pair{std::string("{JS}const a = $F('amount'); 'x2=' + a * 2"), amount},
+                                   std::pair{std::string("{JS}'Scripted: ' + report.name"), title}}) {
+      if (!to.empty()) definition.replace(definition.find(from), from.size(), to);
+    }
+    WriteFile(dir.file(name), definition);
   }
   HostRun Render(const std::string& output, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"render", E2eFixture("scripted_sales.xml").string(), "--data", "sqlite://sales.db",
@@ -152,12 +163,8 @@ TEST_F(ScriptedReport, ScriptsWriteFilesOnlyWhereTheHostAllows) {
 // $E evaluates over the record's values as what they are: a number compares as a number
 // and a NULL is NULL, as SQL over the same rows says.
 TEST_F(ScriptedReport, ExpressionsOfTheRecordSeeItsValuesTypes) {
-  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
-  const std::string amount = "{JS}const a = $F('amount'); 'x2=' + a * 2";
-  definition.replace(definition.find(amount), amount.size(),
-                     "{JS}'x2=' + $E('amount * 2') + ($E('amount &gt;= 500') ? ' big' : ' small') + "
-                     "($E('kept IS NULL') ? ' none' : ' kept')");
-  WriteFile(dir.file("expressions.xml"), definition);
+  WriteVariant("expressions.xml", "{JS}'x2=' + $E('amount * 2') + ($E('amount &gt;= 500') ? ' big' : ' small') + "
+                                  "($E('kept IS NULL') ? ' none' : ' kept')");
   const std::string query = "SELECT region, item, amount, CASE WHEN amount < 300 THEN NULL ELSE amount END AS kept FROM sales";
   const HostRun run = RunHost({"render", Path("expressions.xml"), "--data", "sqlite://sales.db", "--query", query, "-o",
                                "expressions.pdf"},
@@ -179,12 +186,7 @@ TEST_F(ScriptedReport, ExpressionsOfTheRecordSeeItsValuesTypes) {
 // A script text that gives null (a NULL cell) or undefined shows nothing, as a NULL field
 // does, not the words.
 TEST_F(ScriptedReport, AScriptTextOfNullOrUndefinedShowsNothing) {
-  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
-  const std::string amount = "{JS}const a = $F('amount'); 'x2=' + a * 2";
-  definition.replace(definition.find(amount), amount.size(), "{JS}$F('kept')");
-  const std::string title = "{JS}'Scripted: ' + report.name";
-  definition.replace(definition.find(title), title.size(), "{JS}undefined");
-  WriteFile(dir.file("nulls.xml"), definition);
+  WriteVariant("nulls.xml", "{JS}$F('kept')", "{JS}undefined");
   const std::string query = "SELECT region, item, amount, CASE WHEN amount < 300 THEN NULL ELSE amount END AS kept FROM sales";
   const HostRun run =
       RunHost({"render", Path("nulls.xml"), "--data", "sqlite://sales.db", "--query", query, "-o", "nulls.pdf"}, dir.path());
@@ -204,10 +206,7 @@ TEST_F(ScriptedReport, AScriptTextOfNullOrUndefinedShowsNothing) {
 // A script that fails on every record says so once with its own text, and once at the end
 // with the control's name and how many times, which is the number of records SQL counts.
 TEST_F(ScriptedReport, AScriptErrorOfEveryRecordIsLoggedOnceWithItsCount) {
-  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
-  const std::string amount = "{JS}const a = $F('amount'); 'x2=' + a * 2";
-  definition.replace(definition.find(amount), amount.size(), "{JS}$F('amout')");
-  WriteFile(dir.file("misspelt.xml"), definition);
+  WriteVariant("misspelt.xml", "{JS}$F('amout')");
   const HostRun run = RunHost({"render", Path("misspelt.xml"), "--data", "sqlite://sales.db", "--query", kQuery, "-o",
                                "misspelt.pdf"},
                               dir.path());
@@ -221,10 +220,7 @@ TEST_F(ScriptedReport, AScriptErrorOfEveryRecordIsLoggedOnceWithItsCount) {
 }
 
 TEST_F(ScriptedReport, ATimeLimitOfTheHostStopsAHangingScript) {
-  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
-  const std::string title = "{JS}'Scripted: ' + report.name";
-  definition.replace(definition.find(title), title.size(), "{JS}while (true) {}");
-  WriteFile(dir.file("hanging.xml"), definition);
+  WriteVariant("hanging.xml", "", "{JS}while (true) {}");
   const HostRun run = RunHost({"render", Path("hanging.xml"), "--data", "sqlite://sales.db", "--query", kQuery, "-o",
                                "hanging.pdf", "--log", "--script-time-limit", "200"},
                               dir.path());
@@ -240,11 +236,8 @@ TEST_F(ScriptedReport, ATimeLimitOfTheHostStopsAHangingScript) {
 // A regular expression that backtracks without end (2^40 ways to split the a's) is stopped
 // by the time limit like any other script, instead of holding the run for hours.
 TEST_F(ScriptedReport, ATimeLimitStopsABacktrackingRegularExpression) {
-  std::string definition = ReadFile(E2eFixture("scripted_sales.xml"));
-  const std::string title = "{JS}'Scripted: ' + report.name";
-  definition.replace(definition.find(title), title.size(),
-                     "{JS}let r; try { r = /(a+)+b/.test('a'.repeat(40) + 'c') } catch (e) { r = 'caught' } r");
-  WriteFile(dir.file("backtracking.xml"), definition);
+  WriteVariant("backtracking.xml", "",
+               "{JS}let r; try { r = /(a+)+b/.test('a'.repeat(40) + 'c') } catch (e) { r = 'caught' } r");
   const BoundedRun run = RunHostBounded({"render", Path("backtracking.xml"), "--data", "sqlite://sales.db", "--query",
                                          kQuery, "-o", "backtracking.pdf", "--script-time-limit", "200"},
                                         dir.path(), Scaled({30, 400}));
