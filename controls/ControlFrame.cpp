@@ -87,6 +87,11 @@ int64_t InnerWidth(ZControl& control) {
   return width;
 }
 
+int64_t FrameHeight(ZControl& control) {
+  const int64_t frame = int64_t{control.get_BorderSize()} + 1;
+  return (Framed(control.get_Border(), kFrameTop) ? frame : 0) + (Framed(control.get_Border(), kFrameBottom) ? frame : 0);
+}
+
 bool BorderSwitchedOff(const ZControl& control) {
   const LT::LSceneProperty* found = control.FindProperty(LT::key::draw_border);
   return found && !found->GetBool();

@@ -24,6 +24,9 @@ LT::LRect InsetByMargins(ZControl& control, const LT::LRect& rect);
 // The designed width less the left and right inner margins and the frame's left and right
 // sides, where they are framed; in 64 bits, so any sizes and margins may meet.
 int64_t InnerWidth(ZControl& control);
+// The frame's top and bottom sides, where they are framed: what a growing text's height must
+// add so that its lines are not drawn under the frame.
+int64_t FrameHeight(ZControl& control);
 // "draw_border" is present and false.
 bool BorderSwitchedOff(const ZControl& control);
 

@@ -37,7 +37,8 @@ int ZControl_Label::get_RecordHeight(ZControlInstance* p) {
     const std::wstring text = p ? UpdateText(*p) : PrepareText(nullptr);
     if (!text.empty()) {
       const int64_t needed =
-          int64_t{LT::GetTextHeight(text, get_Font(p), get_LinesInterval())} + kGrowthAllowance + get_Top() + get_Bottom();
+          int64_t{LT::GetTextHeight(text, get_Font(p), get_LinesInterval())} + kGrowthAllowance + FrameHeight(*this) +
+          get_Top() + get_Bottom();
       height = std::max(height, ClampExtent(needed));
     }
   }

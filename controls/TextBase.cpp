@@ -32,7 +32,7 @@ bool ZControl_TextBase::GetRuleValue(ZControlInstance* p, double& value) {
 int32_t ZControl_TextBase::MeasureTextHeight(const std::wstring& text, ZControlInstance* p) {
   if (text.empty()) return 0;
   const int64_t units = static_cast<int64_t>(get_Owner()->get_UnitsPerMillimetreX());
-  return SaturateToInt32(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units);
+  return SaturateToInt32(LT::GetTextHeight(text, get_Font(p), get_LinesInterval()) + units + FrameHeight(*this));
 }
 
 int32_t ZControl_TextBase::WrapWidth() { return SaturateToInt32(InnerWidth(*this) - 1); }
@@ -85,8 +85,8 @@ const std::wstring& ZControl_TextBase::GetShownText(ZControlInstance* p) {
 // As get_RecordHeight measures a text of that many lines.
 int32_t ZControl_TextBase::LinesHeight(ZControlInstance* p, size_t lines) {
   const int64_t units = static_cast<int64_t>(get_Owner()->get_UnitsPerMillimetreX());
-  return SaturateToInt32(int64_t{LT::GetLinesHeight(lines, get_Font(p), get_LinesInterval())} + units + get_Top() +
-                         get_Bottom());
+  return SaturateToInt32(int64_t{LT::GetLinesHeight(lines, get_Font(p), get_LinesInterval())} + units +
+                         FrameHeight(*this) + get_Top() + get_Bottom());
 }
 
 bool ZControl_TextBase::SplitsByLines(ZControlInstance* p) {

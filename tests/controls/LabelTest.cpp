@@ -80,7 +80,8 @@ TEST_F(Label, GrowthByCanGrowMarginsAndFrame) {
 TEST_F(Label, FrameSidesAndMarginsNarrowTheWrapping) {
   std::wstring text;
   for (int i = 0; i < 12; ++i) text += L"word ";
-  auto lines = [&](ZPropertyMap props) {
+  // The height grows by the framed top and bottom sides too, inside which the text is drawn.
+  auto lines = [&](ZPropertyMap props, int frameHeight = 0) {
     props[L"size"] = Text(L"150;10");
     props[L"label"] = Text(text.c_str());
     props[L"can_grow"] = Bool(true);
@@ -88,14 +89,14 @@ TEST_F(Label, FrameSidesAndMarginsNarrowTheWrapping) {
     InstancePtr p = MakeInstance(*label);
     label->Place(p.get());
     const int height = label->get_RecordHeight(p.get());
-    EXPECT_EQ(height, LT::GetTextHeight(*p->wrappedText, kArial, 1.05) + 4);
+    EXPECT_EQ(height, LT::GetTextHeight(*p->wrappedText, kArial, 1.05) + 4 + frameHeight);
     return LineCount(*p->wrappedText);
   };
   const size_t plain = lines({});
   EXPECT_EQ(plain, LineCount(LT::WrapText(text, 146, kArial)));  // 150 less the default margins 2 and 2
   EXPECT_LT(plain, lines({{L"^border", Int(5)}, {L"border_size", Int(19)}}));
   EXPECT_LT(plain, lines({{L"left", Int(40)}}));
-  EXPECT_EQ(plain, lines({{L"^border", Int(10)}, {L"border_size", Int(19)}}));  // top and bottom only
+  EXPECT_EQ(plain, lines({{L"^border", Int(10)}, {L"border_size", Int(19)}}, 40));  // top and bottom only
 }
 
 // The growth and the wrapping of a record live in its own instance: a later record with

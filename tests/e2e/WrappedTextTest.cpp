@@ -12,6 +12,7 @@
 #include "LT/text/Utf8.h"
 #include "PdfWords.h"
 #include "support/ExternalTools.h"
+#include "support/Pnm.h"
 #include "support/SqliteFile.h"
 #include "support/TempDir.h"
 
@@ -71,6 +72,52 @@ TEST(WrappedText, EveryLineFitsItsBoxOnEveryOutput) {
       EXPECT_LE(word.right, (kX + kWidth) * pointsPerUnit + 0.5) << word.text << " runs out of its box";
     }
     EXPECT_EQ(shown, WithoutBlanks(c.text)) << "every word once, in order";
+  }
+}
+
+// Ink of the red text in the left and the right half of the page, as pdftoppm draws it.
+std::pair<size_t, size_t> RedInkByHalf(const std::filesystem::path& ppm) {
+  PnmImage page;
+  EXPECT_TRUE(ReadPnm(ppm, page));
+  std::pair<size_t, size_t> ink{0, 0};
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      const uint8_t* p = page.At(x, y);
+      if (p[0] > 150 && p[1] < 120 && p[2] < 120) ++(x < page.width / 2 ? ink.first : ink.second);
+    }
+  }
+  return ink;
+}
+
+// A growing text in a thick frame grows by the frame too: its first and last lines are not
+// drawn under the frame's top and bottom. The same text unframed, at the same inner width,
+// is the measure of the ink it must show.
+TEST(WrappedText, AGrowingTextInAThickFrameShowsAllItsLines) {
+  ZR_REQUIRE_TOOLS("pdftoppm");
+  const std::wstring text = L"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                            L"incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam.";
+  TempDir dir;
+  RunSql(dir.file("one.db"), "CREATE TABLE one(n INTEGER); INSERT INTO one VALUES (1);");
+  for (const wchar_t* kind : {L"label", L"field"}) {
+    SCOPED_TRACE(LT::ToUtf8String(kind));
+    const Entries look = {{L"label", text}, {L"can_grow", L"1"}, {L"fore_color", L"FF0000"}};
+    Entries framed = look;
+    framed.insert(framed.end(), {{L"^border", L"15"}, {L"border_size", L"12"}});
+    E2eReport(L"Frames")
+        .Band(L"reportbody", 40)
+        .Add(kind == std::wstring(L"field") ? L"expression" : kind, L"Framed", 60, 0, 300, 20, framed)
+        .Add(kind == std::wstring(L"field") ? L"expression" : kind, L"Plain", 440, 0, 274, 20, look)
+        .Write(dir.file("frames.xml"));
+    const HostRun run = RunHost({"render", "frames.xml", "--data", "one.db", "--query", "SELECT n FROM one", "-o", "out.pdf"},
+                                dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(RunCommand("pdftoppm -r 100 -f 1 -l 1 " + ShellQuote(dir.file("out.pdf").string()) + " " +
+                         ShellQuote(dir.file("page").string())),
+              0);
+    const auto [framedInk, plainInk] = RedInkByHalf(dir.file("page-1.ppm"));
+    ASSERT_GT(plainInk, 1000u);
+    EXPECT_NEAR(static_cast<double>(framedInk) / plainInk, 1.0, 0.04) << framedInk << " of " << plainInk;
   }
 }
 
