@@ -154,9 +154,12 @@ std::wstring DrawControlText(ZControl& control, LT::I_LDC& dc, const LT::LRect& 
   const LT::MissingGlyphWatch missing;
   const bool fits = dc.DrawLabel(text, textRect, control.get_Alignment(), spacing);
   std::wstring problem = fits ? std::wstring() : L"text too big";
-  if (missing.First() != 0) {
+  const auto add = [&problem](const std::wstring& more) {
     if (!problem.empty()) problem += L"; ";
-    problem += NoGlyphProblem(missing.First());
-  }
+    problem += more;
+  };
+  if (missing.First() != 0) add(NoGlyphProblem(missing.First()));
+  // cairo takes texts up to their first 0 character.
+  if (text.find(L'\0') != std::wstring::npos) add(L"a 0 character ends the text drawn, what follows it is left out");
   return problem;
 }
