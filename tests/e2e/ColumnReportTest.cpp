@@ -1,8 +1,8 @@
 // A grouped report in two columns, down then across and across then down, over seeded data:
 // every record once, each region's subtotal and the grand total as SQLite sums them, and no
-// text drawn over another, wherever the last record ends. Customers in two columns with a
-// sub-report of their orders: an order list that goes on in the next column ends there, and
-// the next customer follows it there.
+// text drawn over another, wherever the last record ends. Customers in two columns (down then
+// across, and across then down) with a sub-report of their orders: an order list that goes on
+// in the next column ends there, and the next customer follows it there.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -121,36 +121,38 @@ TEST(ColumnReport, AnOrderListInTheNextColumnEndsThere) {
                                   .Add(L"label", L"TotalLabel", 80, 0, 100, 20, {{L"label", L"Ordertotal"}})
                                   .Add(L"summary", L"Total", 250, 0, 120, 20, {{L"value", L"amount"}})
                                   .Xml();
-  E2eReport(L"Customers", {{L"columns", L"2"}})
-      .Band(L"reportbody", 50)
-      .Add(L"field", L"Name", 60, 0, 200, 20, {{L"field", L"name"}})
-      .Add(L"subreport", L"Orders", 60, 22, 330, 20,
-           {{L"^report_data", orders},
-            {L"^query_text", TreeXml({{L"/query", L"SELECT id, customer_id, amount FROM orders ORDER BY id"}})},
-            {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})}})
-      .Band(L"pagefooter", 30)
-      .Add(L"expression", L"PageNo", 60, 4, 300, 20, {{L"label", L"Page $(page) of $(pagetotal)"}})
-      .Write(dir.file("customers.xml"));
-  for (uint32_t seed = 1; seed <= 5; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::filesystem::path db = dir.file("shop" + std::to_string(seed) + ".db");
-    RunSql(db, ShopRows(seed));
-    const HostRun run = RunHost({"render", "customers.xml", "--data", db.filename().string(), "--query",
-                                 "SELECT id, name FROM customers ORDER BY id", "-o", "out.pdf"},
-                                dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"));
-    const std::vector<std::string> overlaps = OverlappingWords(words);
-    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, the first " << overlaps.front();
-    std::multiset<std::string> totals;
-    for (const std::vector<std::string>& line : WordsAfter(words, "Ordertotal", 240)) {
-      totals.insert(line.empty() ? "" : line.front());
+  for (const std::wstring layout : {L"0", L"1"}) {
+    E2eReport(L"Customers", {{L"columns", L"2"}, {L"column_layout", layout}})
+        .Band(L"reportbody", 50)
+        .Add(L"field", L"Name", 60, 0, 200, 20, {{L"field", L"name"}})
+        .Add(L"subreport", L"Orders", 60, 22, 330, 20,
+             {{L"^report_data", orders},
+              {L"^query_text", TreeXml({{L"/query", L"SELECT id, customer_id, amount FROM orders ORDER BY id"}})},
+              {L"map_fields", TreeXml({{L"/link0/Main", L"id"}, {L"/link0/Sub", L"customer_id"}})}})
+        .Band(L"pagefooter", 30)
+        .Add(L"expression", L"PageNo", 60, 4, 300, 20, {{L"label", L"Page $(page) of $(pagetotal)"}})
+        .Write(dir.file("customers.xml"));
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+      SCOPED_TRACE("column_layout " + std::string(layout == L"0" ? "0" : "1") + ", seed " + std::to_string(seed));
+      const std::filesystem::path db = dir.file("shop" + std::to_string(seed) + ".db");
+      if (!std::filesystem::exists(db)) RunSql(db, ShopRows(seed));
+      const HostRun run = RunHost({"render", "customers.xml", "--data", db.filename().string(), "--query",
+                                   "SELECT id, name FROM customers ORDER BY id", "-o", "out.pdf"},
+                                  dir.path());
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"));
+      const std::vector<std::string> overlaps = OverlappingWords(words);
+      EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps, the first " << overlaps.front();
+      std::multiset<std::string> totals;
+      for (const std::vector<std::string>& line : WordsAfter(words, "Ordertotal", 150)) {
+        totals.insert(line.empty() ? "" : line.front());
+      }
+      std::multiset<std::string> expected;
+      for (const SqlRow& row : QuerySql(db, "SELECT (SELECT IFNULL(SUM(amount), '') FROM orders WHERE customer_id = c.id) FROM customers c")) {
+        expected.insert(*row[0]);
+      }
+      EXPECT_EQ(totals, expected) << "one order total per customer, as SQLite sums it";
     }
-    std::multiset<std::string> expected;
-    for (const SqlRow& row : QuerySql(db, "SELECT (SELECT IFNULL(SUM(amount), '') FROM orders WHERE customer_id = c.id) FROM customers c")) {
-      expected.insert(*row[0]);
-    }
-    EXPECT_EQ(totals, expected) << "one order total per customer, as SQLite sums it";
   }
 }
 
