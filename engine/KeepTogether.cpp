@@ -22,6 +22,13 @@ bool RestartKeepTogether(ZReport& report, uint32_t& nextRecord) {
   const size_t group = static_cast<size_t>(gen.blockGroup);
   if (group < gen.groups.size()) gen.groups[group].failedBlockValue = gen.savedKeepTogetherValue;
   ZReportPage* page = report.get_Root()->RootGen().currentPage.get();
+  // A block that began at the top of its column gets no more room in the next one: it goes
+  // on where it began, rather than leave that column empty.
+  const int32_t level = report.gen.nestingLevel;
+  if (page && level >= 0 && static_cast<size_t>(level) < page->body.columnHasContent.size() &&
+      !page->body.columnHasContent[static_cast<size_t>(level)]) {
+    return true;
+  }
   if (!page || !GetDataLayout(report).NextColumn(*page)) report.NewPage(true);
   return true;
 }

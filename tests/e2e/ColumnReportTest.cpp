@@ -212,6 +212,38 @@ const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& te
   return nullptr;
 }
 
+// A region kept together that is taller than a column starts at the top of the first column
+// and goes on in the second; it left the first column empty, trying the second as if it held
+// more.
+TEST(ColumnReport, AGroupTallerThanAColumnStartsInTheFirst) {
+  ASSERT_TRUE(HasTool("pdftotext")) << "pdftotext (poppler-utils) is missing";
+  TempDir dir;
+  std::string sql = "CREATE TABLE sales(id INTEGER PRIMARY KEY, region TEXT, item TEXT, amount INTEGER);";
+  for (int i = 0; i < 80; ++i) {
+    sql += "INSERT INTO sales(region, item, amount) VALUES('" + std::string(i < 70 ? "East" : "West") + "', 'item" +
+           std::to_string(i) + "', " + std::to_string(i) + ");";
+  }
+  RunSql(dir.file("sales.db"), sql);
+  E2eReport(L"Columns", {{L"columns", L"2"}, {L"^groups", L"<properties><field0 value=\"region\"/></properties>"}})
+      .Band(L"groupheader", 26, {{L"^index", L"0"}, {L"keep_together", L"1"}})
+      .Add(L"field", L"Region", 60, 2, 200, 22, {{L"field", L"region"}})
+      .Band(L"reportbody", 20)
+      .Add(L"field", L"Item", 80, 0, 150, 20, {{L"field", L"item"}})
+      .Write(dir.file("columns.xml"));
+  const HostRun run = RunHost({"render", "columns.xml", "--data", "sales.db", "--query",
+                               "SELECT id, region, item, amount FROM sales ORDER BY region, id", "-o", "out.pdf"},
+                              dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<PdfWord> words = PdfWords(dir.file("out.pdf"));
+  const PdfWord* first = FindWord(words, "item0");
+  const PdfWord* last = FindWord(words, "item69");
+  ASSERT_TRUE(first && last);
+  EXPECT_EQ(first->page, 1);
+  EXPECT_LT(first->left, 200) << "in the first column";
+  EXPECT_EQ(last->page, 1);
+  EXPECT_GT(last->left, 200) << "going on in the second";
+}
+
 // The second customer's list runs from the first column into the second; the third customer
 // follows right below its end there, on the same page. Before, the list's start in the first
 // column gave its height in the second (a gap), and the list's footer closing in its parent's
