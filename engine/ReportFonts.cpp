@@ -1,6 +1,7 @@
 #include "engine/ReportFonts.h"
 
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <cairo.h>
@@ -28,12 +29,17 @@ bool CanSelect(const LT::LFont& font) {
 }  // namespace
 
 // cairo selects any family, fontconfig then drawing a missing one in its default face, so the
-// family is also looked up there; each family is logged once.
+// family is also looked up there; each family is logged once, and so is each size below 1,
+// whose text no reader sees.
 void LoadReportFonts(ZReport& report) {
   std::set<std::tuple<std::wstring, bool, bool>> seen;
   std::set<std::wstring> missing;
+  std::set<int32_t> tooSmall;
   for (const std::unique_ptr<ZControl>& control : report.data->controls) {
     const LT::LFont font = control->get_Font(nullptr);
+    if (font.size < 1 && !font.family.empty() && tooSmall.insert(font.size).second) {
+      report.LogError(L"Font size " + std::to_wstring(font.size) + L" draws no text: " + font.family);
+    }
     if (font.family.empty() || !seen.emplace(font.family, font.bold, font.italic).second) continue;
     if (missing.count(font.family) != 0) continue;
     if (!CanSelect(font) || !LT::HasFontFamily(LT::ToUtf8String(font.family))) {

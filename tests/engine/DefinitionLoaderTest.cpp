@@ -343,8 +343,8 @@ TEST_F(DefinitionLoader, CheckmarkPictures) {
 // fontconfig gives any family a font, so a family that is not installed is found by cairo; the
 // loader still names it, once, while installed families, their configured stand-ins (Arial,
 // every control's default) and generic names pass without a word. fc-match is the oracle that
-// the missing one is drawn in another face.
-TEST_F(DefinitionLoader, FontFamiliesThatAreNotInstalledAreLoggedOnce) {
+// the missing one is drawn in another face. A size below 1 draws nothing: named once per size.
+TEST_F(DefinitionLoader, FontsNotInstalledOrTooSmallToSeeAreLoggedOnce) {
   const std::string missing = "Zorvane Nonexistent Grotesk";
   ZR_REQUIRE_TOOLS("fc-match");
   const std::string matched = zrtest::CommandOutput("fc-match -f '%{family}' " + zrtest::ShellQuote(missing));
@@ -358,7 +358,10 @@ TEST_F(DefinitionLoader, FontFamiliesThatAreNotInstalledAreLoggedOnce) {
                                       .Control(L"C04", L"label", {{L"font", L"monospace, 9"}})
                                       .Control(L"C05", L"label", {{L"font", family + L", 12"}})
                                       .Control(L"C06", L"label", {{L"font", family + L", 14, bold"}})
+                                      .Control(L"C07", L"label", {{L"font", L"Arial, 0"}})
+                                      .Control(L"C08", L"label", {{L"font", L"DejaVu Serif, 0"}})
                                       .Xml();
   ReportPtr report = zrtest::MakeReport(Sales(), definition);
-  EXPECT_EQ(report->TakeLogs().wstr(), L"====== F ======\n!Page 1: Unable to find font: " + family + L"\n");
+  EXPECT_EQ(report->TakeLogs().wstr(), L"====== F ======\n!Page 1: Unable to find font: " + family +
+                                           L"\n!Page 1: Font size 0 draws no text: Arial\n");
 }
