@@ -1,5 +1,7 @@
 #include "engine/AreaTree.h"
 
+#include <limits>
+
 #include "LT/props/PropertyKeys.h"
 #include "controls/ControlCodes.h"
 #include "controls/ControlKinds.h"
@@ -68,36 +70,76 @@ bool BandFlag(ZAreaRecord* band, std::wstring_view name, bool withoutBand) {
   return flag ? flag->GetBool() : true;
 }
 
+// The bands in control order, up to a second strip of a kind that a report has once; gives
+// how many controls the walk took (all of them unless it stopped).
+size_t MakeBands(ZReport& report) {
+  ZReportData& data = *report.data;
+  ZAreaRecord* previous = nullptr;
+  for (size_t i = 0; i < data.controls.size(); ++i) {
+    ZControl& control = *data.controls[i];
+    const int32_t kind = control.get_Type();
+    if (!IsAreaKind(kind)) continue;
+    data.areas.push_back(std::make_unique<ZAreaRecord>(report, control));
+    if (!FileBand(data, *data.areas.back(), kind)) {
+      data.areas.pop_back();
+      // A second strip of one kind: the rest of the definition belongs to no band.
+      if (report.IsLogging()) report.LogError(L"Unsupported area type or mailformer report!");
+      return i;
+    }
+    if (previous) previous->designedGap = GapBelow(*previous->strip, control.get_Position().y);
+    previous = data.areas.back().get();
+  }
+  if (previous && data.reportBand) previous->designedGap = GapBelow(*previous->strip, data.reportBand->get_Size().height);
+  return data.controls.size();
+}
+
+// The band whose strip is the last one at or above the designed top, among the bands made.
+ZAreaRecord* BandAtDesignedTop(ZReportData& data, int32_t top) {
+  ZAreaRecord* band = nullptr;
+  for (const std::unique_ptr<ZAreaRecord>& area : data.areas) {
+    if (area->strip->get_Position().y > top) break;
+    band = area.get();
+  }
+  return band;
+}
+
+bool IsPageFooter(const ZAreaRecord& band) {
+  return band.Kind() == kKindPageFooter || band.Kind() == kKindLastPageFooter;
+}
+
 }  // namespace
 
+// Controls follow the strips in the sorted order, which goes by the rotated box. A rotated
+// control whose box starts above (or below) the place it is designed at would so land in a
+// neighbouring band, or before the first one and in none; it stays with the band of its
+// designed top instead, in the sorted order among that band's controls.
 void BuildAreaTree(ZReport& report) {
   ZReportData& data = *report.data;
+  const size_t walked = MakeBands(report);
+  // Past a stopping strip nothing belongs to a band; a rotated control designed there neither.
+  const int32_t stopTop = walked < data.controls.size() ? data.controls[walked]->get_Position().y
+                                                        : std::numeric_limits<int32_t>::max();
   ZAreaRecord* current = nullptr;
-  bool inFooter = false;
-  for (const std::unique_ptr<ZControl>& control : data.controls) {
-    const int32_t kind = control->get_Type();
-    if (IsAreaKind(kind)) {
-      inFooter = kind == kKindPageFooter || kind == kKindLastPageFooter;
-      data.areas.push_back(std::make_unique<ZAreaRecord>(report, *control));
-      if (!FileBand(data, *data.areas.back(), kind)) {
-        data.areas.pop_back();
-        // A second strip of one kind: the rest of the definition belongs to no band.
-        if (report.IsLogging()) report.LogError(L"Unsupported area type or mailformer report!");
-        return;
-      }
-      if (current) current->designedGap = GapBelow(*current->strip, control->get_Position().y);
-      current = data.areas.back().get();
+  size_t nextBand = 0;
+  for (size_t i = 0; i < walked; ++i) {
+    ZControl& control = *data.controls[i];
+    if (IsAreaKind(control.get_Type())) {
+      current = data.areas[nextBand++].get();
       continue;
     }
-    if (inFooter && control->GetIntProperty(LT::key::evaluation_time, -1) != kEvaluateAfterAllPages) {
-      control->SetProperty(std::wstring(LT::key::evaluation_time), LT::LSceneProperty(kEvaluateAtPageEnd));
+    const int32_t top = control.get_Position().y;
+    ZAreaRecord* band = current;
+    if (control.get_BoundingRect().y != top) band = top < stopTop ? BandAtDesignedTop(data, top) : nullptr;
+    if (!band) {
+      if (top < stopTop) report.LogError(control.GetQualifiedName() + L" lies above the first band and is not drawn");
+      continue;
     }
-    if (current) {
-      current->controls.push_back(control.get());
-      control->SetArea(current);
+    if (IsPageFooter(*band) && control.GetIntProperty(LT::key::evaluation_time, -1) != kEvaluateAfterAllPages) {
+      control.SetProperty(std::wstring(LT::key::evaluation_time), LT::LSceneProperty(kEvaluateAtPageEnd));
     }
+    band->controls.push_back(&control);
+    control.SetArea(band);
   }
-  if (current && data.reportBand) current->designedGap = GapBelow(*current->strip, data.reportBand->get_Size().height);
 }
 
 void ReadBandFlags(ZReport& report) {
