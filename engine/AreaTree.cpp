@@ -131,7 +131,10 @@ void BuildAreaTree(ZReport& report) {
     ZAreaRecord* band = current;
     if (control.get_BoundingRect().y != top) band = top < stopTop ? BandAtDesignedTop(data, top) : nullptr;
     if (!band) {
-      if (top < stopTop) report.LogError(control.GetQualifiedName() + L" lies above the first band and is not drawn");
+      // Without any band nothing is drawn at all; past a stopping strip the stop is logged.
+      if (!data.areas.empty() && top < stopTop) {
+        report.LogError(control.GetQualifiedName() + L" lies above the first band and is not drawn");
+      }
       continue;
     }
     if (IsPageFooter(*band) && control.GetIntProperty(LT::key::evaluation_time, -1) != kEvaluateAfterAllPages) {

@@ -44,6 +44,8 @@ std::wstring ZReport::TakeLogText() {
 void ZReport::AppendLogText(const std::wstring& text) {
   std::lock_guard<fbl::Thread_Mutex_Win> guard(mMutex);
   mLogText += text;
+  // The moved text may end under another report's heading: the next own entry opens its own.
+  if (!text.empty()) mLastLogWriter = nullptr;
 }
 
 ZReport* ZReport::get_LogKeeper() { return mMultiPageOwner ? mMultiPageOwner : mRoot; }

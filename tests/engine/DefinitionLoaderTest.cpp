@@ -144,7 +144,8 @@ TEST_F(DefinitionLoader, SalesByRegionFixture) {
   EXPECT_EQ(source->GetParentReport(), static_cast<I_ReportLink*>(&engine));
   EXPECT_EQ(report->TakeLogs().wstr(),
             L"====== Sales ======\n!Page 1: Unknown control type: button\n"
-            L"====== PageBand ======\n!Page 1: Unknown control type: button\n");
+            L"====== PageBand ======\n!Page 1: Unknown control type: button\n"
+            L"====== Sales ======\n!Page 1: label 'Stray' lies above the first band and is not drawn\n");
 }
 
 TEST_F(DefinitionLoader, LabelReportFromAQueryItem) {
