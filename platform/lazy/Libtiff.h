@@ -4,7 +4,7 @@
 
 #include "platform/lazy/LazyLibrary.h"
 
-// The TIFF writer, opened on first use (LazyLibrary.h): it brings seven libraries of its own
+// The TIFF writer, opened on first use (LazyLibrary.h): it brings six libraries of its own
 // (LZMA, ZSTD, WebP, ...) that every run would load for one output format. The functions the
 // engine calls, under their own names, for the code in namespace fbl and inside it. A new one
 // needs its line here, else the shared library fails to link with an undefined reference to it.
