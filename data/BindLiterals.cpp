@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LT/text/Utf8.h"
+#include "platform/shared/DecimalValue.h"
 #include "platform/shared/EngineLock.h"
 
 namespace fbl::zsql {
@@ -177,8 +178,13 @@ std::wstring Literal(const smart_ptr<I_Value>& value, const I_LiteralStyle& styl
   switch (value->get_Category()) {
     case vcInteger: return std::to_wstring(value->get_LLong());
     case vcBoolean: return style.BooleanLiteral(value->get_Boolean());
-    case vcReal:  // a decimal's text is a literal with every digit it has
-      return value->get_Type() == kTypeNumeric ? value->get_String(-1).wstr() : DoubleLiteral(value->get_Double());
+    case vcReal: {  // a decimal's text is a literal with every digit it has, once it is plain digits
+      if (value->get_Type() == kTypeNumeric) {
+        std::wstring text = value->get_String(-1).wstr();
+        if (IsPlainDecimal(text)) return text;
+      }
+      return DoubleLiteral(value->get_Double());
+    }
     case vcBinary: return style.BytesLiteral(static_cast<const uint8_t*>(value->begin()), value->get_ByteLength());
     case vcDate: return DateLiteral(kTypeDate, value, style);
     case vcTime: return DateLiteral(kTypeTime, value, style);

@@ -114,6 +114,40 @@ TEST(BindLiterals, BooleansAndDoublesIgnoreTheLocale) {
   EXPECT_EQ(Paste(L"$1 $2 $3 $4 $5", Binds({yes, no, half, tiny, nan})), L"1 0 -2.5 1e-300 NULL");
 }
 
+// A decimal of an embedder's own kind goes into the SQL by its text only when that text is
+// plain digits; any other text could end the literal, so its number goes instead.
+class ForeignDecimal final : public fbl::Value_imp {
+ public:
+  explicit ForeignDecimal(std::wstring text) : mText(std::move(text)) { mIsNull = false; }
+  uint32_t get_Type() const override { return fbl::kTypeNumeric; }
+  fbl::VALUE_CATEGORY get_Category() const override { return fbl::vcReal; }
+  fbl::String get_String(int32_t) const override { return fbl::String(mText); }
+  void put_String(const fbl::String&) override {}
+  bool get_Boolean() const override { return true; }
+  void put_Boolean(bool) override {}
+  int32_t get_Long() const override { return 7; }
+  void put_Long(int32_t) override {}
+  int64_t get_LLong() const override { return 7; }
+  void put_LLong(int64_t) override {}
+  double get_Double() const override { return 7.5; }
+  void put_Double(double) override {}
+  uint32_t get_ByteLength() const override { return 0; }
+  void* begin() override { return nullptr; }
+  const void* begin() const override { return nullptr; }
+
+ private:
+  std::wstring mText;
+};
+
+TEST(BindLiterals, ADecimalGoesByItsTextOnlyWhenItIsPlainDigits) {
+  const fbl::smart_ptr<fbl::I_Value> plain(new ForeignDecimal(L"-12345678901234567890.125"));
+  const fbl::smart_ptr<fbl::I_Value> hostile(new ForeignDecimal(L"1) OR (1=1"));
+  for (const fbl::zsql::I_LiteralStyle* style :
+       {&fbl::zsql::StandardLiteralStyle(), &fbl::zsql::BackslashLiteralStyle(), &fbl::zsql::SqlServerLiteralStyle()}) {
+    EXPECT_EQ(Paste(L"$1 $2", Binds({plain, hostile}), *style), L"-12345678901234567890.125 7.5");
+  }
+}
+
 TEST(BindLiterals, MarkersAreTheLongestNumberedRun) {
   std::vector<fbl::smart_ptr<fbl::I_Value>> twelve;
   for (int i = 1; i <= 12; ++i) twelve.push_back(Long(i * 100));
