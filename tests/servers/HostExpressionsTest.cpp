@@ -14,6 +14,16 @@
 namespace zrtest {
 namespace {
 
+// Each record's line of the page text, from its "row" label to the line's end.
+std::vector<std::string> RowLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (at = text.find("row", at)) != std::string::npos; at = end) {
+    end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
 template <class Side>
 class HostExpressions : public OnServer<Side> {
  protected:
@@ -52,13 +62,8 @@ TYPED_TEST(HostExpressions, MatchTheServersOwnSql) {
       "CASE WHEN note IS NULL THEN 'none' ELSE CONCAT('note=', note) END, CASE WHEN flag THEN 'on' ELSE 'off' END "
       "FROM expr ORDER BY id");
   ASSERT_EQ(expected.size(), 3u);
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (at = text.find("row", at)) != std::string::npos; at = end) {
-    end = text.find('\n', at);
-    std::string line = text.substr(at, end - at);
-    std::erase(line, ',');
-    lines.push_back(line);
-  }
+  std::vector<std::string> lines = RowLines(text);
+  for (std::string& line : lines) std::erase(line, ',');
   ASSERT_EQ(lines.size(), expected.size()) << text;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string>& row = expected[i];
@@ -101,10 +106,9 @@ TYPED_TEST(HostExpressions, DatesBooleansAndNullsKeepTheirKind) {
     for (const std::string& cell : row) line += (line.empty() ? "" : " ") + cell;
     want.push_back(line);
   }
-  for (size_t at = 0, end; (at = text.find("row", at)) != std::string::npos; at = end) {
-    end = text.find('\n', at);
+  for (const std::string& line : RowLines(text)) {
     std::string squeezed;  // the columns' blanks as one
-    for (char c : text.substr(at, end - at)) {
+    for (char c : line) {
       if (c != ' ' || squeezed.back() != ' ') squeezed.push_back(c);
     }
     if (squeezed.back() == ' ') squeezed.pop_back();
