@@ -69,7 +69,8 @@ Shots RenderBlock(const TempDir& dir, const std::wstring& data, const std::strin
   EXPECT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + ShellQuote(dir.file("out/" + name + ".pdf").string()) + " " +
                        ShellQuote(dir.file(name + "-pdf").string())),
             0);
-  EXPECT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --screenshot=" +
+  // The virtual time budget lets the page's inlined pictures decode before the shot is taken.
+  EXPECT_EQ(RunCommand(HeadlessChromium(dir.file("profile")) + " --window-size=900,700 --virtual-time-budget=5000 --screenshot=" +
                        ShellQuote(shots.browser.string()) + " " +
                        ShellQuote("file://" + dir.file("out/" + name + ".html").string()) + " >/dev/null 2>&1"),
             0);
