@@ -318,14 +318,24 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
   }
   if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude * p.multiplier);
   // The shortest decimal that reads back as the double is the number the user wrote (2.675,
-  // not the binary 2.67499999...), rounded as a decimal whatever the C locale.
-  std::string buf(400, '\0');
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed);
-  if (res.ec != std::errc()) return std::wstring();
-  const std::string text(buf.data(), res.ptr);
-  const size_t point = text.find('.');
-  return FormatDigits(p, symbols, negative, text.substr(0, point),
-                      point == std::string::npos ? std::string() : text.substr(point + 1));
+  // not the binary 2.67499999...; 1e23, not 99999999999999991611392), rounded as a decimal
+  // whatever the C locale.
+  std::optional<ShortestDigits> shortest = ShortestOf(magnitude);
+  if (!shortest) return std::wstring();
+  const std::string& digits = shortest->digits;
+  const int32_t integerDigits = shortest->exponent + 1;
+  std::string integer, fraction;
+  if (integerDigits <= 0) {
+    fraction.assign(static_cast<size_t>(-integerDigits), '0');
+    fraction += digits;
+  } else if (static_cast<size_t>(integerDigits) >= digits.size()) {
+    integer = digits;
+    integer.append(static_cast<size_t>(integerDigits) - digits.size(), '0');
+  } else {
+    integer = digits.substr(0, static_cast<size_t>(integerDigits));
+    fraction = digits.substr(static_cast<size_t>(integerDigits));
+  }
+  return FormatDigits(p, symbols, negative, integer, fraction);
 }
 
 std::optional<std::wstring> FormatDecimalText(const NumberPattern& p, const LocaleSymbols& symbols,

@@ -120,9 +120,9 @@ TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
 }
 
 // A number is rounded as the decimal it reads as: the shortest digits that give the double
-// back (2.675, not the binary 2.67499999...), scaled for a percent sign and rounded half to
-// even, in fixed and scientific notation. Python's decimal module does the same rounding over
-// repr() of each value.
+// back (2.675, not the binary 2.67499999...; 1e23, not 99999999999999991611392), scaled for a
+// percent sign and rounded half to even, in fixed and scientific notation. Python's decimal
+// module does the same rounding over repr() of each value.
 TEST(ValueFormatter, NumbersRoundAsTheDecimalTheyReadAs) {
   ZR_REQUIRE_TOOLS("python3");
   struct Layout {
@@ -139,6 +139,12 @@ TEST(ValueFormatter, NumbersRoundAsTheDecimalTheyReadAs) {
     const int64_t units = static_cast<int64_t>(random() % 2000001) - 1000000;
     values.push_back(static_cast<double>(units) / (i % 2 ? 1000.0 : 8.0));  // decimal and binary halves
   }
+  // Past 2^53 a double's binary digits are not the number either: 1e23 is 99999999999999991611392.
+  for (double big : {9.223372036854776e18, 1e23, -1.2345678901234567e25, 5e-324}) values.push_back(big);
+  for (int i = 0; i < 100; ++i) {
+    const double units = static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000);
+    values.push_back(units * std::pow(10.0, static_cast<int>(random() % 20) + 12));
+  }
   zrtest::TempDir dir;
   std::ofstream(dir.file("values.txt")) << [&] {
     std::ostringstream lines;
@@ -149,7 +155,8 @@ TEST(ValueFormatter, NumbersRoundAsTheDecimalTheyReadAs) {
     return lines.str();
   }();
   std::ofstream(dir.file("round.py")) << R"(import sys
-from decimal import Decimal, ROUND_HALF_EVEN
+from decimal import Decimal, ROUND_HALF_EVEN, getcontext
+getcontext().prec = 400
 for line in open(sys.argv[1]):
     d = Decimal(repr(float(line)))
     for places, shift in ((2, 0), (0, 0), (1, 0), (1, 2)):
