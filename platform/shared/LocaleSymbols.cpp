@@ -30,6 +30,8 @@ LocaleSymbols ReadSymbols(const std::string& systemName) {
   symbols.group = FromUtf8(nl_langinfo_l(THOUSEP, locale));
   Read(locale, RADIXCHAR, symbols.decimal);
   Read(locale, CURRENCY_SYMBOL, symbols.currency);
+  Read(locale, INT_CURR_SYMBOL, symbols.currencyCode);  // "USD ": the code and a separator
+  symbols.currencyCode = symbols.currencyCode.substr(0, 3);
   for (int m = 0; m < 12; ++m) {
     Read(locale, static_cast<nl_item>(MON_1 + m), symbols.months[m]);
     Read(locale, static_cast<nl_item>(ABMON_1 + m), symbols.shortMonths[m]);

@@ -11,6 +11,7 @@ struct LocaleSymbols {
   std::wstring decimal = L".";
   std::wstring group = L",";
   std::wstring currency = L"\u00A4";
+  std::wstring currencyCode = L"XXX";  // ISO 4217; XXX is "no currency"
   std::array<std::wstring, 12> months{L"January", L"February", L"March", L"April", L"May", L"June",
                                       L"July", L"August", L"September", L"October", L"November", L"December"};
   std::array<std::wstring, 12> shortMonths{L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",

@@ -16,7 +16,8 @@ namespace {
 constexpr wchar_t kPerMille = L'\u2030';
 constexpr wchar_t kCurrencySign = L'\u00A4';
 
-bool IsNumberChar(wchar_t c) { return c == L'#' || c == L'0' || c == L',' || c == L'.'; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsNumberChar(wchar_t c) { return c == L'#' || IsDigit(c) || c == L'@' || c == L',' || c == L'.'; }
 
 // The pieces of one sub-pattern ("prefix number suffix").
 struct SubPattern {
@@ -62,7 +63,10 @@ SubPattern ReadSubPattern(const std::wstring& text, const LocaleSymbols& symbols
       sub.multiplier = 1000;
       literal(std::wstring(1, kPerMille));
     } else if (c == kCurrencySign) {
-      literal(symbols.currency);
+      // One sign is the locale's symbol, two or more its ISO code ("¤¤" gives "USD").
+      size_t signs = 1;
+      for (; i + 1 < text.size() && text[i + 1] == kCurrencySign; ++i) ++signs;
+      literal(signs == 1 ? symbols.currency : symbols.currencyCode);
     } else {
       literal(std::wstring(1, c));
     }
@@ -85,10 +89,10 @@ bool ReadNumberPart(const std::wstring& number, NumberPattern& out) {
       betweenCommas = sinceComma;
       sinceComma = 0;
       ++commas;
-    } else if (c == L'0' || c == L'#') {
+    } else if (IsDigit(c) || c == L'#' || c == L'@') {
       ++digits;
       ++sinceComma;
-      if (c == L'0') ++out.minInteger;
+      if (IsDigit(c)) ++out.minInteger;
     }
   }
   out.maxInteger = digits;
@@ -98,8 +102,28 @@ bool ReadNumberPart(const std::wstring& number, NumberPattern& out) {
   }
   out.minFraction = out.maxFraction = 0;
   for (wchar_t c : fraction) {
-    if (c == L'0') ++out.minFraction;
-    if (c == L'0' || c == L'#') ++out.maxFraction;
+    if (IsDigit(c)) ++out.minFraction;
+    if (IsDigit(c) || c == L'#') ++out.maxFraction;
+  }
+  // Digits 1-9 ("#,##0.05", "#,#50") are a rounding increment in units of the last place.
+  std::string increment;
+  for (wchar_t c : integer + fraction) {
+    if (IsDigit(c) || c == L'#') increment.push_back(c == L'#' ? '0' : static_cast<char>(c));
+  }
+  const size_t first = increment.find_first_not_of('0');
+  if (e == std::wstring::npos && first != std::string::npos && increment.size() - first <= 18) {
+    out.increment = std::stoull(increment.substr(first));
+  }
+  // '@' are significant digits always shown, a '#' after them one shown when needed ("@@##").
+  const size_t at = mantissa.find(L'@');
+  if (at != std::wstring::npos && e == std::wstring::npos) {
+    for (size_t i = at; i < mantissa.size(); ++i) {
+      out.minSignificant += mantissa[i] == L'@';
+      out.maxSignificant += mantissa[i] == L'@' || mantissa[i] == L'#';
+    }
+    out.minInteger = 1;
+    out.maxInteger = 1;
+    out.increment = 0;
   }
   if (e != std::wstring::npos) {
     const std::wstring exponent = number.substr(e + 1);
@@ -108,7 +132,7 @@ bool ReadNumberPart(const std::wstring& number, NumberPattern& out) {
     for (wchar_t c : exponent) out.minExponent += c == L'0';
     if (out.minExponent == 0) out.minExponent = 1;
   }
-  return digits + out.maxFraction > 0;
+  return digits + out.maxFraction + out.maxSignificant > 0;
 }
 
 std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
@@ -154,6 +178,17 @@ std::wstring Assemble(const NumberPattern& p, const LocaleSymbols& symbols, bool
   return text;
 }
 
+// One more, in place: "129" becomes "130", "99" becomes "100".
+void AddOne(std::string& digits) {
+  size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i == 0) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[i - 1];
+  }
+}
+
 // Rounds the decimal integer.fraction half to even at `places` fraction digits, in place.
 void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
   if (fraction.size() <= places) {
@@ -166,13 +201,7 @@ void RoundHalfEven(std::string& integer, std::string& fraction, size_t places) {
   const char last = places > 0 ? fraction.back() : integer.empty() ? '0' : integer.back();
   if (next < '5' || (next == '5' && !beyondHalf && (last - '0') % 2 == 0)) return;
   std::string digits = integer + fraction;
-  size_t i = digits.size();
-  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-  if (i == 0) {
-    digits.insert(digits.begin(), '1');
-  } else {
-    ++digits[i - 1];
-  }
+  AddOne(digits);
   integer = digits.substr(0, digits.size() - places);
   fraction = digits.substr(digits.size() - places);
 }
@@ -264,14 +293,108 @@ std::wstring FormatEngineering(const NumberPattern& p, const LocaleSymbols& symb
                   ExponentText(p, exponent));
 }
 
+// The decimal digits times a small number, by long multiplication.
+std::string Multiply(const std::string& digits, uint64_t factor) {
+  std::string product(digits.size(), '0');
+  unsigned __int128 carry = 0;
+  for (size_t i = digits.size(); i-- > 0;) {
+    carry += static_cast<unsigned __int128>(digits[i] - '0') * factor;
+    product[i] = static_cast<char>('0' + static_cast<int>(carry % 10));
+    carry /= 10;
+  }
+  for (; carry > 0; carry /= 10) product.insert(product.begin(), static_cast<char>('0' + static_cast<int>(carry % 10)));
+  return product;
+}
+
+// Rounds the decimal integer.fraction, in place, to the nearest multiple of `increment` units
+// of the `places`-th fraction place, half to even on the multiple, all in decimal: the value
+// in those units is divided by the increment digit by digit, and the remainder with the
+// digits past the places decides the rounding.
+void RoundToIncrement(std::string& integer, std::string& fraction, uint64_t increment, size_t places) {
+  if (fraction.size() < places) fraction.append(places - fraction.size(), '0');
+  const std::string units = integer + fraction.substr(0, places);
+  const std::string rest = fraction.substr(places);
+  std::string quotient;
+  uint64_t remainder = 0;
+  for (char digit : units) {
+    const unsigned __int128 part = static_cast<unsigned __int128>(remainder) * 10 + static_cast<unsigned>(digit - '0');
+    quotient.push_back(static_cast<char>('0' + static_cast<int>(part / increment)));
+    remainder = static_cast<uint64_t>(part % increment);
+  }
+  if (quotient.empty()) quotient = "0";
+  // Twice the remainder against the increment, the digits past the places as a fraction of
+  // one unit: above half of the increment rounds up, exactly half to the even multiple.
+  const unsigned __int128 twice = static_cast<unsigned __int128>(remainder) * 2;
+  const size_t nonZero = rest.find_first_not_of('0');
+  int order;  // the remainder and rest against half the increment
+  if (twice + 1 < increment) {
+    order = -1;
+  } else if (twice + 1 == increment) {  // half an increment is a half unit more than the remainder
+    const char next = rest.empty() ? '0' : rest[0];
+    order = next < '5' ? -1 : next > '5' || rest.find_first_not_of('0', 1) != std::string::npos ? 1 : 0;
+  } else if (twice == increment) {
+    order = nonZero == std::string::npos ? 0 : 1;
+  } else {
+    order = 1;
+  }
+  const bool odd = (quotient.back() - '0') % 2 == 1;
+  if (order > 0 || (order == 0 && odd)) AddOne(quotient);
+  std::string rounded = Multiply(quotient, increment);
+  if (rounded.size() <= places) rounded.insert(0, places - rounded.size() + 1, '0');
+  integer = rounded.substr(0, rounded.size() - places);
+  fraction = rounded.substr(rounded.size() - places);
+}
+
+// The decimal integer.fraction with the pattern's significant digits ("@@##": two to four),
+// rounded half to even in decimal: in the fraction for a value below ten to the power of
+// those digits, in the integer (filled with zeros) above it.
+std::wstring FormatSignificant(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, std::string integer,
+                               std::string fraction) {
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  const auto most = static_cast<size_t>(p.maxSignificant), least = static_cast<size_t>(p.minSignificant);
+  NumberPattern shown = p;
+  if (!integer.empty() && integer.size() >= most) {
+    const size_t zeros = integer.size() - most;
+    std::string kept = integer.substr(0, most), rest = integer.substr(most) + fraction;
+    RoundHalfEven(kept, rest, 0);
+    integer = kept + std::string(zeros, '0');
+    fraction.clear();
+    shown.minFraction = shown.maxFraction = 0;
+    return Assemble(shown, symbols, negative, integer, fraction, L"");
+  }
+  // Below ten to the power of those digits they reach into the fraction: past the integer's
+  // digits, or past the zeros that open the fraction of a value below 1.
+  const size_t leading = integer.empty() ? std::min(fraction.find_first_not_of('0'), fraction.size()) : 0;
+  if (integer.empty() && leading == fraction.size()) {  // zero: "@@@" shows 0.00
+    fraction.assign(least - 1, '0');
+    shown.minFraction = shown.maxFraction = static_cast<int32_t>(least - 1);
+    return Assemble(shown, symbols, negative, integer, fraction, L"");
+  }
+  RoundHalfEven(integer, fraction, integer.empty() ? leading + most : most - integer.size());
+  // A carry (9.99 to 10.0, 0.0999 to 0.100) moved the first significant digit one place up.
+  const size_t first = integer.find_first_not_of('0');
+  const size_t integerDigits = first == std::string::npos ? 0 : integer.size() - first;
+  const size_t opening = integerDigits > 0 ? 0 : std::min(fraction.find_first_not_of('0'), fraction.size());
+  const auto places = [&](size_t digits) {
+    return integerDigits > 0 ? (digits > integerDigits ? digits - integerDigits : 0) : opening + digits;
+  };
+  fraction.resize(std::min(places(most), fraction.size()));
+  shown.minFraction = static_cast<int32_t>(std::min(places(least), fraction.size()));
+  shown.maxFraction = static_cast<int32_t>(fraction.size());
+  return Assemble(shown, symbols, negative, integer, fraction, L"");
+}
+
 // The decimal integer.fraction scaled by the pattern's percent or per-mille sign and rounded
-// half to even at its fraction digits, both in decimal, so no binary neighbour decides a half.
+// half to even at its fraction digits (or to its rounding increment), both in decimal, so no
+// binary neighbour decides a half.
 std::wstring FormatDigits(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, std::string integer,
                           std::string fraction) {
   const size_t shift = p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0;
   if (fraction.size() < shift) fraction.append(shift - fraction.size(), '0');
   integer += fraction.substr(0, shift);
   fraction.erase(0, shift);
+  if (p.maxSignificant > 0) return FormatSignificant(p, symbols, negative, integer, fraction);
+  if (p.increment > 1) RoundToIncrement(integer, fraction, p.increment, static_cast<size_t>(p.maxFraction));
   RoundHalfEven(integer, fraction, static_cast<size_t>(p.maxFraction));
   return Assemble(p, symbols, negative, integer, fraction, L"");
 }
@@ -302,6 +425,7 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
   // Exact digits: the magnitude as unsigned, so the most negative value has one too.
   const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   std::string digits = std::to_string(magnitude);
+  if (p.increment > 1 || p.maxSignificant > 0) return FormatDigits(p, symbols, value < 0, digits, std::string());
   if (magnitude != 0) digits.append(p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0, '0');
   return Assemble(p, symbols, value < 0, digits, std::string(static_cast<size_t>(p.minFraction), '0'), L"");
 }

@@ -11,8 +11,8 @@ namespace fbl {
 // A number pattern in the Unicode (LDML) notation: "#,##0.00", "0.0%", "#,##0.00 ¤",
 // "0.###E0", "#,##0;(#,##0)". In a pattern '0' is a digit always shown, '#' a digit shown
 // when needed, ',' the grouping separator, '.' the decimal point, '%' and '‰' scale by
-// 100 and 1000, '¤' is the currency sign, 'E' starts the exponent and 'text' is literal;
-// "##0.###E0" is engineering notation (exponents in multiples of 3).
+// 100 and 1000, '¤' is the currency sign ('¤¤' its ISO code), 'E' starts the exponent and
+// 'text' is literal; "##0.###E0" is engineering notation (exponents in multiples of 3).
 // The locale's separators and currency sign replace ',', '.' and '¤' on output.
 struct NumberPattern {
   std::wstring positivePrefix, positiveSuffix, negativePrefix, negativeSuffix;
@@ -26,6 +26,10 @@ struct NumberPattern {
   int32_t minExponent = 0;  // digits of the exponent; 0: no exponent
   bool exponentPlus = false;
   int32_t multiplier = 1;
+  uint64_t increment = 0;  // digits 1-9 in the pattern: values round to a multiple of this many
+                           // units of the last fraction place ("0.05": 5); 0 or 1: none
+  int32_t minSignificant = 0;  // '@' and the '#' after them ("@@##": 2 and 4); 0: none
+  int32_t maxSignificant = 0;
 };
 
 // Empty when the pattern has no digit at all.

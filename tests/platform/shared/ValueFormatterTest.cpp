@@ -86,6 +86,10 @@ TEST(ValueFormatter, NumbersByPatternKindAndLocale) {
       {int64_t{3}, L"0.0%", fbl::kFormatPercent, L"de-DE", L"300,0%"},
       {1234.5, L"#,##0.00 \u00A4", fbl::kFormatCurrency, L"de-DE", L"1.234,50 \u20AC"},
       {1234.5, L"#,##0.00 \u00A4", fbl::kFormatCurrency, L"en-US", L"1,234.50 $"},
+      // Two signs are the ISO code, as ICU's currencyDisplay 'code' shows it; no locale has none.
+      {1234.5, L"\u00A4\u00A4 #,##0.00", fbl::kFormatCurrency, L"en-US", L"USD 1,234.50"},
+      {-1234.5, L"#,##0.00 \u00A4\u00A4\u00A4", fbl::kFormatCurrency, L"de-DE", L"-1.234,50 EUR"},
+      {int64_t{5}, L"0 \u00A4\u00A4", fbl::kFormatCurrency, L"", L"5 XXX"},
       {-5.0, L"#,##0.00;(#,##0.00)", fbl::kFormatNumber, L"", L"(5.00)"},
       {int64_t{1234567}, L"#,##,##0", fbl::kFormatNumber, L"", L"12,34,567"},
       {0.5, L"#.##", fbl::kFormatNumber, L"", L".5"},
@@ -237,6 +241,97 @@ TEST(ValueFormatter, EngineeringPatternsTakeExponentsInMultiplesOfTheIntegerPlac
       EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << value << " as " << fbl::String(layout.pattern).getBufferA();
     }
   }
+}
+
+// A pattern and the options of Intl.NumberFormat that lay out the same text; "parentheses:
+// true" stands for a negative subpattern in parentheses.
+struct IcuLayout {
+  const wchar_t* pattern;
+  std::string options;
+};
+
+// Each value under each pattern shows as Node's ICU shows it: Intl.NumberFormat over the exact
+// decimal (a double by its shortest digits), rounding half to even, no sign on a zero.
+void ExpectAsIcu(const std::vector<IcuLayout>& layouts, const std::vector<Input>& values) {
+  std::ostringstream script;
+  script << "const values = [";
+  for (const Input& value : values) {
+    char buf[32];
+    const auto* whole = std::get_if<int64_t>(&value);
+    script << "'"
+           << (whole ? std::to_string(*whole)
+                     : std::string(buf, std::to_chars(buf, buf + sizeof buf, std::get<double>(value)).ptr))
+           << "',";
+  }
+  script << "];\nconst layouts = [";
+  for (const IcuLayout& layout : layouts) script << "{" << layout.options << "},";
+  script << "];\nfor (const v of values) for (const o of layouts) {\n"
+            "  const t = new Intl.NumberFormat('en-US', {roundingMode: 'halfEven', signDisplay: 'negative', ...o}).format(v);\n"
+            "  console.log(o.parentheses && t.startsWith('-') ? '(' + t.slice(1) + ')' : t);\n}\n";
+  zrtest::TempDir dir;
+  std::ofstream(dir.file("icu.js")) << script.str();
+  int status = 0;
+  std::istringstream oracle(zrtest::CommandOutput("node " + zrtest::ShellQuote(dir.file("icu.js").string()), &status));
+  ASSERT_EQ(status, 0);
+  for (const Input& value : values) {
+    for (const IcuLayout& layout : layouts) {
+      std::string expected;
+      ASSERT_TRUE(std::getline(oracle, expected));
+      const auto text = Run(*fbl::CreateLocalValueFormater(layout.pattern, fbl::kFormatNumber, L""), value);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << fbl::String(layout.pattern).getBufferA();
+    }
+  }
+}
+
+// Seeded values around the places a pattern rounds at: whole numbers, and doubles of every
+// size and of halves.
+std::vector<Input> SeededValues(std::vector<Input> values) {
+  std::mt19937 random(20261228);
+  for (int i = 0; i < 200; ++i) {
+    const int64_t units = static_cast<int64_t>(random() % 2000001) - 1000000;
+    if (i % 4 == 0) {
+      values.emplace_back(units * static_cast<int64_t>(random() % 100000));
+    } else if (i % 4 == 1) {
+      values.emplace_back(static_cast<double>(units) / 40.0);  // halves of a 0.05 increment
+    } else {
+      values.emplace_back(static_cast<double>(units) * std::pow(10.0, static_cast<int>(random() % 30) - 15));
+    }
+  }
+  return values;
+}
+
+// Digits 1-9 in a pattern are a rounding increment ("#,##0.05" rounds to five hundredths),
+// half to even on the multiple, as Intl's roundingIncrement.
+TEST(ValueFormatter, RoundingIncrementsOfThePattern) {
+  ZR_REQUIRE_TOOLS("node");
+  ExpectAsIcu({{L"#,##0.05", "roundingIncrement: 5, minimumFractionDigits: 2, maximumFractionDigits: 2"},
+               {L"0.25", "roundingIncrement: 25, minimumFractionDigits: 2, maximumFractionDigits: 2, useGrouping: false"},
+               {L"#,##0.2", "roundingIncrement: 2, minimumFractionDigits: 1, maximumFractionDigits: 1"},
+               {L"#,#50", "roundingIncrement: 50, maximumFractionDigits: 0, minimumIntegerDigits: 2"},
+               {L"0.0%;(0.0%)", "minimumFractionDigits: 1, maximumFractionDigits: 1, style: 'percent', "
+                                "useGrouping: false, parentheses: true"}},
+              SeededValues({0.125, 0.075, 0.025, -0.025, 2.5, 1.1, 0.0, 999.975, 24.0, 25.0, 75.0, 125.0, -1e-9,
+                            int64_t{1234}, int64_t{-75}, int64_t{25}, std::numeric_limits<int64_t>::max()}));
+  // A decimal text rounds by its own digits.
+  const auto decimal = fbl::CreateLocalValueFormater(L"#,##0.05", fbl::kFormatNumber, L"")->FormatDecimal(
+      fbl::String(L"12345678901234567890.025000000001"));
+  ASSERT_TRUE(decimal);
+  EXPECT_EQ(decimal->wstr(), L"12,345,678,901,234,567,890.05");
+}
+
+// '@' in a pattern are significant digits ("@@##": two to four), rounded half to even as
+// decimals, as Intl's minimum and maximum significant digits.
+TEST(ValueFormatter, SignificantDigitsOfThePattern) {
+  ZR_REQUIRE_TOOLS("node");
+  const auto digits = [](int least, int most, bool grouping) {
+    return "minimumSignificantDigits: " + std::to_string(least) + ", maximumSignificantDigits: " + std::to_string(most) +
+           ", useGrouping: " + (grouping ? "true" : "false");
+  };
+  ExpectAsIcu({{L"@@@", digits(3, 3, false)}, {L"@@##", digits(2, 4, false)}, {L"#,@@#", digits(2, 3, true)},
+               {L"@", digits(1, 1, false)}, {L"@@@@@@@@@@@@@@@@@@@@", digits(20, 20, false)}},
+              SeededValues({0.0, 0.0999, 0.999, 9.996, 99.95, 99500.0, 0.00012345, 1.5, 2.5, 125.0, -0.0015, 1e23,
+                            5e-324, int64_t{99500}, int64_t{-12345}, std::numeric_limits<int64_t>::min()}));
 }
 
 // A decimal text keeps every digit: no double stands between a NUMERIC value and its text.
