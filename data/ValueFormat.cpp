@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <optional>
 
 #include "LT/text/DecimalText.h"
 #include "LT/text/Utf8.h"
@@ -50,23 +53,66 @@ std::unique_ptr<String> FormatWholeNumber(const I_Value& value, const std::wstri
   return SecondsToDateTime(number, stamp) ? formatter->FormatDateTime(&stamp) : nullptr;
 }
 
+// The text without the blanks around it (CHAR columns pad theirs).
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A text that is a decimal number and nothing else, blanks around it aside: digits with a
+// sign, a point and an exponent ("-12.5", "1e5"); not the hexadecimal, infinite or NaN texts
+// that strtod also reads.
+bool IsNumberText(const std::string& padded) {
+  const std::string text = Trimmed(padded);
+  size_t i = 0, digits = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    if (++i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
+// The double a text spells: a decimal number, or NaN or an infinity as PostgreSQL writes
+// them (its double and NUMERIC columns keep those as text); none for any other text.
+std::optional<double> NumberOfText(const std::string& padded) {
+  const std::string text = Trimmed(padded);
+  if (IsNumberText(text)) return std::strtod(text.c_str(), nullptr);
+  std::string word;
+  for (char c : text) word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+  const bool negative = !word.empty() && word[0] == '-';
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
+  if (word == "infinity" || word == "inf") return negative ? -HUGE_VAL : HUGE_VAL;
+  return std::nullopt;
+}
+
 // A number by the formatter: a decimal or a text by its own digits where they are a plain
-// decimal (NUMERIC keeps more digits than a double), anything else by its double.
+// decimal (NUMERIC keeps more digits than a double), anything else by its double. A text that
+// is no number gives no text, so it shows as itself rather than as 0.
 std::unique_ptr<String> FormatReal(const I_ValueFormater& formatter, const I_Value& value) {
   const VALUE_CATEGORY category = value.get_Category();
-  if (value.get_Type() == kTypeNumeric || category == vcString || category == vcText) {
-    if (auto text = formatter.FormatDecimal(value.get_String(-1))) return text;
+  const bool text = category == vcString || category == vcText;
+  if (value.get_Type() == kTypeNumeric || text) {
+    const String digits = value.get_String(-1);
+    if (auto shown = formatter.FormatDecimal(digits)) return shown;
+    if (text) {
+      const std::optional<double> number = NumberOfText(digits.getBufferA());
+      return number ? formatter.FormatDouble(&*number) : nullptr;
+    }
   }
   const double number = value.get_Double();
   return formatter.FormatDouble(&number);
-}
-
-// A text that is a decimal number and nothing else.
-bool IsNumberText(const std::string& text) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  std::strtod(text.c_str(), &end);
-  return end && *end == '\0';
 }
 
 // The format kind a pattern without one asks of a text: a number's for a number, a date's
@@ -83,22 +129,28 @@ std::unique_ptr<String> FormatByText(const I_Value& value, const std::wstring& p
   if (f == 0 && !pattern.empty()) f = FormatKindForText(value.get_String(-1).getBufferA());
   if (f >= kNumber && f <= kScientific) return FormatReal(*MakeFormatter(pattern, f, locale), value);
   if (!IsDateFormat(f)) return nullptr;
+  return FormatDateText(*MakeFormatter(pattern, f, locale), value.get_String(-1));
+}
+
+}  // namespace
+
+std::unique_ptr<String> FormatDateText(const I_ValueFormater& formatter, const String& text) {
   DTFormat format;
   GetCurrentDateTimeFormat(format);
   format.mDateOrder = DTFormat::kYearMonthDay;
-  const auto formatter = MakeFormatter(pattern, f, locale);
-  const String text = value.get_String(-1);
   const std::string narrow = text.getBufferA();
   const bool hasDate = text.find(L'-') >= 0, hasTime = text.find(L':') >= 0;
   if (hasDate && hasTime) {
     uint64_t stamp = 0;
-    return Convert_str_datetime_aa_fast(narrow.c_str(), format, &stamp) ? formatter->FormatDateTime(&stamp) : nullptr;
+    return Convert_str_datetime_aa_fast(narrow.c_str(), format, &stamp) ? formatter.FormatDateTime(&stamp) : nullptr;
   }
   uint32_t code = 0;
-  if (hasDate) return Convert_str_date_aa_fast(narrow.c_str(), format, &code) ? formatter->FormatDate(&code) : nullptr;
-  if (hasTime) return Convert_str_time_aa_fast(narrow.c_str(), format, &code) ? formatter->FormatTime(&code) : nullptr;
+  if (hasDate) return Convert_str_date_aa_fast(narrow.c_str(), format, &code) ? formatter.FormatDate(&code) : nullptr;
+  if (hasTime) return Convert_str_time_aa_fast(narrow.c_str(), format, &code) ? formatter.FormatTime(&code) : nullptr;
   return nullptr;
 }
+
+namespace {
 
 bool IsNumberKind(int kind) { return kind >= 4 && kind <= 15; }
 bool IsDateKind(int kind) { return kind >= 16 && kind <= 18; }

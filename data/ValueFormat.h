@@ -5,6 +5,7 @@
 
 #include "LT/props/LSceneProperty.h"
 #include "platform/shared/Value.h"
+#include "platform/shared/ValueFormatter.h"
 
 namespace fbl::zsql {
 
@@ -18,6 +19,11 @@ namespace fbl::zsql {
 // kind are seconds since 1970-01-01 00:00:00 UTC. Takes the engine lock.
 std::unique_ptr<std::wstring> FormatValue(int valueKind, smart_ptr<const I_Value> value, const std::wstring& pattern,
                                           int formatKind, const std::wstring& locale);
+
+// A date, time or date and time that a text spells ("2024-01-31", "10:00", "2024-01-31
+// 10:00:00") by the formatter's date operations; null for any other text. The caller holds
+// the engine lock.
+std::unique_ptr<String> FormatDateText(const I_ValueFormater& formatter, const String& text);
 
 // A cursor's value-type code to a value kind: 2-14 give code + 1, 16-30 the code, others 0.
 int CursorTypeToFormatType(unsigned int code);

@@ -92,6 +92,17 @@ TEST(ValueFormat, PathsByValueKindAndFormatKind) {
       {24, Text(L"2024-03-05 10:30:00"), L"dd.MM.yyyy", 0, L"", L"05.03.2024"},
       {24, Text(L"1234.5"), L"#,##0.00", 0, L"", L"1,234.50"},
       {24, Text(L"West"), L"#,##0.00", 0, L"", nullptr},
+      // A text that is no decimal number shows as itself, not as 0, even under a number kind.
+      {20, Text(L"West"), L"", 1, L"", nullptr},
+      {24, Text(L"0x1A"), L"#,##0.00", 0, L"", nullptr},
+      {24, Text(L"nan"), L"0.00", 0, L"", nullptr},
+      {20, Text(L"1e5"), L"#,##0", 0, L"", L"100,000"},
+      {24, Text(L"  12.5  "), L"0.00", 0, L"", L"12.50"},  // a CHAR column's blanks
+      // PostgreSQL keeps NaN and the infinities of its double and NUMERIC columns as text;
+      // they show as ICU shows those doubles.
+      {14, Text(L"NaN"), L"#,##0.00", 0, L"", L"NaN"},
+      {14, Text(L"Infinity"), L"#,##0.00", 0, L"", L"\u221E"},
+      {14, Text(L"-Infinity"), L"0.00E0", 0, L"", L"-\u221E"},
       {20, Text(L"1234.5"), L"#,##0.0", 1, L"", L"1,234.5"},
       {0, Double(3.5), L"", 1, L"", L"3.5"},
       // A column of no declared type (a computed one): the value's own kind.
