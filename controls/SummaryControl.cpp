@@ -4,6 +4,7 @@
 #include "LT/text/DecimalText.h"
 #include "LT/text/NumberText.h"
 #include "controls/SummaryDescriptor.h"
+#include "data/ValueFormat.h"
 #include "platform/shared/EngineLock.h"
 
 namespace key = LT::key;
@@ -64,13 +65,17 @@ ZRecordText ZRP_Control_Summary::FormatSummaryValue(const LT::LSceneProperty& va
         value.GetType() == LT::LSceneProperty::kText ? LT::LDecimal::Parse(value.GetString()) : std::nullopt;
     const std::optional<int64_t> whole =
         value.GetType() == LT::LSceneProperty::kInt ? std::optional<int64_t>(value.GetInt()) : exact ? exact->Whole() : std::nullopt;
-    if (value.GetType() == LT::LSceneProperty::kText && !exact) return nullptr;  // a text shows as it is
-    if (whole) {
+    const bool plainText = value.GetType() == LT::LSceneProperty::kText && !exact;
+    if (plainText) {
+      // Dates and times reach summaries as their ISO text: a minimum or maximum of them takes
+      // the pattern as the column's values do; any other text shows as it is.
+      text = fbl::zsql::FormatDateText(*mFormatter, fbl::String(value.GetString()));
+    } else if (whole) {
       text = mFormatter->FormatLLong(&*whole);
     } else if (exact) {
       text = mFormatter->FormatDecimal(fbl::String(value.GetString()));  // every digit of an exact total
     }
-    if (!text && !whole) {
+    if (!text && !whole && !plainText) {
       const double number = value.GetDouble();
       text = mFormatter->FormatDouble(&number);
     }

@@ -1,6 +1,6 @@
 // Summaries over text and date columns of SQLite equal SQLite's own aggregates: minima and
 // maxima are the first and last text or date, sums and averages count a text as the number
-// it starts with.
+// it starts with. A pattern shows the first and last date as strftime writes them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -29,7 +29,7 @@ TEST(SummaryOfTexts, EqualSqlitesAggregates) {
     const char* sql;
   } kinds[] = {{L"4", "SUM"}, {L"0", "AVG"}, {L"3", "MIN"}, {L"2", "MAX"}, {L"1", "COUNT"}};
   E2eReport report(L"Things");
-  report.Band(L"reportbody", 4).Band(L"reportfooter", 24 * 10);
+  report.Band(L"reportbody", 4).Band(L"reportfooter", 24 * 12);
   int y = 0;
   for (const wchar_t* column : {L"name", L"d"}) {
     for (const auto& kind : kinds) {
@@ -38,6 +38,19 @@ TEST(SummaryOfTexts, EqualSqlitesAggregates) {
           .Add(L"summary", L"S" + label, 300, y, 400, 20, {{L"value", column}, {L"type", kind.type}});
       y += 24;
     }
+  }
+  const struct {
+    const wchar_t* label;
+    const wchar_t* type;
+    const wchar_t* pattern;
+    const char* sql;
+  } patterned[] = {{L"MINDAY_d", L"3", L"dd.MM.yyyy", "strftime('%d.%m.%Y', MIN(d))"},
+                   {L"MAXDAY_d", L"2", L"MM/dd/yyyy", "strftime('%m/%d/%Y', MAX(d))"}};
+  for (const auto& p : patterned) {
+    report.Add(L"label", std::wstring(L"L") + p.label, 60, y, 200, 20, {{L"label", p.label}})
+        .Add(L"summary", std::wstring(L"S") + p.label, 300, y, 400, 20,
+             {{L"value", L"d"}, {L"type", p.type}, {L"pattern", p.pattern}});
+    y += 24;
   }
   report.Write(dir.file("things.xml"));
   const HostRun run = RunHost({"render", "things.xml", "--data", "things.db", "--query", "SELECT name, d FROM things",
@@ -64,6 +77,10 @@ TEST(SummaryOfTexts, EqualSqlitesAggregates) {
         EXPECT_EQ(shown[label], expected) << label;
       }
     }
+  }
+  for (const auto& p : patterned) {
+    const std::string label = LT::ToUtf8String(p.label);
+    EXPECT_EQ(shown[label], *QuerySql(dir.file("things.db"), std::string("SELECT ") + p.sql + " FROM things")[0][0]) << label;
   }
 }
 
