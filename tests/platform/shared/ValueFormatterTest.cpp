@@ -185,64 +185,6 @@ for line in open(sys.argv[1]):
   }
 }
 
-// More integer places than required ones make engineering notation: the exponent a multiple
-// of the places, the significant digits the required integer places plus the fraction
-// places. Node's ICU (Intl, notation "engineering", multiples of 3) is the oracle over seeded
-// values; the examples of other multiples are those of the LDML rules.
-TEST(ValueFormatter, EngineeringPatternsTakeExponentsInMultiplesOfTheIntegerPlaces) {
-  ZR_REQUIRE_TOOLS("node");
-  const Case fixed[] = {
-      {-0.5, L"##0.###E0", fbl::kFormatScientific, L"", L"-500E-3"},
-      {12345.0, L"##0.#####E0", fbl::kFormatScientific, L"", L"12.345E3"},
-      {123456.0, L"##0.#####E0", fbl::kFormatScientific, L"", L"123.456E3"},
-      {12345.0, L"##0.##E0", fbl::kFormatScientific, L"", L"12.3E3"},
-      {0.00123, L"#0.###E0", fbl::kFormatScientific, L"", L"12.3E-4"},
-      {123456.0, L"###0.##E0", fbl::kFormatScientific, L"", L"12.3E4"},
-      {int64_t{-1500}, L"##0.00E0", fbl::kFormatScientific, L"de-DE", L"-1,50E3"},
-      {0.0, L"##0.###E00", fbl::kFormatScientific, L"", L"0E00"},
-      {0.0123, L"00.###E0", fbl::kFormatScientific, L"", L"12.3E-3"},  // all places required: no multiple
-  };
-  ExpectTexts(std::begin(fixed), std::end(fixed));
-
-  struct Layout {
-    const wchar_t* pattern;
-    int leastDigits, mostDigits;  // the significant digits the pattern asks for
-  };
-  const Layout layouts[] = {{L"##0.###E0", 1, 4}, {L"##0.##E0", 1, 3}, {L"##0.00E0", 3, 3}, {L"###.##E0", 1, 3},
-                            {L"###E0", 1, 21}, {L"##0E0", 1, 1}};
-  std::mt19937 random(20261228);
-  std::vector<double> values = {0.5, 999.95, 999.5, 1000.0, 0.00099995, 1234.5, 12.345, 0.000125, 1e-300, 5e300};
-  for (int i = 0; i < 300; ++i) {
-    const double units = static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000);
-    values.push_back(units * std::pow(10.0, static_cast<int>(random() % 25) - 15));
-  }
-  std::ostringstream script;
-  script << "const values = [";
-  for (double value : values) {
-    char buf[32];
-    script << std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr) << ",";
-  }
-  script << "];\nconst layouts = [";
-  for (const Layout& layout : layouts) script << "[" << layout.leastDigits << "," << layout.mostDigits << "],";
-  script << "];\nfor (const v of values) for (const [a, b] of layouts) console.log(new Intl.NumberFormat('en-US', "
-            "{notation: 'engineering', useGrouping: false, roundingMode: 'halfEven', minimumSignificantDigits: a, "
-            "maximumSignificantDigits: b}).format(v));\n";
-  zrtest::TempDir dir;
-  std::ofstream(dir.file("engineering.js")) << script.str();
-  int status = 0;
-  std::istringstream oracle(zrtest::CommandOutput("node " + zrtest::ShellQuote(dir.file("engineering.js").string()), &status));
-  ASSERT_EQ(status, 0);
-  for (double value : values) {
-    for (const Layout& layout : layouts) {
-      std::string expected;
-      ASSERT_TRUE(std::getline(oracle, expected));
-      const auto text = fbl::CreateLocalValueFormater(layout.pattern, fbl::kFormatScientific, L"")->FormatDouble(&value);
-      ASSERT_TRUE(text);
-      EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << value << " as " << fbl::String(layout.pattern).getBufferA();
-    }
-  }
-}
-
 // A pattern and the options of Intl.NumberFormat that lay out the same text; "parentheses:
 // true" stands for a negative subpattern in parentheses.
 struct IcuLayout {
@@ -284,6 +226,12 @@ void ExpectAsIcu(const std::vector<IcuLayout>& layouts, const std::vector<Input>
   }
 }
 
+// Intl's options for two to four significant digits and the like.
+std::string SignificantDigits(int least, int most, bool grouping) {
+  return "minimumSignificantDigits: " + std::to_string(least) + ", maximumSignificantDigits: " + std::to_string(most) +
+         ", useGrouping: " + (grouping ? "true" : "false");
+}
+
 // Seeded values around the places a pattern rounds at: whole numbers, and doubles of every
 // size and of halves.
 std::vector<Input> SeededValues(std::vector<Input> values) {
@@ -299,6 +247,40 @@ std::vector<Input> SeededValues(std::vector<Input> values) {
     }
   }
   return values;
+}
+
+// More integer places than required ones make engineering notation: the exponent a multiple
+// of the places, the significant digits the required integer places plus the fraction
+// places. Node's ICU (Intl, notation "engineering", multiples of 3) is the oracle over seeded
+// values; the examples of other multiples are those of the LDML rules.
+TEST(ValueFormatter, EngineeringPatternsTakeExponentsInMultiplesOfTheIntegerPlaces) {
+  ZR_REQUIRE_TOOLS("node");
+  const Case fixed[] = {
+      {-0.5, L"##0.###E0", fbl::kFormatScientific, L"", L"-500E-3"},
+      {12345.0, L"##0.#####E0", fbl::kFormatScientific, L"", L"12.345E3"},
+      {123456.0, L"##0.#####E0", fbl::kFormatScientific, L"", L"123.456E3"},
+      {12345.0, L"##0.##E0", fbl::kFormatScientific, L"", L"12.3E3"},
+      {0.00123, L"#0.###E0", fbl::kFormatScientific, L"", L"12.3E-4"},
+      {123456.0, L"###0.##E0", fbl::kFormatScientific, L"", L"12.3E4"},
+      {int64_t{-1500}, L"##0.00E0", fbl::kFormatScientific, L"de-DE", L"-1,50E3"},
+      {0.0, L"##0.###E00", fbl::kFormatScientific, L"", L"0E00"},
+      {0.0123, L"00.###E0", fbl::kFormatScientific, L"", L"12.3E-3"},  // all places required: no multiple
+  };
+  ExpectTexts(std::begin(fixed), std::end(fixed));
+
+  // Each pattern asks for so many significant digits.
+  const auto engineering = [](int least, int most) {
+    return "notation: 'engineering', " + SignificantDigits(least, most, false);
+  };
+  std::mt19937 random(20261228);
+  std::vector<Input> values = {0.5, 999.95, 999.5, 1000.0, 0.00099995, 1234.5, 12.345, 0.000125, 1e-300, 5e300};
+  for (int i = 0; i < 300; ++i) {
+    const double units = static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000);
+    values.emplace_back(units * std::pow(10.0, static_cast<int>(random() % 25) - 15));
+  }
+  ExpectAsIcu({{L"##0.###E0", engineering(1, 4)}, {L"##0.##E0", engineering(1, 3)}, {L"##0.00E0", engineering(3, 3)},
+               {L"###.##E0", engineering(1, 3)}, {L"###E0", engineering(1, 21)}, {L"##0E0", engineering(1, 1)}},
+              values);
 }
 
 // Digits 1-9 in a pattern are a rounding increment ("#,##0.05" rounds to five hundredths),
@@ -324,12 +306,9 @@ TEST(ValueFormatter, RoundingIncrementsOfThePattern) {
 // decimals, as Intl's minimum and maximum significant digits.
 TEST(ValueFormatter, SignificantDigitsOfThePattern) {
   ZR_REQUIRE_TOOLS("node");
-  const auto digits = [](int least, int most, bool grouping) {
-    return "minimumSignificantDigits: " + std::to_string(least) + ", maximumSignificantDigits: " + std::to_string(most) +
-           ", useGrouping: " + (grouping ? "true" : "false");
-  };
-  ExpectAsIcu({{L"@@@", digits(3, 3, false)}, {L"@@##", digits(2, 4, false)}, {L"#,@@#", digits(2, 3, true)},
-               {L"@", digits(1, 1, false)}, {L"@@@@@@@@@@@@@@@@@@@@", digits(20, 20, false)}},
+  ExpectAsIcu({{L"@@@", SignificantDigits(3, 3, false)}, {L"@@##", SignificantDigits(2, 4, false)},
+               {L"#,@@#", SignificantDigits(2, 3, true)}, {L"@", SignificantDigits(1, 1, false)},
+               {L"@@@@@@@@@@@@@@@@@@@@", SignificantDigits(20, 20, false)}},
               SeededValues({0.0, 0.0999, 0.999, 9.996, 99.95, 99500.0, 0.00012345, 1.5, 2.5, 125.0, -0.0015, 1e23,
                             5e-324, int64_t{99500}, int64_t{-12345}, std::numeric_limits<int64_t>::min()}));
 }
