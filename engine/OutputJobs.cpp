@@ -77,9 +77,16 @@ PaperPoints PaperInPoints(ZReport& report) {
   return {DeviceToPoints(size.width, report.pageSetup.scaleX), DeviceToPoints(size.height, report.pageSetup.scaleY)};
 }
 
+// Pixels per inch of a picture of the page: a device unit is a pixel at zoom 100, so the
+// picture prints at the paper's size.
+fbl::PictureResolution PictureResolutionOf(const ZReport& report) {
+  const double zoom = report.pageSetup.previewZoom / 100.0;
+  return {report.pageSetup.scaleX * zoom * 25.4, report.pageSetup.scaleY * zoom * 25.4};
+}
+
 // The picture's block and its kind; no block (kind 0) for a code without an encoder or a
 // failing encoder.
-uint32_t Encode(LT::LCairoDC& dc, uint32_t code, void*& block, uint32_t& size) {
+uint32_t Encode(LT::LCairoDC& dc, uint32_t code, fbl::PictureResolution resolution, void*& block, uint32_t& size) {
   cairo_surface_t* surface = dc.GetSurface();
   uint8_t* bytes = nullptr;
   switch (code) {
@@ -95,7 +102,7 @@ uint32_t Encode(LT::LCairoDC& dc, uint32_t code, void*& block, uint32_t& size) {
       try {
         cairo_surface_flush(surface);
         block = fbl::ConvertRAW2TIFF(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                                     cairo_image_surface_get_height(surface), size);
+                                     cairo_image_surface_get_height(surface), size, resolution);
         return kBlockPaintlib;
       } catch (const std::exception&) {
         block = nullptr;
@@ -143,7 +150,7 @@ uint32_t PrintToImage(ZReport& report, uint32_t page, void*& block, uint32_t& si
   dc.SetBrush(LT::LBrush(LT::GetWhiteColor()));
   dc.FillRect(0, 0, picture.width, picture.height);
   PageDrawer(report, dc).DrawPage(static_cast<int32_t>(page));
-  return Encode(dc, pictureCode, block, size);
+  return Encode(dc, pictureCode, PictureResolutionOf(report), block, size);
 }
 
 void PrintToPDF(ZReport& report, std::vector<uint8_t>& out, uint32_t start, uint32_t end) {

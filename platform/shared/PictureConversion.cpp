@@ -58,7 +58,12 @@ void RowToRGBA(const uint32_t* in, int32_t width, uint8_t* out) {
   }
 }
 
-void WriteTiff(TIFF* tiff, const uint32_t* pixels, int32_t width, int32_t height) {
+// A resolution that is no positive number would make the file unreadable to some readers.
+double Positive(double pixelsPerInch) {
+  return pixelsPerInch > 0.0 && pixelsPerInch < 1e6 ? pixelsPerInch : 72.0;
+}
+
+void WriteTiff(TIFF* tiff, const uint32_t* pixels, int32_t width, int32_t height, PictureResolution resolution) {
   const uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
@@ -69,6 +74,10 @@ void WriteTiff(TIFF* tiff, const uint32_t* pixels, int32_t width, int32_t height
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  // Baseline TIFF requires the resolution; without it viewers and printers guess the size.
+  TIFFSetField(tiff, TIFFTAG_XRESOLUTION, Positive(resolution.x));
+  TIFFSetField(tiff, TIFFTAG_YRESOLUTION, Positive(resolution.y));
+  TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
   std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
   for (int32_t y = 0; y < height; ++y) {
@@ -86,7 +95,7 @@ int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 }  // namespace
 
-void* ConvertRAW2TIFF(const void* pixels, int32_t width, int32_t height, uint32_t& size) {
+void* ConvertRAW2TIFF(const void* pixels, int32_t width, int32_t height, uint32_t& size, PictureResolution resolution) {
   size = 0;
   if (!pixels || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
     throw xException(0, "TIFF: no pixels to write");
@@ -103,7 +112,7 @@ void* ConvertRAW2TIFF(const void* pixels, int32_t width, int32_t height, uint32_
   TIFFOpenOptionsFree(options);
   if (!tiff) throw xException(0, "TIFF: no writer");
   try {
-    WriteTiff(tiff, static_cast<const uint32_t*>(pixels), width, height);
+    WriteTiff(tiff, static_cast<const uint32_t*>(pixels), width, height, resolution);
   } catch (...) {
     TIFFClose(tiff);
     throw;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,28 @@ TEST_F(Printing, ZoomSizesPicturesAndSvg) {
   const std::string atHalf = Print(report, fbl::zsql::kToHTML, 1, 1).bytes;
   report->put_PreviewZoom(100);
   EXPECT_EQ(Print(report, fbl::zsql::kToHTML, 1, 1).bytes, atHalf);
+}
+
+// A TIFF carries its resolution (baseline TIFF requires it): ImageMagick measures the page of
+// the picture as the paper, at every zoom.
+TEST_F(Printing, TiffMeasuresThePaper) {
+  ZR_REQUIRE_TOOLS("identify");
+  ReportPtr report = data.Report(kSales, FourPages());
+  for (const int zoom : {100, 50}) {
+    report->put_PreviewZoom(zoom);
+    WriteFile(dir.file("page.tif"), Print(report, fbl::zsql::kToPicture_TIFF, 1, 0).bytes);
+    const std::string measured = CommandOutput("identify -units PixelsPerInch -format '%w %h %x %y %[units]' " +
+                                               ShellQuote(dir.file("page.tif").string()));
+    std::istringstream fields(measured);
+    double width = 0, height = 0, across = 0, down = 0;
+    std::string units;
+    fields >> width >> height >> across >> down >> units;
+    EXPECT_EQ(units, "PixelsPerInch") << measured;
+    ASSERT_GT(across, 0) << measured;
+    ASSERT_GT(down, 0) << measured;
+    EXPECT_NEAR(width / across * 25.4, 210.0, 0.5) << zoom << ": " << measured;
+    EXPECT_NEAR(height / down * 25.4, 297.0, 0.5) << zoom << ": " << measured;
+  }
 }
 
 TEST_F(Printing, HtmlHeadAndPageGap) {
