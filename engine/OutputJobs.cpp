@@ -35,6 +35,20 @@ void LogInformation(ZReport& report, const std::wstring& text) {
 
 bool IsPage(ZReport& report, uint32_t page) { return page != 0 && page <= report.get_PageCount(); }
 
+// Asked for pages the report does not have, a job draws nothing; its output alone does not
+// say so (a PDF or PostScript document still holds one blank page), so the log does.
+void LogNoPage(ZReport& report, uint32_t page) {
+  const uint32_t count = report.get_PageCount();
+  report.LogError(L"Page " + std::to_wstring(page) + L" is not in the report, which has " + std::to_wstring(count) +
+                  (count == 1 ? L" page" : L" pages") + L": nothing is drawn");
+}
+
+bool IsPageLogged(ZReport& report, uint32_t page) {
+  if (IsPage(report, page)) return true;
+  LogNoPage(report, page);
+  return false;
+}
+
 // The pages a multi-page job draws. An end beyond the report stops at its last page, so no
 // blank pages follow.
 struct PageRange {
@@ -44,7 +58,9 @@ struct PageRange {
 
 PageRange RangeOf(ZReport& report, uint32_t start, uint32_t end) {
   const uint32_t count = report.get_PageCount();
-  return {start == 0 ? 1 : start, end == 0 ? count : std::min(end, count)};
+  const PageRange range{start == 0 ? 1 : start, end == 0 ? count : std::min(end, count)};
+  if (range.first > range.last) LogNoPage(report, range.first);
+  return range;
 }
 
 void DrawRange(PageDrawer& drawer, LT::I_LDC& dc, const PageRange& range) {
@@ -127,7 +143,7 @@ bool HasPixels(cairo_surface_t* surface) {
 
 std::wstring MakePagePreview(ZReport& report, uint32_t page) {
   StGlobalEngineUnlock unlock;
-  if (!IsPage(report, page)) return std::wstring();
+  if (!IsPageLogged(report, page)) return std::wstring();
   LogInformation(report, L"Generate preview for page " + std::to_wstring(page));
   LT::LRecordDC dc;
   PageDrawer(report, dc).DrawPage(static_cast<int32_t>(page));
@@ -182,7 +198,7 @@ void PrintToPostscript(ZReport& report, std::vector<uint8_t>& out, uint32_t star
 
 void PrintToSVG(ZReport& report, std::vector<uint8_t>& out, uint32_t page) {
   StGlobalEngineUnlock unlock;
-  if (!IsPage(report, page)) return;
+  if (!IsPageLogged(report, page)) return;
   LogInformation(report, L"Print to SVG");
   // Sized at the zoom the drawer scales to, so no zoom shrinks or clips the page.
   const LT::LSize size = ZoomedPageSize(report, static_cast<int32_t>(page));

@@ -1,7 +1,9 @@
 // Printing to disk and to memory: the output jobs by print target, the print event scripts
 // around them, and the table of the blocks handed out.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -74,22 +76,30 @@ std::vector<uint8_t> DocumentBytes(ZReport& report, uint32_t type, uint32_t star
   return bytes;
 }
 
+// ": " and the system's text of an error number (a full disk, a missing folder), or nothing.
+std::wstring SystemReason(int error) {
+  return error == 0 ? std::wstring() : L": " + LT::FromUtf8(std::strerror(error));
+}
+
 // Writes the file at the path ("wb"). A file that cannot be opened (a folder that does not
 // exist) gets nothing and the log says so; one that cannot be written completely is removed
 // and the failure logged, so no truncated file stays behind as if it were the output.
 void WriteFile(ZReport& report, const std::wstring& path, const uint8_t* bytes, size_t size) {
   LT::LFile file(path, L"wb");
   if (!file.IsOpen()) {
-    report.LogError(L"Unable to open the file \"" + path + L"\"");
+    report.LogError(L"Unable to open the file \"" + path + L"\"" + SystemReason(errno));
     return;
   }
   const bool written = file.WriteBytes(bytes, static_cast<uint32_t>(size));
-  if (file.Close() && written) return;
+  int failure = written ? 0 : errno;
+  const bool closed = file.Close();
+  if (closed && written) return;
+  if (failure == 0) failure = errno;
   // Only a plain file is taken away again: a device or pipe the path named stays.
   const std::filesystem::path target(LT::ToUtf8String(path));
   std::error_code error;
   if (std::filesystem::is_regular_file(target, error)) std::filesystem::remove(target, error);
-  report.LogError(L"Unable to write the file \"" + path + L"\"");
+  report.LogError(L"Unable to write the file \"" + path + L"\"" + SystemReason(failure));
 }
 
 void WriteFile(ZReport& report, const std::wstring& path, const std::vector<uint8_t>& bytes) {

@@ -192,8 +192,32 @@ TEST_F(Printing, DiskByTarget) {
   EXPECT_NO_THROW(report->PrintToDisk(fbl::CreateDiskLocation(dir.file("none/x.pdf").c_str()), fbl::zsql::kToPDF, 1,
                                       0));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none")));
-  EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to open the file"), std::wstring::npos);
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to open the file \"" + dir.file("none/x.pdf").wstring() +
+                                           L"\": No such file or directory"),
+            std::wstring::npos);
   EXPECT_NO_THROW(report->PrintToDisk(nullptr, fbl::zsql::kToPDF, 1, 0));
+}
+
+// Pages the report does not have give an empty output, or a document of one blank page where
+// the format needs a page: the log says that nothing was drawn.
+TEST_F(Printing, PagesOutsideTheReportAreLogged) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  ASSERT_EQ(report->get_PageCount(), 4u);
+  report->TakeLogs();
+  struct Case {
+    uint32_t type, start, end;
+  };
+  const Case cases[] = {{fbl::zsql::kToPDF, 9, 0},  {fbl::zsql::kToPostscript, 5, 9}, {fbl::zsql::kToHTML, 7, 0},
+                        {fbl::zsql::kToSVG, 9, 9},  {fbl::zsql::kToPageScript, 9, 0}, {fbl::zsql::kToPDF, 4, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.start) + "-" + std::to_string(c.end));
+    Print(report, c.type, c.start, c.end);
+    const bool outside = c.start > 4;
+    const std::wstring expected = L"!Page " + std::to_wstring(c.start) + L" is not in the report, which has 4 pages";
+    EXPECT_EQ(report->TakeLogs().wstr().find(expected) != std::wstring::npos, outside);
+  }
+  report->PrintToDisk(fbl::CreateDiskLocation(dir.file("none.pdf").c_str()), fbl::zsql::kToPDF, 6, 0);
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Page 6 is not in the report"), std::wstring::npos);
 }
 
 // A file the system lets grow only so far: the part written goes again, and the log says why.
@@ -211,7 +235,10 @@ TEST_F(Printing, AFileThatCannotBeWrittenCompletelyIsRemoved) {
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(std::filesystem::exists(dir.file("cut.pdf")));
-  EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to write the file"), std::wstring::npos);
+  // With the system's reason, which the caller has no other way to learn.
+  EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to write the file \"" + dir.file("cut.pdf").wstring() +
+                                           L"\": File too large"),
+            std::wstring::npos);
 }
 
 TEST_F(Printing, PdfPagesAndSize) {
