@@ -19,11 +19,15 @@ ZR_LAZY_FUNCTION(gLibcups, cupsFinishDocument);
 ZR_LAZY_FUNCTION(gLibcups, cupsFreeDestInfo);
 ZR_LAZY_FUNCTION(gLibcups, cupsFreeDests);
 ZR_LAZY_FUNCTION(gLibcups, cupsFreeOptions);
+ZR_LAZY_FUNCTION(gLibcups, cupsGetDestMediaByName);
 ZR_LAZY_FUNCTION(gLibcups, cupsGetDestMediaDefault);
 ZR_LAZY_FUNCTION(gLibcups, cupsGetDests2);
 ZR_LAZY_FUNCTION(gLibcups, cupsGetNamedDest);
 ZR_LAZY_FUNCTION(gLibcups, cupsLastErrorString);
 ZR_LAZY_FUNCTION(gLibcups, cupsStartDocument);
 ZR_LAZY_FUNCTION(gLibcups, cupsWriteRequestData);
+ZR_LAZY_FUNCTION(gLibcups, pwgMediaForLegacy);
+ZR_LAZY_FUNCTION(gLibcups, pwgMediaForPPD);
+ZR_LAZY_FUNCTION(gLibcups, pwgMediaForPWG);
 
 }  // namespace fbl

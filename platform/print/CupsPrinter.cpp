@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace fbl::print {
@@ -35,14 +36,37 @@ void Notify(JobMoment moment, const std::string& queue, int jobId) {
   if (Observer()) Observer()(moment, queue, jobId);
 }
 
-PrinterPage DefaultPage(cups_dest_t* dest) {
+std::optional<PrinterPage> PageOf(int width, int length) {
+  if (width <= 0 || length <= 0) return std::nullopt;
+  return PrinterPage{Points(width), Points(length), 0, 0};
+}
+
+// A size CUPS knows by name whatever the printer: PWG ("iso_a5_148x210mm"), legacy ("a5") or
+// PPD ("A5", "Letter") names.
+std::optional<PrinterPage> NamedPage(const std::string& media) {
+  const pwg_media_t* named = pwgMediaForPWG(media.c_str());
+  if (!named) named = pwgMediaForLegacy(media.c_str());
+  if (!named) named = pwgMediaForPPD(media.c_str());
+  return named ? PageOf(named->width, named->length) : std::nullopt;
+}
+
+// The sheet the job is drawn on: the media the job asks for, as the printer or CUPS knows it;
+// else the queue's default media; A4 when neither is known.
+PrinterPage JobPage(cups_dest_t* dest, const std::map<std::string, std::string>& options) {
+  const auto media = options.find("media");
+  const bool asked = media != options.end() && !media->second.empty();
   cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-  if (!info) return kA4;
   cups_size_t size = {};
-  const bool known = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
-  cupsFreeDestInfo(info);
-  if (!known || size.width <= 0 || size.length <= 0) return kA4;
-  return PrinterPage{Points(size.width), Points(size.length), 0, 0};
+  std::optional<PrinterPage> page;
+  if (info && asked && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media->second.c_str(), 0, &size)) {
+    page = PageOf(size.width, size.length);
+  }
+  if (!page && asked) page = NamedPage(media->second);
+  if (!page && info && cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size)) {
+    page = PageOf(size.width, size.length);
+  }
+  if (info) cupsFreeDestInfo(info);
+  return page ? *page : kA4;
 }
 
 }  // namespace
@@ -62,7 +86,7 @@ std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const s
     error = "No printer \"" + queue + "\": " + cupsLastErrorString();
     return nullptr;
   }
-  return std::unique_ptr<CupsPrinter>(new CupsPrinter(queue, title, options, DefaultPage(dest.dest)));
+  return std::unique_ptr<CupsPrinter>(new CupsPrinter(queue, title, options, JobPage(dest.dest, options)));
 }
 
 CupsPrinter::CupsPrinter(std::string queue, std::string title, std::map<std::string, std::string> options,

@@ -27,7 +27,8 @@ class CupsPrinter : public I_PrinterDevice {
                                            const std::map<std::string, std::string>& options, std::string& error);
   ~CupsPrinter() override;
 
-  // The queue's default media, A4 when it names none; PDF pages start at the paper's edge.
+  // The media the job's "media" option names, else the queue's default media, A4 when it
+  // names none; PDF pages start at the paper's edge.
   PrinterPage GetPage() const override { return mPage; }
   cairo_surface_t* CreateSurface(double width, double height) override;
   void StartPage() override {}

@@ -192,6 +192,34 @@ TEST_F(PrinterJob, PlainFunctionAndPrinterList) {
   EXPECT_NE(report->TakeLogs().wstr().find(L"Print to printer 'capture' with options 'copies=1'"), std::wstring::npos);
 }
 
+// The sheet is the media the job asks for, by any of the names CUPS knows, turned for
+// landscape; the job options reach the queue's device as given.
+TEST_F(PrinterJob, PagesAreTheMediaAskedFor) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  struct Case {
+    const wchar_t* options;
+    const char* size;
+    const char* device;  // a part of what the queue's device was handed, "" for nothing asked
+  };
+  const Case cases[] = {
+      {L"", "595 x 842 pts (A4)", ""},  // the queue names no media of its own
+      {L"media=na_letter_8.5x11in;copies=2;duplex=long", "612 x 792 pts (letter)", "2\n"},
+      {L"media=iso_a5_148x210mm", "420 x 595 pts (A5)", "media=iso_a5_148x210mm"},
+      {L"media=Letter", "612 x 792 pts (letter)", "media=Letter"},
+      {L"media=A3;orientation=landscape", "1191 x 842 pts (A3)", "orientation-requested=4"},
+      {L"media=no-such-paper", "595 x 842 pts (A4)", "media=no-such-paper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(LT::ToUtf8String(c.options));
+    const fs::path job = Print(report, c.options, 1, 1);
+    EXPECT_EQ(ReportField(CommandOutput("pdfinfo " + ShellQuote(job.string())), "Page size:"), c.size);
+    const std::string device = ReadFile(job.string() + ".options");
+    EXPECT_NE(device.find(c.device), std::string::npos) << device;
+  }
+  const std::string duplex = ReadFile(Print(report, L"duplex=long", 1, 1).string() + ".options");
+  EXPECT_NE(duplex.find("sides=two-sided-long-edge"), std::string::npos) << duplex;
+}
+
 // Sees every job this process submits, for the time of a test.
 struct JobObserverScope {
   explicit JobObserverScope(fbl::print::JobObserver observer) { fbl::print::SetJobObserver(std::move(observer)); }

@@ -47,6 +47,7 @@ std::string BackendScript(const fs::path& capture) {
   return "#!/bin/sh\n"
          "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; }\n"
          "out='" + capture.string() + "'/job-$1.pdf\n"
+         "printf '%s\\n%s\\n' \"$4\" \"$5\" > \"$out.options\"\n"
          "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
          "mv \"$out.part\" \"$out\"\n";
 }
