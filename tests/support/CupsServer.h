@@ -27,7 +27,8 @@ class NoCupsServerScope {
 
 // A private CUPS scheduler on 127.0.0.1 with everything in a temporary folder, for the time
 // of a test: the raw queues "capture" (the default) and "second", whose device copies every
-// job it prints into captureDir() as job-<id>.pdf, and "refusing", which accepts no jobs. While it runs, libcups clients of this
+// job it prints into captureDir() as job-<id>.pdf (and the copies and options it was handed, a line each, as
+// job-<id>.pdf.options), and "refusing", which accepts no jobs. While it runs, libcups clients of this
 // process (CUPS_SERVER) talk to it and to nothing else. The user running the test administers
 // it over a local socket, where the scheduler knows the caller by its user id.
 class CupsServer {
