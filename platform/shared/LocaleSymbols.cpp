@@ -1,12 +1,14 @@
 #include "platform/shared/LocaleSymbols.h"
 
 #include <langinfo.h>
+#include <stdint.h>
 #include <locale.h>
 
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "platform/shared/DateTime.h"
 #include "platform/shared/String.h"
 
 namespace fbl {
@@ -19,6 +21,22 @@ std::wstring FromUtf8(const char* text) { return String(text ? text : "", -1, "U
 void Read(locale_t locale, nl_item item, std::wstring& out) {
   const char* text = nl_langinfo_l(item, locale);
   if (text && *text) out = FromUtf8(text);
+}
+
+// glibc's week rules: a date (19971130) whose weekday is its day 1, the first day of the
+// week counted from that day 1, and the minimal days of the first week.
+void ReadWeekRules(locale_t locale, LocaleSymbols& symbols) {
+  union {
+    const char* text;
+    uintptr_t number;
+  } start{nl_langinfo_l(_NL_TIME_WEEK_1STDAY, locale)};
+  const auto day = static_cast<int32_t>(start.number);
+  const DateParts date{day / 10000, day / 100 % 100, day % 100};
+  const char* first = nl_langinfo_l(_NL_TIME_FIRST_WEEKDAY, locale);
+  const char* minimal = nl_langinfo_l(_NL_TIME_WEEK_1STWEEK, locale);
+  if (!IsValidDate(date) || !first || first[0] < 1 || first[0] > 7 || !minimal || minimal[0] < 1 || minimal[0] > 7) return;
+  symbols.firstDayOfWeek = (DayOfWeek(date) + first[0] - 1) % 7;
+  symbols.minimalDays = minimal[0];
 }
 
 LocaleSymbols ReadSymbols(const std::string& systemName) {
@@ -42,6 +60,7 @@ LocaleSymbols ReadSymbols(const std::string& systemName) {
   }
   Read(locale, AM_STR, symbols.am);
   Read(locale, PM_STR, symbols.pm);
+  ReadWeekRules(locale, symbols);
   freelocale(locale);
   return symbols;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace fbl {
@@ -20,6 +21,10 @@ struct LocaleSymbols {
   std::array<std::wstring, 7> shortDays{L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
   std::wstring am = L"AM";
   std::wstring pm = L"PM";
+  // Weeks: the day they start on (0 Sunday to 6 Saturday) and the days of a year's first week
+  // in that year, Monday and 1 (CLDR's world rules) without a locale.
+  int32_t firstDayOfWeek = 1;
+  int32_t minimalDays = 1;
 };
 
 // The symbols of a locale named like "en-US", "de_DE" or "de-DE.UTF-8", read once from the

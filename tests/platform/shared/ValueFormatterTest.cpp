@@ -387,6 +387,66 @@ TEST(ValueFormatter, DatesAndTimesByPatternKindAndLocale) {
   ExpectTexts(std::begin(cases), std::end(cases));
 }
 
+// Quarters, days of the year, weeks and eras. Weeks follow the locale's rules: en-US weeks
+// start on Sunday and the week of 1 January is week 1; de-DE weeks are ISO weeks, checked
+// against Python's isocalendar() over seeded days, with the day of the year, the weekday
+// number and the day's turn in its month beside them.
+TEST(ValueFormatter, QuartersDaysOfTheYearAndWeeks) {
+  ZR_REQUIRE_TOOLS("python3");
+  const Case fixed[] = {
+      {D(2024, 5, 14), L"QQQ yyyy, QQQQ, Q/qq", fbl::kFormatDateTime, L"en-US", L"Q2 2024, 2nd quarter, 2/02"},
+      {D(2024, 12, 31), L"D DDD", fbl::kFormatDateTime, L"", L"366 366"},
+      {D(2024, 3, 5), L"G GGGG uu u", fbl::kFormatDateTime, L"", L"AD Anno Domini 2024 2024"},
+      {D(2024, 3, 12), L"F EEEE", fbl::kFormatDateTime, L"", L"2 Tuesday"},  // the 2nd Tuesday
+      {D(2023, 12, 31), L"w", fbl::kFormatDateTime, L"en-US", L"1"},  // a Sunday: the week of 1 January
+      {D(2024, 1, 6), L"w e", fbl::kFormatDateTime, L"en-US", L"1 7"},
+      {D(2024, 1, 7), L"w e", fbl::kFormatDateTime, L"en-US", L"2 1"},
+      {D(2024, 12, 28), L"ww", fbl::kFormatDateTime, L"en-US", L"52"},
+      {D(2024, 12, 29), L"ww", fbl::kFormatDateTime, L"en-US", L"01"},
+      {D(2024, 3, 1), L"W", fbl::kFormatDateTime, L"en-US", L"1"},  // a Friday
+      {D(2024, 3, 3), L"W", fbl::kFormatDateTime, L"en-US", L"2"},
+      {D(2024, 3, 3), L"W", fbl::kFormatDateTime, L"de-DE", L"0"},  // a Sunday: March's first week has 3 days
+      {D(2021, 1, 3), L"w", fbl::kFormatDateTime, L"de-DE", L"53"},
+      {D(2021, 1, 3), L"w", fbl::kFormatDateTime, L"", L"1"},  // without a locale: Monday and one day
+      {D(2024, 3, 5), L"cccc eee", fbl::kFormatDateTime, L"de-DE", L"Dienstag Di"},
+      {T(16, 7, 9), L"HH Q D w G", fbl::kFormatTime, L"", L"16 0 0 0 "},  // a time has no date
+  };
+  ExpectTexts(std::begin(fixed), std::end(fixed));
+
+  std::mt19937 random(20261228);
+  std::vector<fbl::DateParts> days;
+  for (int i = 0; i < 400; ++i) {
+    const int year = 1583 + static_cast<int>(random() % 8400), month = 1 + static_cast<int>(random() % 12);
+    // Around the turn of the year most of the time: that is where weeks change years.
+    const int day = i % 2 ? (month == 12 ? 25 + static_cast<int>(random() % 7) : 1 + static_cast<int>(random() % 7))
+                          : 1 + static_cast<int>(random() % 28);
+    days.push_back({year, i % 2 ? (month % 2 ? 1 : 12) : month, day});
+  }
+  std::ostringstream lines;
+  for (const fbl::DateParts& day : days) lines << day.year << " " << day.month << " " << day.day << "\n";
+  zrtest::TempDir dir;
+  std::ofstream(dir.file("days.txt")) << lines.str();
+  std::ofstream(dir.file("weeks.py")) << R"(import sys, datetime
+for line in open(sys.argv[1]):
+    d = datetime.date(*map(int, line.split()))
+    print('%02d %d %03d %d Q%d' % (d.isocalendar()[1], d.isoweekday(), d.timetuple().tm_yday, (d.day - 1) // 7 + 1, (d.month - 1) // 3 + 1))
+)";
+  int status = 0;
+  std::istringstream oracle(zrtest::CommandOutput("python3 " + zrtest::ShellQuote(dir.file("weeks.py").string()) + " " +
+                                                      zrtest::ShellQuote(dir.file("days.txt").string()),
+                                                  &status));
+  ASSERT_EQ(status, 0);
+  const auto formatter = fbl::CreateLocalValueFormater(L"ww e DDD F QQQ", fbl::kFormatDateTime, L"de-DE");
+  for (const fbl::DateParts& day : days) {
+    std::string expected;
+    ASSERT_TRUE(std::getline(oracle, expected));
+    const uint32_t code = fbl::EncodeDate(day);
+    const auto text = formatter->FormatDate(&code);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(fbl::String(*text).getBufferA(), expected) << day.year << "-" << day.month << "-" << day.day;
+  }
+}
+
 TEST(ValueFormatter, NullInputsAndTheProcessLocale) {
   const auto formatter = fbl::CreateLocalValueFormater(L"", fbl::kFormatNumber, L"");
   EXPECT_EQ(formatter->get_RefsCount(), 1u);
