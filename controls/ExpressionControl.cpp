@@ -94,11 +94,12 @@ void ZControl_Expression::PrepareInstance(ZControlInstance* p) {
   if (mPerRecord) EvaluateText(p);
 }
 
+// Empty is the record's text being empty, so that print_if_empty false leaves out a field
+// that is NULL for the record. A page-total text exists only when the page is drawn.
 bool ZControl_Expression::IsEmpty(ZControlInstance* p) {
-  if (!get_FieldName().empty()) return false;
-  // A script's text is known only once it ran; a script label has no tokens.
-  if (mScriptLabel && mScript.IsRunnable()) return !p || EvaluateText(p).empty();
-  return mTokens.empty();
+  if (!mPerRecord) return false;
+  if (p) return EvaluateText(p).empty();
+  return get_FieldName().empty() && mTokens.empty();
 }
 
 bool ZControl_Expression::GetRuleValue(ZControlInstance* p, double& value) {

@@ -21,6 +21,7 @@
 #include "engine/RecordGeneration.h"
 #include "engine/Report.h"
 #include "engine/ReportData.h"
+#include "engine/ReportGeometry.h"
 #include "engine/ReportPage.h"
 #include "platform/shared/Value.h"
 
@@ -102,6 +103,7 @@ void StartGeneration(ZReport& report) {
       gen.columnCount = CappedColumns(report, LabelColumns(report));
     }
   }
+  WarnColumnsPastPaper(report);
   gen.currentRecord = 1;
   gen.summariesStarted = false;
   gen.recordCount = 0;

@@ -20,13 +20,15 @@ struct ZSnapshotState;
 struct ZAreaRecord;
 
 // What page generation keeps per group between records: the instances waiting for the
-// group's end, the group values under which the header and the footer last printed, and
-// the value whose keep-together block did not fit, which is not kept together again until
-// the group ends.
+// group's end, the group value under which the header last printed, the value of the open
+// group (none until a record of it prints) and its last record that printed, which its
+// footer shows, and the value whose keep-together block did not fit, which is not kept
+// together again until the group ends.
 struct ZGroupState {
   std::vector<ZInstanceRef> deferred;
   std::wstring headerValue;
-  std::wstring footerValue;
+  std::optional<std::wstring> footerValue;
+  uint32_t lastPrinted = 0;
   std::optional<std::wstring> failedBlockValue;
 };
 

@@ -46,8 +46,9 @@ size_t PlacePlainHeaders(ZReport& report, bool bodyPrints) {
     ZAreaRecord* header = groups[i].header;
     if (!header) continue;
     if (header->keepBodyTogether || header->keepTogether) return i;
+    if (!bodyPrints) continue;  // the header stays due for the group's first record that prints
     std::wstring value = GroupValue(report, groups[i]);
-    if (bodyPrints && value != report.gen.groups[i].headerValue) {
+    if (value != report.gen.groups[i].headerValue) {
       ReopenInnerGroups(report, i);
       GenerateArea(report, *header, 0);
     }
@@ -88,9 +89,9 @@ void AttemptRecord(ZReport& report, size_t first, bool bodyPrints, uint32_t fall
   const std::vector<ZGroupRecord>& groups = report.query.groups;
   for (size_t i = first; i < groups.size(); ++i) {
     ZAreaRecord* header = groups[i].header;
-    if (!header) continue;
+    if (!header || !bodyPrints) continue;
     std::wstring value = GroupValue(report, groups[i]);
-    if (bodyPrints && value != report.gen.groups[i].headerValue) {
+    if (value != report.gen.groups[i].headerValue) {
       ReopenInnerGroups(report, i);
       if (debug) AppendName(names, *header);
       if (!GenerateArea(report, *header, kStayInPlace | fallback)) throw ZColumnFullException(y0, names);
@@ -118,10 +119,14 @@ void StartGroups(ZReport& report) {
   SyncGroupStates(report);
   for (ZGroupState& group : report.gen.groups) {
     group.headerValue = kHeaderPending;
+    group.footerValue.reset();
     group.failedBlockValue.reset();
   }
 }
 
+// A group is open from its first record that prints to the last: records that do not print
+// neither open nor end a group, and a footer shows the group's last record that printed, on
+// which its summaries stopped. Past the last record every open group ends.
 void CloseChangedGroups(ZReport& report) {
   ZGenerationState& gen = report.gen;
   const fbl::smart_ptr<fbl::zsql::I_DataSourceCursor> cursor = report.query.cursor;
@@ -130,25 +135,33 @@ void CloseChangedGroups(ZReport& report) {
   if (!cursor || !report.get_Root()->RootGen().currentPage || !body || groups.empty()) return;
   SyncGroupStates(report);
   if (cursor->get_Position() != gen.currentRecord) cursor->put_Position(gen.currentRecord);
-  const bool bodyPrints = body->PrintsNow();
   // Past the last record generated: with max_records that comes before the cursor's end.
   const bool pastEnd = gen.currentRecord > gen.recordCount;
+  if (!pastEnd && !body->PrintsNow()) return;
+  std::vector<std::wstring> values;
   size_t changed = groups.size();
   for (size_t i = 0; i < groups.size(); ++i) {
-    std::wstring value = GroupValue(report, groups[i]);
-    const bool ends = gen.currentRecord >= 2 && bodyPrints && (pastEnd || value != gen.groups[i].footerValue);
-    if (ends && changed == groups.size()) changed = i;
-    gen.groups[i].footerValue = std::move(value);
+    values.push_back(pastEnd ? std::wstring() : GroupValue(report, groups[i]));
+    const std::optional<std::wstring>& open = gen.groups[i].footerValue;
+    if (changed == groups.size() && open && (pastEnd || values[i] != *open)) changed = i;
   }
+  const uint32_t current = gen.currentRecord;
   for (size_t i = groups.size(); i-- > changed;) {
-    MoveCursor(report, gen.currentRecord - 1);
+    MoveCursor(report, gen.groups[i].lastPrinted);
     std::vector<ZInstanceRef> deferred = std::move(gen.groups[i].deferred);
     gen.groups[i].deferred.clear();
     for (const ZInstanceRef& instance : deferred) instance->control().Place(instance.get());
     if (groups[i].footer) GenerateArea(report, *groups[i].footer, 0);
-    MoveCursor(report, gen.currentRecord + 1);
+    MoveCursor(report, current);
+    gen.groups[i].footerValue.reset();
     gen.groups[i].failedBlockValue.reset();
     if (gen.blockSnapshot && static_cast<int32_t>(i) <= gen.blockGroup) EndKeepTogether(report);
+  }
+  if (pastEnd) return;
+  // Placing restores roll-back points, which exchange the group states: they are set last.
+  for (size_t i = 0; i < groups.size(); ++i) {
+    gen.groups[i].footerValue = std::move(values[i]);
+    gen.groups[i].lastPrinted = current;
   }
 }
 

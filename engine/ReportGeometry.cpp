@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "LT/props/PropertyKeys.h"
 #include "engine/AreaRecord.h"
@@ -63,6 +64,25 @@ int32_t GetBodyLeft(ZReport& report) {
 int32_t GetBodyWidth(ZReport& report) {
   if (report.gen.bodyLeft == -1 || report.gen.bodyWidth == -1) ComputeBodyBounds(report);
   return report.gen.bodyWidth;
+}
+
+void WarnColumnsPastPaper(ZReport& report) {
+  const int64_t columns = report.gen.columnCount;
+  if (columns < 2 || report.get_Parent() || report.settings.labelReport) return;
+  const ZPageSetup& page = report.pageSetup;
+  const int64_t width = GetBodyWidth(report);
+  const int64_t spacing = report.settings.columnSpacing;
+  const int64_t right = int64_t{GetBodyLeft(report)} + (width + spacing) * (columns - 1) + width;
+  int64_t paperWidth = 0;
+  int64_t paperHeight = 0;
+  page.GetOrientedSize(paperWidth, paperHeight);
+  const int64_t limit = paperWidth - page.rightMargin - report.settings.gutterWidth;
+  if (right <= limit) return;
+  const auto mm = [&](int64_t units) { return std::to_wstring(DeviceToMillimetres(units, page.scaleX)); };
+  report.AddLogMessage(ZReport::kLogWarning | ZReport::kLogAlways | ZReport::kLogNoPage,
+                       std::to_wstring(columns) + L" columns of " + mm(width) + L" mm, " + mm(spacing) +
+                           L" mm apart, reach " + mm(right) + L" mm across the paper, past its right margin at " +
+                           mm(limit) + L" mm: what stands beyond is cut off");
 }
 
 const LT::LColor& GetReportBackColor(ZReport& report) {

@@ -2,6 +2,7 @@
 
 #include "controls/ControlTestSupport.h"
 #include "controls/ExpressionControl.h"
+#include "LT/text/Utf8.h"
 #include "data/ValueFormat.h"
 #include "platform/shared/DateValue.h"
 #include "support/MemoryCursor.h"
@@ -63,7 +64,7 @@ TEST_F(Expression, LabelParseTable) {
       {L"plain", Form::kMacroText, {20}, true, false, L"", false},
       {L"$F(Amount)", Form::kMacroText, {8}, true, true, L"Amount", false},
       {L"Total: $F(Amount)", Form::kMacroText, {20, 8}, true, false, L"", false},
-      {L"$(date)", Form::kMacroText, {4}, true, false, L"", false},
+      {L"$(date)", Form::kMacroText, {4}, true, false, L"", true},  // no generation date: an empty text
       {L"Page $(page) of $(pagetotal)", Form::kMacroText, {20, 13, 20, 14}, false, false, L"", false},
   };
   for (const Case& c : cases) {
@@ -208,6 +209,29 @@ TEST_F(Expression, ScriptWithNoTextIsEmptyForPrintIfEmpty) {
     InstancePtr p = MakeInstance(*control);
     control->Place(p.get());
     EXPECT_EQ(control->EvaluatePrint(p.get(), 0), *result != 0) << result;
+  }
+}
+
+// print_if_empty false leaves out a field that is NULL or empty for the record; not one with
+// a value, nor one with text around it, nor a page total, whose text exists only when drawn.
+TEST_F(Expression, PrintIfEmptyAsksTheRecordsText) {
+  cursor->Row({nullptr, TextValue(L"")});
+  struct Case {
+    const wchar_t* label;
+    uint32_t record;
+    bool prints;
+  };
+  const Case cases[] = {
+      {L"$F(Amount)", 1, true},          {L"$F(Amount)", 2, false}, {L"$F(Note)", 2, false},
+      {L"$F(Amount)$F(Note)", 2, false}, {L"Total: $F(Amount)", 2, true},
+      {L"Page $(page) of $(pagetotal)", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << LT::ToUtf8String(c.label) << " on record " << c.record);
+    cursor->put_Position(c.record);
+    auto control = Make(c.label, Props({{L"print_if_empty", Bool(false)}}));
+    InstancePtr p = MakeInstance(*control);
+    EXPECT_EQ(control->EvaluatePrint(p.get(), 0), c.prints);
   }
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/GenerationSupport.h"
@@ -77,6 +79,58 @@ TEST_F(GenerationFeatures, BodyPrintsOnlyForItsRecords) {
   EXPECT_EQ(regions, Texts({L"East", L"South", L"West"}));
 }
 
+// print_if_empty false on the body and its fields: a record whose fields are all NULL places
+// nothing, not an empty line. A group of only such records (North) shows neither header nor
+// footer; a group whose first record is such (East, South) shows its header with its first
+// record that prints, and its footer, with the group's last printed record, before the next
+// group's first that prints. Subtotals are SQLite's over the records shown.
+TEST_F(GenerationFeatures, RecordsOfOnlyEmptyFieldsPrintNothing) {
+  const std::string blank = "region = 'North' OR amount % 4 = 3";
+  const std::string query = "SELECT region, item AS k, CASE WHEN " + blank + " THEN NULL ELSE item END AS item, CASE WHEN " +
+                            blank + " THEN NULL ELSE amount END AS amount FROM sales";
+  const std::wstring byKey = L"<properties><field0 value=\"region\"/><field1 value=\"k\"/></properties>";
+  Changes changes = {{L"/Controls/C01_Sales/Properties/^sort", byKey},
+                     {L"/Controls/C06_Body/Properties/print_if_empty", L"0"},
+                     {L"/Controls/C07_Item/Properties/print_if_empty", L"0"},
+                     {L"/Controls/C08_Amount/Properties/print_if_empty", L"0"}};
+  AddControl(changes, L"C10b_FooterRegion", L"expression",
+             {{L"name", L"FooterRegion"}, {L"label", L"$F(region) $F(item)"}, {L"position", L"40;200"}, {L"size", L"200;20"}});
+  ReportPtr report = data.Report(LT::FromUtf8(query), Fixture("grouped_sales.xml", changes));
+  const std::vector<Placed> layout = Layout(report);
+  Texts items, amounts, regions, subtotals, footers;
+  for (const SqlRow& row : QuerySql(data.file(), "SELECT item, amount FROM sales WHERE NOT (" + blank + ") ORDER BY region, item")) {
+    items.push_back(LT::FromUtf8(*row.at(0)));
+    amounts.push_back(LT::FromUtf8(*row.at(1)));
+  }
+  for (const SqlRow& row : QuerySql(data.file(), "SELECT region, SUM(amount), MAX(item) FROM sales WHERE NOT (" + blank +
+                                                     ") GROUP BY region ORDER BY region")) {
+    regions.push_back(LT::FromUtf8(*row.at(0)));
+    subtotals.push_back(LT::FromUtf8(*row.at(1)));
+    footers.push_back(LT::FromUtf8(*row.at(0) + " " + *row.at(2)));
+  }
+  EXPECT_EQ(TextsOf(layout, L"Item"), items);
+  EXPECT_EQ(TextsOf(layout, L"Amount"), amounts);
+  EXPECT_EQ(TextsOf(layout, L"Region"), regions);
+  EXPECT_EQ(regions, Texts({L"East", L"South", L"West"}));
+  EXPECT_EQ(TextsOf(layout, L"Subtotal"), subtotals);
+  EXPECT_EQ(TextsOf(layout, L"FooterRegion"), footers);
+  // The lines follow each other with no gap where a record printed nothing.
+  std::vector<int> gaps;
+  for (size_t i = 1; i < layout.size(); ++i) {
+    const Placed& line = layout[i];
+    if (line.name != L"Item") continue;
+    for (size_t j = i; j-- > 0;) {
+      if (layout[j].page != line.page) break;
+      if (layout[j].name == L"Item" || layout[j].name == L"Region") {
+        gaps.push_back(line.y - layout[j].y);
+        break;
+      }
+    }
+  }
+  // Each line one band below the line or header before it.
+  EXPECT_EQ(*std::max_element(gaps.begin(), gaps.end()), *std::min_element(gaps.begin(), gaps.end()));
+}
+
 TEST_F(GenerationFeatures, NewPageAndSeparatePage) {
   const std::vector<Placed> newPage = Grouped({{L"/Controls/C04_GH/Properties/new_page", L"1"}}, 4);
   EXPECT_EQ(PagesOf(newPage, L"Region"), (std::vector<int>{1, 2, 3, 4}));
@@ -108,6 +162,17 @@ TEST_F(GenerationFeatures, TwoColumns) {
   }
   EXPECT_EQ(firstInSecond, 88);  // the column starts below the page header
   EXPECT_EQ(TextsOf(layout, L"Subtotal"), (Texts{L"116", L"196", L"276", L"356"}));
+}
+
+// Columns that reach past the paper's right margin are said in the log; ones that fit are not.
+TEST_F(GenerationFeatures, ColumnsPastThePaperAreSaid) {
+  Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}}, 1);
+  EXPECT_NE(log.find(L"2 columns of 105 mm, 5 mm apart, reach 225 mm across the paper, past its right margin at 200 mm: "
+                     L"what stands beyond is cut off"),
+            std::wstring::npos)
+      << "log: " << LT::ToUtf8String(log);
+  Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}, {L"/Controls/C08_Amount/Properties/position", L"200;140"}}, 1);
+  EXPECT_EQ(log.find(L"columns of"), std::wstring::npos) << LT::ToUtf8String(log);
 }
 
 // A note that does not print gives its line back: what follows moves up by the note's

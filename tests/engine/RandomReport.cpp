@@ -113,6 +113,7 @@ std::wstring MakeDefinition(const RandomShape& shape, Dice& dice) {
   }
   Entries body;
   if (shape.canSplit) body.push_back({L"can_split", L"1"});
+  if (shape.printIf) body.push_back({L"print_if", L"shown = 1"});
   layout.Band(L"reportbody", L"Body", shape.bodyHeight, body);
   layout.Text(L"Seq", L"R$F(seq)", 8, 2, 60);
   if (shape.longTexts) layout.Text(L"Note", L"$F(note)", 72, 2, 180, {{L"can_grow", L"1"}});
@@ -161,11 +162,11 @@ std::string Words(Dice& dice, int count) {
   return text;
 }
 
-// The rows, group by group; the first amount of a group is never NULL, so every group has
-// values to aggregate.
+// The rows, group by group; the first amount of a group that is shown is never NULL, so every
+// group that prints has values to aggregate.
 std::string MakeRows(const RandomShape& shape, Dice& dice, const std::string& table, uint32_t& rowCount) {
   std::ostringstream sql;
-  sql << "PRAGMA synchronous=OFF; BEGIN; CREATE TABLE " << table << "(seq INTEGER, g1 TEXT, g2 TEXT, amount INTEGER, note TEXT);";
+  sql << "PRAGMA synchronous=OFF; BEGIN; CREATE TABLE " << table << "(seq INTEGER, g1 TEXT, g2 TEXT, amount INTEGER, note TEXT, shown INTEGER);";
   const bool large = dice.Chance(10);
   const int outer = shape.groupRows.empty() ? dice.Between(1, 9) : static_cast<int>(shape.groupRows.size());
   int seq = 0;
@@ -173,9 +174,13 @@ std::string MakeRows(const RandomShape& shape, Dice& dice, const std::string& ta
     const int inner = shape.levels == 2 ? dice.Between(1, 3) : 1;
     for (int g2 = 0; g2 < inner; ++g2) {
       const int rows = shape.groupRows.empty() ? dice.Between(1, shape.levels == 2 ? 16 : 32) : shape.groupRows[g1];
+      const int shownPercent = shape.printIf ? (dice.Chance(15) ? 0 : dice.Between(20, 90)) : 100;
+      bool valued = false;  // a shown row of the group has an amount
       for (int r = 0; r < rows; ++r) {
         const int64_t amount = large ? 2147483000LL + dice.Between(0, 647) : dice.Between(-500, 5000);
-        const bool null = r > 0 && dice.Chance(5);
+        const bool shown = !shape.printIf || dice.Chance(shownPercent);
+        const bool null = valued && dice.Chance(5);
+        valued = valued || (shown && !null);
         // Some notes run over several pages.
         const int many = dice.Chance(20) ? dice.Between(300, 1500) : dice.Between(20, 160);
         const int words = shape.longTexts ? (dice.Chance(15) ? many : dice.Between(0, 6)) : 0;
@@ -183,7 +188,7 @@ std::string MakeRows(const RandomShape& shape, Dice& dice, const std::string& ta
         std::snprintf(key, sizeof key, "K%02d", g1);
         sql << "INSERT INTO " << table << " VALUES(" << ++seq << "," << Quote(key) << ","
             << Quote("k" + std::to_string(g2)) << "," << (null ? std::string("NULL") : std::to_string(amount)) << ","
-            << Quote(Words(dice, words)) << ");";
+            << Quote(Words(dice, words)) << "," << shown << ");";
       }
     }
   }
@@ -234,7 +239,7 @@ std::string RandomShape::Describe() const {
        << " layout " << columnLayout << ", body " << bodyHeight << ", page " << pageHeight
        << ", page header " << pageHeader << ", page footer " << pageFooter << ", keep together " << keepTogether << " inner " << keepTogetherInner
        << ", keep body " << keepBodyTogether << ", long texts " << longTexts << ", split " << canSplit
-       << ", max records " << maxRecords;
+       << ", max records " << maxRecords << ", print if " << printIf;
   return text.str();
 }
 
@@ -256,6 +261,7 @@ RandomShape ChooseShape(uint32_t seed, bool hostile) {
   shape.pageHeight = dice.Chance(30) ? dice.Between(500, 1188) : 1188;
   shape.maxRecords = dice.Chance(15) ? static_cast<uint32_t>(dice.Between(1, 60)) : 0;
   shape.keepTogetherInner = shape.levels == 2 && dice.Chance(30);
+  shape.printIf = dice.Chance(30);
   return shape;
 }
 
@@ -274,10 +280,11 @@ RandomReport::~RandomReport() {
   }
 }
 
-std::wstring RandomReport::Query() const { return W("SELECT seq, g1, g2, amount, note FROM " + mTable + " ORDER BY seq"); }
+std::wstring RandomReport::Query() const { return W("SELECT seq, g1, g2, amount, note, shown FROM " + mTable + " ORDER BY seq"); }
 
 std::vector<SqlRow> RandomReport::Rows(const std::string& sql) const {
   std::string limit = mShape.maxRecords ? " WHERE seq <= " + std::to_string(mShape.maxRecords) : "";
+  if (mShape.printIf) limit += (limit.empty() ? " WHERE" : " AND") + std::string(" shown = 1");
   std::string text = sql;
   size_t at = text.find(" GROUP BY");
   if (at == std::string::npos) at = text.find(" ORDER BY");
@@ -307,6 +314,7 @@ std::string RandomReport::CheckSummaries(const std::vector<Placed>& layout, cons
     }
     for (size_t g = 0; g < expected.size(); ++g) {
       const std::optional<std::string>& value = expected[g][static_cast<size_t>(kind) + 1];
+      if (!value && shown[g].empty()) continue;  // no record with an amount printed
       if (!value || !SameNumber(shown[g], *value, kind == 2)) {
         return Narrow(name) + " of group #" + std::to_string(g + 1) + " (" + expected[g][0].value_or("") +
                "): shows " + Narrow(shown[g]) + ", SQLite says " + value.value_or("NULL");

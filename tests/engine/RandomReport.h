@@ -28,6 +28,7 @@ struct RandomShape {
   int bodyHeight = 24;
   int pageHeight = 1188;
   uint32_t maxRecords = 0;  // 0: all
+  bool printIf = false;     // the body prints only for rows marked shown, whole groups none
   std::vector<int> groupRows;  // rows of each outer group of one level; random when empty
   std::string Describe() const;
 };
