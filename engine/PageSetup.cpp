@@ -34,6 +34,15 @@ void ZReport::put_PaperSize(int32_t width, int32_t height) {
   Guard guard(mMutex);
   const int64_t newWidth = ScaleToDevice(width, pageSetup.scaleX);
   const int64_t newHeight = ScaleToDevice(height, pageSetup.scaleY);
+  // A paper without area has no page to draw on: refused and said, the size stays.
+  if (newWidth <= 0 || newHeight <= 0) {
+    std::wstring text = L"Invalid paper size - ";
+    LT::AppendInt(text, width);
+    text += L" x ";
+    LT::AppendInt(text, height);
+    LogError(text + L" mm");
+    return;
+  }
   if (newWidth == pageSetup.paperWidth && newHeight == pageSetup.paperHeight) return;
   pageSetup.paperWidth = newWidth;
   pageSetup.paperHeight = newHeight;

@@ -6,6 +6,7 @@
 
 #include "LT/io/Base64.h"
 #include "LT/props/PropertyKeys.h"
+#include "LT/text/NumberText.h"
 #include "controls/ScriptProperty.h"
 #include "engine/PropertyTree.h"
 #include "engine/Report.h"
@@ -39,11 +40,24 @@ std::pair<int32_t, int32_t> PaperSize(const std::wstring& paper) {
   return {210, 297};
 }
 
+// A side set to 0 or less (an empty value reads as 0) gives no page to draw on: the paper's
+// own side is kept, and the user hears it.
+int32_t PaperSide(ZReport& report, std::wstring_view name, int32_t paperSide) {
+  const int32_t side = BandInt(report, name, paperSide);
+  if (side > 0) return side;
+  std::wstring text = L"\"" + std::wstring(name) + L"\" of ";
+  LT::AppendInt(text, side);
+  text += L" mm gives no page: the paper's ";
+  LT::AppendInt(text, paperSide);
+  report.AddLogMessage(ZReport::kLogWarning, text + L" mm are used");
+  return paperSide;
+}
+
 void ReadPaper(ZReport& report) {
   const LT::LSceneProperty* paper = report.BandProperty(LT::key::paper);
   auto [width, height] = PaperSize(paper ? paper->GetString() : std::wstring());
-  height = BandInt(report, LT::key::caret_paper_height, height);
-  width = BandInt(report, LT::key::caret_paper_width, width);
+  height = PaperSide(report, LT::key::caret_paper_height, height);
+  width = PaperSide(report, LT::key::caret_paper_width, width);
   report.put_PaperSize(width, height);
 }
 

@@ -192,7 +192,7 @@ TEST_F(DefinitionLoader, ReportSettingsTable) {
       {{{L"paper", L"Letter"}}, 216, 279, 1, 10000, 10000, 0, 0, 20},
       {{{L"paper", L"A3"}}, 420, 297, 1, 10000, 10000, 0, 0, 20},
       {{{L"paper", L"A5"}, {L"^paper_height", L"210"}}, 210, 210, 1, 10000, 10000, 0, 0, 20},
-      {{{L"^paper_width", L"100"}, {L"^paper_height", L""}}, 100, 0, 1, 10000, 10000, 0, 0, 20},
+      {{{L"^paper_width", L"100"}, {L"^paper_height", L""}}, 100, 297, 1, 10000, 10000, 0, 0, 20},  // no height: A4's
       {{{L"columns", L"0"}, {L"max_pages", L"50000"}, {L"timeout", L"5"}}, 210, 297, 1, 32768, 5, 0, 0, 20},
       {{{L"columns", L"-3"}, {L"max_pages", L"12"}, {L"column_spacing", L"2"}}, 210, 297, 1, 12, 10000, 0, 0, 8},
       {{{L"columns", L"3"}, {L"margin_left", L"10"}, {L"margin_top", L"10"}}, 210, 297, 3, 10000, 10000, 40, 40, 20},
@@ -220,6 +220,28 @@ TEST_F(DefinitionLoader, ReportSettingsTable) {
   EXPECT_EQ(Engine(scaled).settings.reportWidth, 400);
   EXPECT_EQ(scaled->get_TopMargin(), 3) << "read back by the y scale";
   EXPECT_EQ(Engine(WithBand({})).settings.formatVersion, 0);
+}
+
+// A paper side of 0 or less gives no page: the paper's own side is used, with a warning
+// that names the property; the other side stays as set.
+TEST_F(DefinitionLoader, PaperSideWithoutLengthFallsBackToThePaper) {
+  struct Case {
+    zrtest::Entries band;
+    int64_t width, height;
+    const wchar_t* log;
+  } cases[] = {
+      {{{L"^paper_width", L"0"}}, 210, 297, L"\"^paper_width\" of 0 mm gives no page: the paper's 210 mm are used"},
+      {{{L"paper", L"Letter"}, {L"^paper_height", L"-40"}, {L"^paper_width", L"100"}}, 100, 279,
+       L"\"^paper_height\" of -40 mm gives no page: the paper's 279 mm are used"},
+  };
+  for (const Case& c : cases) {
+    ReportPtr report = WithBand(c.band);
+    int64_t width = 0, height = 0;
+    report->get_PaperSize(width, height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_NE(report->TakeLogs().wstr().find(c.log), std::wstring::npos);
+  }
 }
 
 TEST_F(DefinitionLoader, GroupAndSortFieldEdges) {

@@ -150,15 +150,19 @@ TEST_F(PageSetup, MarginsConvertAndSaturate) {
   EXPECT_EQ(report->get_BottomMargin(), INT32_MAX / 4);
 }
 
-// A paper without height or width must not make the preview setters divide by zero.
-TEST_F(PageSetup, PaperWithoutAreaKeepsThePreview) {
-  report->put_PaperSize(0, 0);
-  EXPECT_EQ(report->get_PreviewWidth(), 0);
-  report->put_PreviewHeight(500);
-  report->put_PreviewWidth(300);
-  EXPECT_EQ(report->get_PreviewHeight(), 500);
-  EXPECT_EQ(report->get_PreviewWidth(), 300);
-  EXPECT_EQ(report->get_PreviewZoom(), 100);
+// A paper without height or width has no page to draw on: it is refused and said, and the
+// size and the preview stay.
+TEST_F(PageSetup, PaperWithoutAreaIsRefused) {
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{210, 0}, std::pair{-5, 297}}) {
+    report->put_PaperSize(width, height);
+    const Shown s = Read();
+    EXPECT_EQ(s.paperWidth, 210);
+    EXPECT_EQ(s.paperHeight, 297);
+    EXPECT_EQ(s.previewWidth, 840);
+    EXPECT_NE(report->TakeLogs().wstr().find(L"Invalid paper size - " + std::to_wstring(width) + L" x " +
+                                             std::to_wstring(height) + L" mm"),
+              std::wstring::npos);
+  }
 }
 
 }  // namespace
