@@ -18,6 +18,7 @@ bool ZReport_SetResourcePolicy(const ZResourcePolicy& policy, std::string* error
   taken.anyFolder = policy.anyFolder;
   taken.fetch = policy.fetchAddresses;
   taken.fetchSeconds = policy.fetchSeconds;
+  taken.baseFolder = policy.baseFolder;
   for (const std::string& folder : policy.folders) {
     // Files are compared by their real paths, so the folders are too.
     char* real = ::realpath(folder.c_str(), nullptr);

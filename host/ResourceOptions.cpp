@@ -17,6 +17,7 @@ void ApplyResourcePolicy(const RenderOptions& options) {
   // A definition that is not there is reported as such by the run.
   if (!ec && std::filesystem::is_directory(definition.parent_path(), ec)) {
     policy.folders.push_back(definition.parent_path().string());
+    policy.baseFolder = definition.parent_path().string();
   }
   policy.folders.push_back(std::filesystem::current_path().string());
   policy.folders.insert(policy.folders.end(), options.allowedPaths.begin(), options.allowedPaths.end());

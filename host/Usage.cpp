@@ -64,7 +64,8 @@ std::string RenderSection() {
                          no file written (advice on speed is no problem)
       --allow-path DIR   files the report names (pictures from the definition or its
                          data) may come from DIR too; by default only from the
-                         definition's folder and the current one; may be repeated
+                         definition's folder and the current one; may be repeated.
+                         A relative path is looked for beside the definition first
       --allow-address RANGE
                          fetch from addresses in RANGE too: loopback, link-local,
                          private, an address or ADDRESS/PREFIX; by default only public

@@ -17,6 +17,17 @@ using Clock = std::chrono::steady_clock;
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
+// A relative path names a file beside what named it (the definition's folder, as the host
+// says), wherever the program runs from; one that is not there is still looked for in the
+// current folder, where it was taken from before.
+std::string RealPathFromBase(const ResourcePolicy& policy, const std::string& path) {
+  if (!policy.baseFolder.empty() && !path.empty() && path.front() != '/') {
+    std::string real = RealPath(policy.baseFolder + "/" + path);
+    if (!real.empty()) return real;
+  }
+  return RealPath(path);
+}
+
 }  // namespace
 
 ResourceAccess::ResourceAccess(Log log) : mLog(std::move(log)), mPolicy(GetResourcePolicy()) {}
@@ -34,8 +45,7 @@ std::vector<uint8_t> ResourceAccess::Read(const std::wstring& source) {
 
 std::vector<uint8_t> ResourceAccess::ReadFile(const std::wstring& path) {
   std::vector<uint8_t> bytes;
-  const std::string narrow = ToUtf8String(path);
-  const std::string real = RealPath(narrow);
+  const std::string real = RealPathFromBase(mPolicy, ToUtf8String(path));
   if (real.empty()) return bytes;  // nothing there: as quiet as any picture that is missing
   if (!MayReadFile(mPolicy, real)) {
     Refuse(L"The file " + Quoted(path) + L" is not read: it is outside the folders files may come from");

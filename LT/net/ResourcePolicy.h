@@ -25,6 +25,7 @@ struct ResourcePolicy {
   bool fetch = true;                 // http and https addresses
   std::vector<AddressRange> allowed; // refused ranges allowed all the same
   uint32_t fetchSeconds = 60;        // all the fetches of one report run together
+  std::string baseFolder;            // relative file paths are looked for here first, then in the current folder
 };
 
 // Adds the ranges a text names: "loopback", "link-local", "private", an IPv4 or IPv6

@@ -20,6 +20,9 @@ struct ZResourcePolicy {
   // "private", an IPv4 or IPv6 address, or either with "/PREFIX" ("10.0.0.0/8").
   std::vector<std::string> allowedAddresses;
   uint32_t fetchSeconds = 60;  // for all the fetches of one report run together
+  // Where a relative file path is looked for first, such as the folder of the definition
+  // that names it; then in the current folder. Empty: the current folder only.
+  std::string baseFolder;
 };
 
 // Sets the policy for every report of the process from their next run on. False, with the

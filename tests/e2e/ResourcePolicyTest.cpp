@@ -10,6 +10,8 @@
 
 #include "E2eReport.h"
 #include "HostProgram.h"
+#include "LT/text/Utf8.h"
+#include "support/ExternalTools.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
@@ -77,6 +79,41 @@ TEST(ResourcePolicy, DefaultsOptionsAndOneLogLinePerRefusal) {
                               dir.path());
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("\"intranet\" is no address range"), std::string::npos) << bad.err;
+}
+
+// A relative "%FILE=" path names a file beside the definition, from whichever folder zreport
+// runs: a picture and an HTML document, and the picture the document names beside itself.
+// A path that leaves the allowed folders is refused all the same.
+TEST(ResourcePolicy, RelativeFilesLieBesideTheDefinition) {
+  ZR_REQUIRE_TOOLS("pdfimages", "pdftotext");
+  TempDir dir;
+  TempDir elsewhere;
+  TempDir outside;
+  const std::filesystem::path definitions = dir.file("definitions");
+  std::filesystem::create_directories(definitions / "docs");
+  MakeDatabase(std::filesystem::path(ZR_SOURCE_ROOT) / "examples" / "sales.sql", dir.file("sales.db"));
+  WriteFile(definitions / "logo.png", WhitePng(6, 4));
+  WriteFile(definitions / "docs" / "dot.png", WhitePng(3, 3));
+  WriteFile(definitions / "docs" / "note.html", "<p>Beside the definition</p><img src=\"dot.png\" width=\"30\" height=\"30\">");
+  WriteFile(outside.file("secret.png"), WhitePng(5, 5));
+  const std::wstring escape = LT::FromUtf8(std::filesystem::relative(outside.file("secret.png"), definitions).string());
+  E2eReport(L"Beside")
+      .Band(L"reportbody", 200)
+      .Add(L"picture", L"Logo", 10, 0, 40, 40, {{L"picture", L"%FILE=logo.png"}})
+      .Add(L"picture", L"Secret", 60, 0, 40, 40, {{L"picture", L"%FILE=" + escape}})
+      .Add(L"html", L"Note", 10, 50, 400, 140, {{L"data", L"%FILE=docs/note.html"}})
+      .Write(definitions / "beside.xml");
+  const std::string out = elsewhere.file("out.pdf").string();
+  const HostRun run = RunHost({"render", (definitions / "beside.xml").string(), "--data", dir.file("sales.db").string(),
+                               "--query", "SELECT 1 AS one", "-o", out},
+                              elsewhere.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Occurrences(run.err, "secret.png\" is not read: it is outside the folders files may come from"), 1u) << run.err;
+  EXPECT_EQ(Occurrences(run.err, "the HTML"), 0u) << run.err;
+  EXPECT_NE(CommandOutput("pdftotext " + ShellQuote(out) + " -").find("Beside the definition"), std::string::npos);
+  // The logo and the document's dot; the secret is left out.
+  const std::string images = CommandOutput("pdfimages -list " + ShellQuote(out));
+  EXPECT_EQ(Occurrences(images, " image "), 2u) << images;
 }
 
 }  // namespace
