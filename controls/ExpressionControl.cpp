@@ -94,12 +94,14 @@ void ZControl_Expression::PrepareInstance(ZControlInstance* p) {
   if (mPerRecord) EvaluateText(p);
 }
 
-// Empty is the record's text being empty, so that print_if_empty false leaves out a field
-// that is NULL for the record. A page-total text exists only when the page is drawn.
+// A text made for the record is empty when that text is, so that print_if_empty false leaves
+// out a field that is NULL for the record. A page-total text exists only when the page is
+// drawn; a label without tokens is empty unless it names a field.
 bool ZControl_Expression::IsEmpty(ZControlInstance* p) {
   if (!mPerRecord) return false;
-  if (p) return EvaluateText(p).empty();
-  return get_FieldName().empty() && mTokens.empty();
+  const bool madeForRecord = !mTokens.empty() || mFieldText || (mScriptLabel && mScript.IsRunnable());
+  if (!p || !madeForRecord) return get_FieldName().empty() && mTokens.empty();
+  return EvaluateText(p).empty();
 }
 
 bool ZControl_Expression::GetRuleValue(ZControlInstance* p, double& value) {

@@ -57,7 +57,10 @@ TEST_F(ReportScriptObject, MembersOnAnotherObjectFindNoReport) {
 TEST_F(ReportScriptObject, PageSetUpThroughAccessors) {
   EXPECT_EQ(Value(L"report.paperSize = [200, 100]; report.paperSize.join()"), L"200,100");
   EXPECT_EQ(Value(L"report.paperSize !== report.paperSize"), L"true") << "a new array every read";
-  EXPECT_EQ(Value(L"report.paperSize = 5; report.paperSize.join()"), L"0,0");
+  // A plain number gives 0 by 0, no paper at all: refused and said.
+  const zrtest::Evaluated flat = Evaluate(report, L"report.paperSize = 5; report.paperSize.join()");
+  EXPECT_EQ(flat.value, L"200,100");
+  EXPECT_NE(flat.log.find(L"Invalid paper size - 0 x 0 mm"), std::wstring::npos) << flat.log;
   EXPECT_EQ(Value(L"report.leftMargin = 12; report.leftMargin"), L"12");
   EXPECT_EQ(Value(L"report.printZoom = 150; report.printZoom"), L"150");
   EXPECT_EQ(Value(L"report.paperOrientationLandscape = 1; report.paperOrientationLandscape"), L"true");
