@@ -1,5 +1,7 @@
 #include "engine/DefinitionLoader.h"
 
+#include <cmath>
+
 #include "LT/tree/LContainer.h"
 #include "engine/AreaRecord.h"
 #include "engine/AreaTree.h"
@@ -47,10 +49,21 @@ void ReadSubReportDefinitions(ZReport& report, LT::LContainer& tree) {
   tree.SetCurrentPath(L"/");
 }
 
+// A scale of 0 or less, or one that is no number, makes every length of the page 0 or turns
+// it over: the default is used, and said.
+double ReadScale(ZReport& report, const LT::LContainer& tree, const std::wstring& key) {
+  constexpr double kDefaultScale = 4.0;
+  const double scale = tree.GetDouble(key, kDefaultScale);
+  if (std::isfinite(scale) && scale > 0) return scale;
+  report.AddLogMessage(ZReport::kLogWarning, L"\"" + key + L"\" of \"" + tree.GetString(key) +
+                                                 L"\" is no scale: 4 units to the millimetre are used");
+  return kDefaultScale;
+}
+
 void ReadFormat(ZReport& report, const LT::LContainer& tree) {
   report.settings.formatVersion = tree.GetInt(L"/api", 0);
-  report.pageSetup.scaleX = tree.GetDouble(L"/PMX", 4.0);
-  report.pageSetup.scaleY = tree.GetDouble(L"/PMY", 4.0);
+  report.pageSetup.scaleX = ReadScale(report, tree, L"/PMX");
+  report.pageSetup.scaleY = ReadScale(report, tree, L"/PMY");
   if (report.settings.formatVersion > kNewestFormat) {
     report.AddLogMessage(ZReport::kLogWarning, L"This report created in a newer version of Zorvane Studio.");
   }

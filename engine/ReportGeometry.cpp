@@ -77,12 +77,14 @@ void WarnColumnsPastPaper(ZReport& report) {
   int64_t paperHeight = 0;
   page.GetOrientedSize(paperWidth, paperHeight);
   const int64_t limit = paperWidth - page.rightMargin - report.settings.gutterWidth;
-  if (right <= limit) return;
   const auto mm = [&](int64_t units) { return std::to_wstring(DeviceToMillimetres(units, page.scaleX)); };
-  report.AddLogMessage(ZReport::kLogWarning | ZReport::kLogAlways | ZReport::kLogNoPage,
-                       std::to_wstring(columns) + L" columns of " + mm(width) + L" mm, " + mm(spacing) +
-                           L" mm apart, reach " + mm(right) + L" mm across the paper, past its right margin at " +
-                           mm(limit) + L" mm: what stands beyond is cut off");
+  const auto warn = [&](const std::wstring& text) {
+    report.AddLogMessage(ZReport::kLogWarning | ZReport::kLogAlways | ZReport::kLogNoPage, text);
+  };
+  if (spacing < 0) warn(L"\"column_spacing\" of " + mm(spacing) + L" mm lays each column over the one before it");
+  if (right <= limit) return;
+  warn(std::to_wstring(columns) + L" columns of " + mm(width) + L" mm, " + mm(spacing) + L" mm apart, reach " + mm(right) +
+       L" mm across the paper, past its right margin at " + mm(limit) + L" mm: what stands beyond is cut off");
 }
 
 const LT::LColor& GetReportBackColor(ZReport& report) {

@@ -11,7 +11,7 @@ class ZReport;
 int32_t GetBodyLeft(ZReport& report);
 int32_t GetBodyWidth(ZReport& report);
 // Logs a warning when the report's columns reach past the paper's right margin, where
-// what stands in them is cut off.
+// what stands in them is cut off, or stand over each other.
 void WarnColumnsPastPaper(ZReport& report);
 // The back colour of the report band, read once.
 const LT::LColor& GetReportBackColor(ZReport& report);

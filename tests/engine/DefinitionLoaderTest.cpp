@@ -219,6 +219,15 @@ TEST_F(DefinitionLoader, ReportSettingsTable) {
   EXPECT_EQ(Engine(scaled).pageSetup.topMargin, 25);
   EXPECT_EQ(Engine(scaled).settings.reportWidth, 400);
   EXPECT_EQ(scaled->get_TopMargin(), 3) << "read back by the y scale";
+  // A scale that is no length to the millimetre gives the default, with a warning.
+  ReportPtr flat = zrtest::MakeReport(Sales(), DefinitionBuilder().Value(L"/PMX", L"0").Value(L"/PMY", L"-2")
+                                                   .Control(L"C00", L"report", {{L"margin_top", L"10"}}).Xml());
+  EXPECT_EQ(Engine(flat).pageSetup.scaleX, 4.0);
+  EXPECT_EQ(Engine(flat).pageSetup.scaleY, 4.0);
+  const std::wstring log = flat->TakeLogs().wstr();
+  EXPECT_NE(log.find(L"\"/PMX\" of \"0\" is no scale: 4 units to the millimetre are used"), std::wstring::npos);
+  EXPECT_NE(log.find(L"\"/PMY\" of \"-2\" is no scale"), std::wstring::npos);
+  EXPECT_EQ(log.find(L"Invalid paper size"), std::wstring::npos) << LT::ToUtf8String(log);
   EXPECT_EQ(Engine(WithBand({})).settings.formatVersion, 0);
 }
 

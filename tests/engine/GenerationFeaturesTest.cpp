@@ -164,7 +164,8 @@ TEST_F(GenerationFeatures, TwoColumns) {
   EXPECT_EQ(TextsOf(layout, L"Subtotal"), (Texts{L"116", L"196", L"276", L"356"}));
 }
 
-// Columns that reach past the paper's right margin are said in the log; ones that fit are not.
+// Columns that reach past the paper's right margin, or over each other, are said in the log;
+// ones that fit are not.
 TEST_F(GenerationFeatures, ColumnsPastThePaperAreSaid) {
   Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}}, 1);
   EXPECT_NE(log.find(L"2 columns of 105 mm, 5 mm apart, reach 225 mm across the paper, past its right margin at 200 mm: "
@@ -172,7 +173,12 @@ TEST_F(GenerationFeatures, ColumnsPastThePaperAreSaid) {
             std::wstring::npos)
       << "log: " << LT::ToUtf8String(log);
   Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}, {L"/Controls/C08_Amount/Properties/position", L"200;140"}}, 1);
-  EXPECT_EQ(log.find(L"columns of"), std::wstring::npos) << LT::ToUtf8String(log);
+  EXPECT_EQ(log, L"");
+  Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}, {L"/Controls/C08_Amount/Properties/position", L"200;140"},
+           {L"/Controls/C01_Sales/Properties/column_spacing", L"-20"}},
+          1);
+  EXPECT_NE(log.find(L"\"column_spacing\" of -20 mm lays each column over the one before it"), std::wstring::npos)
+      << LT::ToUtf8String(log);
 }
 
 // A note that does not print gives its line back: what follows moves up by the note's
