@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cwchar>
 
+#include "data/SqlDialect.h"
 #include "platform/shared/BindValues.h"
 #include "platform/shared/DecimalValue.h"
 #include "platform/shared/Value.h"
@@ -37,7 +38,41 @@ fbl::smart_ptr<fbl::I_Value> BareValue(const std::wstring& text) {
   return value;
 }
 
+// The text a MySQL escape (a backslash and `c`) stands for in a quoted string; \% and \_
+// keep their backslash, as MySQL keeps it for LIKE.
+std::wstring MySQLEscaped(wchar_t c) {
+  switch (c) {
+    case L'0': return std::wstring(1, L'\0');
+    case L'b': return L"\b";
+    case L'n': return L"\n";
+    case L'r': return L"\r";
+    case L't': return L"\t";
+    case L'Z': return L"\x1a";
+    case L'%':
+    case L'_': return std::wstring(L"\\") + c;
+    default: return std::wstring(1, c);
+  }
+}
+
+// The text of a quoted string as written (without its quotes): '' is one quote, and where
+// the server takes backslash escapes, each stands for its character.
+std::wstring UnquotedText(const std::wstring& written, bool escapes) {
+  std::wstring text;
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (escapes && written[i] == L'\\' && i + 1 < written.size()) {
+      text += MySQLEscaped(written[++i]);
+      continue;
+    }
+    text += written[i];
+    if (written[i] == L'\'' && i + 1 < written.size() && written[i + 1] == L'\'') ++i;
+  }
+  return text;
+}
+
 }  // namespace
+
+ZChartQueryBuilder::ZChartQueryBuilder(const fbl::zsql::I_DataSource& source)
+    : mSource(source), mEscapes(fbl::zsql::DialectOf(source) == fbl::zsql::SqlDialect::kMySQL) {}
 
 void ZChartQueryBuilder::AddBind(fbl::smart_ptr<fbl::I_Value> value) {
   if (!mQuery.binds) mQuery.binds = fbl::smart_ptr<fbl::zsql::BindValues>(new fbl::zsql::BindValues);
@@ -45,8 +80,9 @@ void ZChartQueryBuilder::AddBind(fbl::smart_ptr<fbl::I_Value> value) {
   mQuery.binds->AddItem(value);
 }
 
-// Follows the quotes of the literal runs: '' inside a string is a quote of its text. While
-// an open string holds a macro, its text is gathered unquoted and bound when it closes.
+// Follows the quotes of the literal runs: '' inside a string is a quote of its text, and so
+// is \' where the server takes backslash escapes (MySQL). While an open string holds a
+// macro, its text is gathered unquoted and bound when it closes.
 void ZChartQueryBuilder::AddLiteral(const std::wstring& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const wchar_t c = text[i];
@@ -60,7 +96,10 @@ void ZChartQueryBuilder::AddLiteral(const std::wstring& text) {
       mQuery.text += c;
       continue;
     }
-    if (c == L'\'' && i + 1 < text.size() && text[i + 1] == L'\'') {
+    if (mEscapes && c == L'\\' && i + 1 < text.size()) {
+      mQuoteBound ? (void)(mBound += MySQLEscaped(text[i + 1])) : (void)(mQuery.text += text.substr(i, 2));
+      ++i;
+    } else if (c == L'\'' && i + 1 < text.size() && text[i + 1] == L'\'') {
       mQuoteBound ? (void)(mBound += L'\'') : (void)(mQuery.text += L"''");
       ++i;
     } else if (c == L'\'') {
@@ -82,14 +121,9 @@ void ZChartQueryBuilder::AddMacro(const std::wstring& value) {
     return;
   }
   if (!mQuoteBound) {
-    // The string's text so far, without its opening quote and with '' read as one quote.
-    const std::wstring written = mQuery.text.substr(mQuoteStart + 1);
+    // The string's text so far, without its opening quote.
+    mBound = UnquotedText(mQuery.text.substr(mQuoteStart + 1), mEscapes);
     mQuery.text.resize(mQuoteStart);
-    mBound.clear();
-    for (size_t i = 0; i < written.size(); ++i) {
-      mBound += written[i];
-      if (written[i] == L'\'' && i + 1 < written.size() && written[i + 1] == L'\'') ++i;
-    }
     mQuoteBound = true;
   }
   mBound += value;

@@ -23,7 +23,7 @@ ZChartQuery BindChartQuery(const std::vector<ZPropertyField>& macros, const fbl:
 // The parts that do not depend on how macros expand.
 class ZChartQueryBuilder {
  public:
-  explicit ZChartQueryBuilder(const fbl::zsql::I_DataSource& source) : mSource(source) {}
+  explicit ZChartQueryBuilder(const fbl::zsql::I_DataSource& source);
   void AddLiteral(const std::wstring& text);
   void AddMacro(const std::wstring& value);
   ZChartQuery Finish();
@@ -32,6 +32,7 @@ class ZChartQueryBuilder {
   void AddBind(fbl::smart_ptr<fbl::I_Value> value);
 
   const fbl::zsql::I_DataSource& mSource;
+  bool mEscapes;  // a backslash in a quoted string takes the next character, as in MySQL
   ZChartQuery mQuery;
   bool mInQuote = false;
   size_t mQuoteStart = 0;   // where the open quoted string starts in the text

@@ -19,6 +19,8 @@ SqlDialect DialectOf(const I_DataSource& source) {
   return source.get_QuoteChar() == L'`' ? SqlDialect::kMySQL : SqlDialect::kStandard;
 }
 
+SqlDialect DialectOf(const I_DataSource* source) { return source ? DialectOf(*source) : SqlDialect::kStandard; }
+
 SqlDialect DialectOfProduct(const std::wstring& dbmsName) {
   std::wstring upper = dbmsName;
   for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));

@@ -19,6 +19,8 @@ enum class SqlDialect {
 // names. A source of the embedder's own is kMySQL when it quotes names with '`', else
 // kStandard.
 SqlDialect DialectOf(const I_DataSource& source);
+// The same, kStandard without a source.
+SqlDialect DialectOf(const I_DataSource* source);
 
 // The dialect a server's product name (as ODBC's SQL_DBMS_NAME gives it) stands for.
 SqlDialect DialectOfProduct(const std::wstring& dbmsName);

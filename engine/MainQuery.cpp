@@ -129,7 +129,8 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   I_ValueWriter& writer = bindWriter ? static_cast<I_ValueWriter&>(*bindWriter) : literals;
 
   ZQueryState& query = report.query;
-  std::wstring substituted = StripTrailingSqlNoise(query.mainQuery);
+  const fbl::zsql::SqlDialect dialect = fbl::zsql::DialectOf(source.get());
+  std::wstring substituted = StripTrailingSqlNoise(query.mainQuery, dialect);
   for (const ZReport* r = &report; r; r = r->get_Parent()) SubstituteParameters(substituted, r->query.parameters, writer);
   // What is left without a value runs as empty: said in the log, or a forgotten parameter
   // would give an empty report without a word.
@@ -138,20 +139,20 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
 
   const bool wraps = HasComputedColumns(report) || !query.orderBy.empty();
   const bool explicitColumns = source && NeedsExplicitColumns(report, *source);
-  const bool ownOrder = source && wraps && HasOwnOrderBy(substituted);
+  const bool ownOrder = source && wraps && HasOwnOrderBy(substituted, dialect);
   // SQL Server takes neither a WITH list nor an ORDER BY without a row limit inside the
   // derived table: the query is made fit there.
-  const bool fit = source && wraps && fbl::zsql::DialectOf(*source) == fbl::zsql::SqlDialect::kSqlServer;
+  const fbl::zsql::SqlDialect wrapDialect = wraps ? dialect : fbl::zsql::SqlDialect::kStandard;
   std::vector<std::wstring> names;
   if (explicitColumns || ownOrder) {
-    const DerivedTableParts probed = DerivedTableQuery(substituted, fit, true);  // no rows: no order
+    const DerivedTableParts probed = DerivedTableQuery(substituted, wrapDialect, true);  // no rows: no order
     names = QueryColumnNames(report, *source, cursor, probed.with, probed.body, bindWriter.get(), binds);
   }
   const std::wstring columns = explicitColumns ? ExplicitColumns(report, names, source->get_QuoteChar()) : std::wstring();
   bool wholeOrder = false;
   const std::wstring order =
-      ownOrder ? RepeatableOrderTerms(substituted, names, columns.empty(), &wholeOrder) : std::wstring();
-  const DerivedTableParts inner = DerivedTableQuery(substituted, fit, wholeOrder);
+      ownOrder ? RepeatableOrderTerms(substituted, names, columns.empty(), &wholeOrder, dialect) : std::wstring();
+  const DerivedTableParts inner = DerivedTableQuery(substituted, wrapDialect, wholeOrder);
   cursor.reset();
   std::wstring full = inner.with + WrapQuery(report, inner.body, true, order, columns);
   // The computed columns' own references get the report's own parameters.
@@ -194,7 +195,7 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
 // The cursor stays until the new one is there: the same text with the same values keeps it,
 // and the group columns are only looked up again in a new one.
 void ZReport::SetMainQuery(const std::wstring& text, const std::wstring& parameterText, Binds binds) {
-  query.mainQuery = StripTrailingSqlNoise(text);
+  query.mainQuery = StripTrailingSqlNoise(text, fbl::zsql::DialectOf(get_DataSource().get()));
   query.parameterText = parameterText;
   query.dirty = false;
   BuildMainQuery(*this, std::move(binds), nullptr);

@@ -109,7 +109,7 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
   const wchar_t quote = rootSource ? rootSource->get_QuoteChar() : L'"';
   // SQL Server takes neither a WITH list nor an ORDER BY without a row limit inside the
   // derived table: the child's query is made fit there.
-  const bool fit = rootSource && fbl::zsql::DialectOf(*rootSource) == fbl::zsql::SqlDialect::kSqlServer;
+  const fbl::zsql::SqlDialect dialect = fbl::zsql::DialectOf(rootSource.get());
   size_t link = 0;
   for (const std::wstring* key : fields.GetNodeKeys()) {  // node keys end with '/'
     const std::wstring& master = fields.GetString(*key + L"Main");
@@ -117,7 +117,7 @@ void ZNestedLinks::Build(const std::wstring& binding, const std::wstring& mapPar
     if (master.empty() || column.empty()) break;
     const std::wstring name = LinkParameterName(link);
     if (link == 0) {
-      const DerivedTableParts inner = DerivedTableQuery(query, fit, false);
+      const DerivedTableParts inner = DerivedTableQuery(query, dialect, false);
       query = inner.with + L"SELECT * FROM (" + inner.body + L") as foo WHERE ";
     } else {
       query += L" AND ";
@@ -197,15 +197,15 @@ std::wstring ZNestedLinks::OrderedQuery(const std::wstring& query, fbl::zsql::I_
   if (mLinkedQuery.empty() || HasRaw() || !source) return query;
   if (!mOrderRead) {
     mOrderRead = true;
-    if (HasOwnOrderBy(mLinkedQuery)) {
+    const fbl::zsql::SqlDialect dialect = fbl::zsql::DialectOf(*source);
+    if (HasOwnOrderBy(mLinkedQuery, dialect)) {
       std::vector<std::wstring> names;
-      const DerivedTableParts linked =
-          DerivedTableQuery(query, fbl::zsql::DialectOf(*source) == fbl::zsql::SqlDialect::kSqlServer, true);
+      const DerivedTableParts linked = DerivedTableQuery(query, dialect, true);
       const smart_ptr<fbl::zsql::I_DataSourceCursor> columns =
           source->SqlSelect(linked.with + L"SELECT * FROM (" + linked.body + L") as foo WHERE 1=0",
                             fbl::zsql::kLocationClient, fbl::zsql::kLockReadOnly, fbl::zsql::kRandomAccess, binds);
       for (uint32_t c = 0; columns && c < columns->get_ColumnCount(); ++c) names.push_back(columns->get_ColumnName(c));
-      mOrder = RepeatableOrderTerms(mLinkedQuery, names, true);
+      mOrder = RepeatableOrderTerms(mLinkedQuery, names, true, nullptr, dialect);
     }
   }
   return mOrder.empty() ? query : query + L" ORDER BY " + mOrder;

@@ -3,12 +3,14 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "platform/shared/QuotedEnd.h"
+#include "data/SqlQuoting.h"
 
 // Design: a small tokenizer that knows the SQL texts a word may hide in (strings, quoted
 // identifiers, comments) and the parenthesis depth of each token. The last ORDER BY at depth 0
 // is the query's own; its terms are read one by one with a tiny grammar (a name or a position,
 // then the sort options) up to the first term outside it.
+
+using fbl::zsql::SqlDialect;
 
 namespace {
 
@@ -21,43 +23,22 @@ struct Token {
 
 bool IsWordChar(wchar_t c) { return c == L'_' || c == L'$' || std::iswalnum(static_cast<wint_t>(c)) || c > 127; }
 
-// Past the block comment opening at `open`. SQL Server and PostgreSQL nest them: an ORDER BY
-// after an inner "*/" is still comment there. Where comments do not nest, a query that holds
-// such a comment is refused by the server anyway.
-size_t BlockCommentEnd(const std::wstring& text, size_t open) {
-  int depth = 0;
-  for (size_t i = open; i + 1 < text.size(); ++i) {
-    if (text[i] == L'/' && text[i + 1] == L'*') {
-      ++depth;
-      ++i;
-    } else if (text[i] == L'*' && text[i + 1] == L'/') {
-      ++i;
-      if (--depth == 0) return i + 1;
-    }
-  }
-  return text.size();
-}
-
-std::vector<Token> Tokenize(const std::wstring& text) {
+std::vector<Token> Tokenize(const std::wstring& text, SqlDialect dialect) {
   std::vector<Token> tokens;
   int depth = 0;
   for (size_t i = 0; i < text.size();) {
     const wchar_t c = text[i];
     if (std::iswspace(static_cast<wint_t>(c))) {
       ++i;
-    } else if (c == L'-' && i + 1 < text.size() && text[i + 1] == L'-') {
-      i = text.find(L'\n', i);
-      if (i == std::wstring::npos) i = text.size();
+    } else if (const size_t comment = fbl::zsql::LineCommentEnd(text, i, dialect); comment != i) {
+      i = comment;
     } else if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*') {
-      i = BlockCommentEnd(text, i);
-    } else if (c == L'\'') {
-      const size_t end = fbl::QuotedEnd(text, i, L'\'');
-      tokens.push_back({Token::kOther, text.substr(i, end - i), depth, i});
-      i = end;
-    } else if (c == L'"' || c == L'`' || c == L'[') {
-      const size_t end = fbl::QuotedEnd(text, i, c == L'[' ? L']' : c);
-      tokens.push_back({Token::kQuoted, text.substr(i, end - i), depth, i});
-      i = end;
+      i = fbl::zsql::BlockCommentEnd(text, i);
+    } else if (const size_t quoted = fbl::zsql::QuotedRunEnd(text, i, dialect); quoted != i) {
+      // Names quoted as names; texts, E'...' and dollar quotes are no names.
+      const bool name = c == L'"' || c == L'`' || c == L'[';
+      tokens.push_back({name ? Token::kQuoted : Token::kOther, text.substr(i, quoted - i), depth, i});
+      i = quoted;
     } else if (IsWordChar(c)) {
       size_t end = i;
       while (end < text.size() && IsWordChar(text[end])) ++end;
@@ -127,15 +108,15 @@ size_t OrderListStart(const std::vector<Token>& tokens) {
 
 }  // namespace
 
-bool HasOwnOrderBy(const std::wstring& query) {
-  const std::vector<Token> tokens = Tokenize(query);
+bool HasOwnOrderBy(const std::wstring& query, SqlDialect dialect) {
+  const std::vector<Token> tokens = Tokenize(query, dialect);
   return OrderListStart(tokens) < tokens.size();
 }
 
 std::wstring RepeatableOrderTerms(const std::wstring& query, const std::vector<std::wstring>& columns, bool positions,
-                                  bool* whole) {
+                                  bool* whole, SqlDialect dialect) {
   if (whole) *whole = false;
-  const std::vector<Token> tokens = Tokenize(query);
+  const std::vector<Token> tokens = Tokenize(query, dialect);
   std::wstring terms;
   size_t i = OrderListStart(tokens);
   while (i < tokens.size()) {
@@ -206,7 +187,7 @@ size_t StatementAfterWithList(const std::vector<Token>& tokens) {
 }
 
 std::wstring OrderFitForDerivedTable(const std::wstring& query, bool orderRepeated) {
-  const std::vector<Token> tokens = Tokenize(query);
+  const std::vector<Token> tokens = Tokenize(query, SqlDialect::kSqlServer);
   const size_t start = OrderListStart(tokens);
   if (start == tokens.size()) return query;
   for (size_t i = 0; i < tokens.size(); ++i) {
@@ -224,9 +205,9 @@ std::wstring OrderFitForDerivedTable(const std::wstring& query, bool orderRepeat
 
 }  // namespace
 
-DerivedTableParts DerivedTableQuery(const std::wstring& query, bool sqlServer, bool orderRepeated) {
-  if (!sqlServer) return {L"", query};
-  const std::vector<Token> tokens = Tokenize(query);
+DerivedTableParts DerivedTableQuery(const std::wstring& query, SqlDialect dialect, bool orderRepeated) {
+  if (dialect != SqlDialect::kSqlServer) return {L"", query};
+  const std::vector<Token> tokens = Tokenize(query, dialect);
   const size_t statement = StatementAfterWithList(tokens);
   const size_t split = statement == 0 ? 0 : tokens[statement].begin;
   return {query.substr(0, split), OrderFitForDerivedTable(query.substr(split), orderRepeated)};

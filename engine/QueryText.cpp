@@ -1,10 +1,12 @@
 #include "engine/QueryText.h"
 
+#include "data/SqlQuoting.h"
+
+using fbl::zsql::SqlDialect;
+
 namespace {
 
 bool IsTrailingBlank(wchar_t c) { return c == L';' || c == L' ' || (c >= L'\t' && c <= L'\r'); }
-
-bool IsLineEnd(wchar_t c) { return c == L'\n' || c == L'\r'; }
 
 bool CutTrailingBlanks(std::wstring& text) {
   size_t end = text.size();
@@ -28,35 +30,32 @@ bool CutTrailingBlockComment(std::wstring& text) {
   return true;
 }
 
-// Where a "--" comment begins that runs to the end of the text, or npos. The text is read
-// from its start, so quotes inside comments and comment marks inside quoted texts and
-// identifiers are taken for what they are.
-size_t FindFinalLineComment(const std::wstring& text) {
+// Where a line comment begins that runs to the end of the text, or npos. The text is read
+// from its start, as the server reads its quotes and comments, so quotes inside comments and
+// comment marks inside quoted texts and names are taken for what they are.
+size_t FindFinalLineComment(const std::wstring& text, SqlDialect dialect) {
   const size_t size = text.size();
-  for (size_t i = 0; i < size; ++i) {
-    const wchar_t c = text[i];
-    const wchar_t next = i + 1 < size ? text[i + 1] : L'\0';
-    if (c == L'\'' || c == L'"') {
-      const size_t close = text.find(c, i + 1);  // a doubled quote reads as two quoted runs
-      if (close == std::wstring::npos) return std::wstring::npos;
+  for (size_t i = 0; i < size;) {
+    if (const size_t comment = fbl::zsql::LineCommentEnd(text, i, dialect); comment != i) {
+      if (comment == size) return i;
+      i = comment;
+    } else if (const size_t quoted = fbl::zsql::QuotedRunEnd(text, i, dialect); quoted != i) {
+      if (quoted == size) return std::wstring::npos;
+      i = quoted;
+    } else if (text[i] == L'/' && i + 1 < size && text[i + 1] == L'*') {
+      const size_t close = fbl::zsql::BlockCommentEnd(text, i);
+      if (close == size) return std::wstring::npos;
       i = close;
-    } else if (c == L'-' && next == L'-') {
-      size_t end = i + 2;
-      while (end < size && !IsLineEnd(text[end])) ++end;
-      if (end == size) return i;
-      i = end;
-    } else if (c == L'/' && next == L'*') {
-      const size_t close = text.find(L"*/", i + 2);
-      if (close == std::wstring::npos) return std::wstring::npos;
-      i = close + 1;
+    } else {
+      ++i;
     }
   }
   return std::wstring::npos;
 }
 
-bool CutTrailingLineComment(std::wstring& text) {
-  if (text.size() < 2) return false;
-  const size_t start = FindFinalLineComment(text);
+bool CutTrailingLineComment(std::wstring& text, SqlDialect dialect) {
+  if (text.empty()) return false;
+  const size_t start = FindFinalLineComment(text, dialect);
   if (start == std::wstring::npos) return false;
   text.resize(start);
   return true;
@@ -64,14 +63,14 @@ bool CutTrailingLineComment(std::wstring& text) {
 
 }  // namespace
 
-std::wstring StripTrailingSqlNoise(const std::wstring& text) {
+std::wstring StripTrailingSqlNoise(const std::wstring& text, SqlDialect dialect) {
   std::wstring result = text;
   for (;;) {
     bool changed = true;
     while (changed) {
       changed = CutTrailingBlanks(result);
       changed = CutTrailingBlockComment(result) || changed;
-      changed = CutTrailingLineComment(result) || changed;
+      changed = CutTrailingLineComment(result, dialect) || changed;
     }
     if (result.empty() || result.back() != L';') return result;
     result.pop_back();

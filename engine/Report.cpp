@@ -11,6 +11,7 @@
 #include "engine/ParameterMacros.h"
 #include "engine/PrinterJob.h"
 #include "engine/QueryText.h"
+#include "data/SqlDialect.h"
 #include "engine/ReportData.h"
 #include "platform/print/Printers.h"
 #include "platform/shared/ErrorCodes.h"
@@ -63,7 +64,7 @@ ZReport::ZReport(Project* project, DataSource source, const std::wstring& queryT
   query.location = location;
   query.lockType = lockType;
   query.direction = direction;
-  query.mainQuery = StripTrailingSqlNoise(queryText);
+  query.mainQuery = StripTrailingSqlNoise(queryText, fbl::zsql::DialectOf(source.get()));
   if (query.mainQuery.empty()) RaiseEmptyQuery();
   LinkDataSource(std::move(source));
   ApplyPageDefaults();
@@ -89,7 +90,7 @@ ZReport::ZReport(Project* project, DataSource source, fbl::zsql::ECursorLocation
       if (query.mainQuery.empty()) RaiseEmptyQuery();
     }
   }
-  query.mainQuery = StripTrailingSqlNoise(query.mainQuery);
+  query.mainQuery = StripTrailingSqlNoise(query.mainQuery, fbl::zsql::DialectOf(source.get()));
   LinkDataSource(std::move(source));
   ApplyPageDefaults();
   LoadSourceDefinition(std::move(definition));
@@ -164,7 +165,7 @@ void ZReport::Start(Project* project) {
 
 void ZReport::StoreCursor(Cursor cursor) {
   query.cursor = std::move(cursor);
-  if (query.cursor) query.mainQuery = StripTrailingSqlNoise(query.cursor->get_Query());
+  if (query.cursor) query.mainQuery = StripTrailingSqlNoise(query.cursor->get_Query(), fbl::zsql::DialectOf(query.cursor->get_DataSource().get()));
 }
 
 void ZReport::LinkDataSource(DataSource source) { mParentLink.Set(std::move(source), this); }

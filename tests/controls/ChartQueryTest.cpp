@@ -5,9 +5,11 @@
 
 #include "LT/text/Utf8.h"
 #include "controls/ChartData.h"
+#include "controls/ChartQuery.h"
 #include "controls/ChartTestSupport.h"
 #include "include/zreport/DataSourceFactories.h"
 #include "support/SqliteFile.h"
+#include "support/StubDataSource.h"
 #include "support/TempDir.h"
 
 namespace zrtest {
@@ -85,6 +87,30 @@ TEST_F(ChartQueries, RecordValuesAreBoundNeverPasted) {
     }
   }
   EXPECT_EQ(QuerySql(db, "SELECT count(*) FROM sales")[0][0], "7");
+}
+
+// Where the server takes backslash escapes (MySQL, known here by its '`' quote), \' is a
+// quote inside the text: the string holding the macro is still found and bound whole, and
+// an escaped quote before it neither ends a string nor starts one.
+TEST(ChartQueryQuotes, BackslashEscapesOfTheServerKeepStringsWhole) {
+  const auto bind = [](wchar_t quote, std::initializer_list<std::pair<bool, const wchar_t*>> parts) {
+    StubDataSource source(quote);
+    ZChartQueryBuilder builder(source);
+    for (const auto& [macro, text] : parts) macro ? builder.AddMacro(text) : builder.AddLiteral(text);
+    return builder.Finish();
+  };
+  const ZChartQuery mysql = bind(L'`', {{false, L"SELECT a FROM t WHERE b <> 'it\\'s' AND c = 'x\\'"},
+                                         {true, L"West"},
+                                         {false, L"\\n\\'s' AND d = 1"}});
+  EXPECT_EQ(mysql.text, L"SELECT a FROM t WHERE b <> 'it\\'s' AND c = $1 AND d = 1");
+  ASSERT_TRUE(mysql.binds);
+  ASSERT_EQ(mysql.binds->get_Count(), 1u);
+  EXPECT_EQ(mysql.binds->get_ItemAt(0)->get_String(-1).wstr(), L"x'West\n's");
+  // Elsewhere a backslash is only a character of the text.
+  const ZChartQuery standard = bind(L'"', {{false, L"SELECT a FROM t WHERE c = 'C:\\'"}, {true, L"7"}});
+  EXPECT_EQ(standard.text, L"SELECT a FROM t WHERE c = 'C:\\'$1");
+  ASSERT_TRUE(standard.binds);
+  EXPECT_EQ(standard.binds->get_ItemAt(0)->get_String(-1).wstr(), L"7");
 }
 
 }  // namespace

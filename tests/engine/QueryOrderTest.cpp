@@ -47,6 +47,37 @@ TEST(QueryOrder, RepeatableTerms) {
 
 // What of a query's own ORDER BY may stand inside a derived table on SQL Server, which
 // refuses one there unless a row limit goes with it.
+// The order is read as the server reads quotes: a MySQL 'it\'s' or a PostgreSQL E'\'' once
+// hid the ORDER BY after it, and a MySQL '\' ORDER BY ...' or '#' comment invented one.
+TEST(QueryOrder, FollowsTheQuotesOfTheServer) {
+  using fbl::zsql::SqlDialect;
+  const std::vector<std::wstring> columns = {L"a", L"id"};
+  const struct {
+    SqlDialect dialect;
+    const wchar_t* query;
+    const wchar_t* terms;
+  } cases[] = {
+      {SqlDialect::kMySQL, L"SELECT 'it\\'s' AS a FROM t ORDER BY a", L"a"},
+      {SqlDialect::kMySQL, L"SELECT \"it\\\"s\" AS a FROM t ORDER BY a DESC", L"a DESC"},
+      {SqlDialect::kMySQL, L"SELECT 'x\\' ORDER BY id -- ' AS a FROM t", L""},
+      {SqlDialect::kMySQL, L"SELECT a FROM t # ORDER BY id", L""},
+      {SqlDialect::kPostgreSQL, L"SELECT E'\\'' AS a FROM t ORDER BY a", L"a"},
+      {SqlDialect::kPostgreSQL, L"SELECT e'\\\\' AS a FROM t ORDER BY id", L"id"},
+      {SqlDialect::kPostgreSQL, L"SELECT 'C:\\' AS a FROM t ORDER BY a", L"a"},
+      {SqlDialect::kPostgreSQL, L"SELECT $$ ORDER BY id $$ AS a FROM t", L""},
+      {SqlDialect::kPostgreSQL, L"SELECT $q$ it's $$ $q$ AS a FROM t ORDER BY a", L"a"},
+      {SqlDialect::kPostgreSQL, L"SELECT a FROM t WHERE id = $1 ORDER BY a", L"a"},
+      {SqlDialect::kStandard, L"SELECT 'C:\\' AS a FROM t ORDER BY a", L"a"},
+      {SqlDialect::kSqlServer, L"SELECT N'C:\\' AS a FROM t ORDER BY a", L"a"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LT::ToUtf8String(RepeatableOrderTerms(c.query, columns, true, nullptr, c.dialect)),
+              LT::ToUtf8String(c.terms))
+        << LT::ToUtf8String(c.query);
+    EXPECT_EQ(HasOwnOrderBy(c.query, c.dialect), *c.terms != 0) << LT::ToUtf8String(c.query);
+  }
+}
+
 TEST(QueryOrder, DerivedTableQueryForSqlServer) {
   struct Case {
     const char* what;
@@ -76,10 +107,10 @@ TEST(QueryOrder, DerivedTableQueryForSqlServer) {
       {"a WITH of another shape stays", L"WITH s AS SELECT 1", false, L"WITH s AS SELECT 1"},
   };
   for (const Case& c : cases) {
-    const DerivedTableParts parts = DerivedTableQuery(c.query, true, c.repeated);
+    const DerivedTableParts parts = DerivedTableQuery(c.query, fbl::zsql::SqlDialect::kSqlServer, c.repeated);
     EXPECT_EQ(LT::ToUtf8String(parts.body), LT::ToUtf8String(c.fit)) << c.what;
     EXPECT_EQ(LT::ToUtf8String(parts.with), LT::ToUtf8String(c.with)) << c.what;
-    EXPECT_EQ(DerivedTableQuery(c.query, false, c.repeated).body, c.query) << "other servers take it whole";
+    EXPECT_EQ(DerivedTableQuery(c.query, fbl::zsql::SqlDialect::kStandard, c.repeated).body, c.query) << "other servers take it whole";
   }
   // Whether every term of the order can be said outside decides which form it gets.
   const std::vector<std::wstring> columns = {L"a", L"b"};

@@ -35,4 +35,29 @@ TEST(QueryText, LastLineCommentWithApostropheIsStripped) {
   EXPECT_EQ(StripTrailingSqlNoise(L"SELECT 1 /* it's */ -- x"), L"SELECT 1");
 }
 
+// Each server's own quotes and comments: a MySQL 'it\'s' or a PostgreSQL E'\'' once read as a
+// text that never closed, so the comment after it stayed and swallowed the wrapping query.
+TEST(QueryText, FollowsTheQuotesAndCommentsOfTheServer) {
+  using fbl::zsql::SqlDialect;
+  const struct {
+    SqlDialect dialect;
+    const wchar_t* text;
+    const wchar_t* cleaned;
+  } cases[] = {
+      {SqlDialect::kMySQL, L"SELECT 'it\\'s' FROM t -- note", L"SELECT 'it\\'s' FROM t"},
+      {SqlDialect::kMySQL, L"SELECT \"a\\\"b\" FROM t -- note", L"SELECT \"a\\\"b\" FROM t"},
+      {SqlDialect::kMySQL, L"SELECT a FROM t # note", L"SELECT a FROM t"},
+      {SqlDialect::kMySQL, L"SELECT '#' FROM t", L"SELECT '#' FROM t"},
+      {SqlDialect::kMySQL, L"SELECT 1--1", L"SELECT 1--1"},  // minus minus one there
+      {SqlDialect::kPostgreSQL, L"SELECT E'\\'' FROM t -- note", L"SELECT E'\\'' FROM t"},
+      {SqlDialect::kPostgreSQL, L"SELECT 'C:\\' FROM t -- note", L"SELECT 'C:\\' FROM t"},
+      {SqlDialect::kPostgreSQL, L"SELECT $$ -- it's $$ AS a", L"SELECT $$ -- it's $$ AS a"},
+      {SqlDialect::kPostgreSQL, L"SELECT $q$ it's $q$ AS a -- note", L"SELECT $q$ it's $q$ AS a"},
+      {SqlDialect::kPostgreSQL, L"SELECT a FROM t WHERE b = $1 -- it's", L"SELECT a FROM t WHERE b = $1"},
+      {SqlDialect::kStandard, L"SELECT a FROM t # note", L"SELECT a FROM t # note"},
+      {SqlDialect::kSqlServer, L"SELECT 'C:\\' FROM t -- it's", L"SELECT 'C:\\' FROM t"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripTrailingSqlNoise(c.text, c.dialect), c.cleaned) << c.text;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // number and a NULL as NULL on each server's SQL, a comparison's and a BOOLEAN column's false
 // is false in a script, and a pattern shows a DECIMAL of 30 digits with every digit the
 // server's ROUND gives.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,30 @@ TYPED_TEST(HostExpressions, MatchTheServersOwnSql) {
       EXPECT_NE(lines[i].find(" " + cell), std::string::npos) << cell << " in " << lines[i] << "\n" << run.err;
     }
   }
+}
+
+// A quote the server's own way ('it\'s' on MariaDB, E'it\'s' on PostgreSQL) hides neither the
+// query's ORDER BY, which the query wrapped for $E must repeat, nor its last line's comment,
+// which must go before the query is wrapped.
+TYPED_TEST(HostExpressions, TheServersOwnQuotesHideNoOrderAndNoComment) {
+  const bool pg = std::is_same_v<TypeParam, PostgresSide>;
+  const std::string query = std::string("SELECT id, num, note, flag FROM expr WHERE COALESCE(note, '') <> ") +
+                            (pg ? "E'it\\'s'" : "'it\\'s'") + " ORDER BY id DESC -- newest first";
+  const HostRun run = RunHost({"render", "expr.xml", "--data", this->HostUrl(), "--query", query, "-o", "expr.pdf"},
+                              this->dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(this->dir.file("expr.pdf").string()) + " -");
+  std::vector<std::string> ids;
+  for (const std::string& line : RowLines(text)) {
+    std::istringstream words(line);
+    std::string row, id;
+    words >> row >> id;
+    ids.push_back(id);
+  }
+  std::vector<std::string> expected;
+  for (const std::vector<std::string>& row : this->server().Query(query)) expected.push_back(row[0]);
+  EXPECT_EQ(expected, (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(ids, expected) << text << run.err;
 }
 
 // $E over a record of dates, booleans and NULLs: each value is a literal of its column's own
