@@ -320,6 +320,23 @@ bool OpenLocalListener(Tunnel& t, uint16_t& port, std::wstring& error) {
   return true;
 }
 
+// The channel from the SSH server to the database, opened before the tunnel is reported
+// ready: a database the SSH server cannot reach is then the set-up's error, naming host and
+// port, instead of a connector's refusal at the tunnel's own local port. The originator is the
+// tunnel's local end, as the client connecting to it has not come yet.
+bool OpenRemoteChannel(zsSSHThread& worker, Tunnel& t, uint16_t port, std::wstring& error) {
+  const SSHTunnelSettings& s = worker.Settings();
+  t.channel = libssh2_channel_direct_tcpip_ex(t.session, LT::ToUtf8String(s.remoteHost).c_str(), s.remotePort,
+                                              "127.0.0.1", port);
+  if (t.channel) return true;
+  char* said = nullptr;
+  libssh2_session_last_error(t.session, &said, nullptr, 0);
+  std::wstring message = L"The SSH server could not reach " + s.remoteHost + L":" + std::to_wstring(s.remotePort);
+  if (said && *said) message += L" (" + LT::FromUtf8(said, std::strlen(said)) + L")";
+  CloseTunnel(t, message + L".", error);
+  return false;
+}
+
 // Whether the process at the other end of a loopback connection runs as this user. Credentials
 // are not passed over TCP, so the peer's socket is found in the kernel's connection table (its
 // local end is the client's address, its remote end our listener's port).
@@ -370,17 +387,6 @@ bool AcceptTunnelClient(zsSSHThread& worker, Tunnel& t, uint16_t port, std::wstr
     }
   }
   CloseSocket(t.listener);
-  char peer[INET_ADDRSTRLEN] = "";
-  inet_ntop(AF_INET, &address.sin_addr, peer, sizeof peer);
-  const SSHTunnelSettings& s = worker.Settings();
-  if (!(t.channel = libssh2_channel_direct_tcpip_ex(t.session, LT::ToUtf8String(s.remoteHost).c_str(), s.remotePort,
-                                                     peer, ntohs(address.sin_port)))) {
-    CloseTunnel(t,
-                L"Could not open the direct-tcpip channel!\n(Note that this can be a problem at the server! Please "
-                L"review the server logs.)\n",
-                error);
-    return false;
-  }
   libssh2_session_set_blocking(t.session, 0);
   return true;
 }
@@ -449,7 +455,8 @@ void RunSSHTunnel(zsSSHThread& worker) {
   std::wstring error;
   Tunnel t;
   uint16_t port = 0;
-  if (!ConnectSSHSession(worker, t, error) || !OpenLocalListener(t, port, error)) {
+  if (!ConnectSSHSession(worker, t, error) || !OpenLocalListener(t, port, error) ||
+      !OpenRemoteChannel(worker, t, port, error)) {
     CloseTunnel(t, L"", error);
     worker.Report(error);
     worker.Finish(1, 0);

@@ -384,9 +384,21 @@ TEST_F(SSHTunnelServer, AWrappedPortOrASocketIsRefused) {
   }
 }
 
-TEST_F(SSHTunnelServer, UnusedTunnelEndsAfterItsTimeout) {
+// A database the SSH server cannot reach fails the set-up, naming where it was sent: the
+// connector once got the tunnel's local port and reported its own refusal there instead.
+TEST_F(SSHTunnelServer, AFarEndThatRefusesIsNamed) {
   const size_t threads = ThreadCount();
-  ConnectionParams params = Params(1);
+  const int refused = zrtest::FreeLoopbackPort();
+  const std::string error = Refusal(Params(refused));
+  EXPECT_NE(error.find("The SSH server could not reach 127.0.0.1:" + std::to_string(refused)), std::string::npos)
+      << error;
+  EXPECT_TRUE(ThreadsBackTo(threads)) << "the tunnel thread still runs";
+}
+
+TEST_F(SSHTunnelServer, UnusedTunnelEndsAfterItsTimeout) {
+  EchoServer echo;
+  const size_t threads = ThreadCount();
+  ConnectionParams params = Params(echo.port());
   params[L"ssh_timeout"] = kShortTimeout;
   PrepareSSHTunnelIfNeed(nullptr, params, 5432);
   const int local = std::stoi(LT::ToUtf8String(params[L"port"]));
