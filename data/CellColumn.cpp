@@ -76,7 +76,11 @@ uint8_t NumberTagOf(const I_Value& value) {
     static_assert(std::is_final_v<Kind>, "a derived class would pass for its base");
     same = typeid(value) == typeid(Kind);
   });
-  return same ? tag : 0;
+  if (!same) return 0;
+  // A time's microseconds beyond its milliseconds live beside its bytes: such a value is kept whole.
+  if (tag == kTime) return static_cast<const Value_time&>(value).get_SubMillisecondMicros() == 0 ? tag : 0;
+  if (tag == kDateTime) return static_cast<const Value_datetime&>(value).get_SubMillisecondMicros() == 0 ? tag : 0;
+  return tag;
 }
 
 bool IsEngineText(const I_Value& value) {

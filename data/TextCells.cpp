@@ -10,9 +10,13 @@ namespace {
 
 template <class DateClass, class Parse>
 smart_ptr<I_Value> ParsedDate(const char* text, const DTFormat& format, Parse parse) {
-  smart_ptr<I_Value> value(new DateClass);
+  auto* date = new DateClass;
+  smart_ptr<I_Value> value(date);
   typename DateClass::Storage encoded = 0;
-  if (parse(text, format, &encoded)) value->put_LLong(static_cast<int64_t>(encoded));
+  if (parse(text, format, &encoded)) {
+    date->put_LLong(static_cast<int64_t>(encoded));
+    date->put_SubMillisecondMicros(SubMillisecondMicros(text));
+  }
   return value;
 }
 
@@ -43,6 +47,8 @@ smart_ptr<I_Value> NullCell() {
   value->put_IsNull(true);
   return value;
 }
+
+smart_ptr<I_Value> BytesCell() { return TextCell(nullptr, std::wstring()); }
 
 smart_ptr<I_Value> TextCell(smart_ptr<I_Value> number, const std::wstring& text) {
   smart_ptr<I_Value> value = number ? std::move(number) : smart_ptr<I_Value>(new Value_string(static_cast<uint32_t>(text.size())));

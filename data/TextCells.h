@@ -21,6 +21,11 @@ smart_ptr<I_Value> DateCell(uint32_t code, const char* text, const DTFormat& for
 // The value of a NULL cell: a nullable boolean marked null.
 smart_ptr<I_Value> NullCell();
 
+// The value of a cell whose bytes the cursor keeps apart (ReadColumnData): an empty text that
+// is not NULL, so a byte string, empty or not, is told from a NULL one. One may stand for
+// every such cell of a result.
+smart_ptr<I_Value> BytesCell();
+
 // A typed number holding the text ("12", "3.5"), or a text value when `number` is null.
 smart_ptr<I_Value> TextCell(smart_ptr<I_Value> number, const std::wstring& text);
 // A typed number, or the text itself when no number holds it: PostgreSQL's money arrives as

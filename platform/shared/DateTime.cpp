@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace fbl {
@@ -216,5 +217,33 @@ std::wstring TimeToText(uint32_t time) {
 }
 
 std::wstring DateTimeToText(uint64_t dateTime) { return DateToText(DateOf(dateTime)) + L" " + TimeToText(TimeOf(dateTime)); }
+
+uint32_t SubMillisecondMicros(const char* text) {
+  if (!text) return 0;
+  // The seconds follow the second ':' (a date before the time has none).
+  const char* at = std::strchr(text, ':');
+  at = at ? std::strchr(at + 1, ':') : nullptr;
+  if (!at) return 0;
+  for (++at; *at >= '0' && *at <= '9'; ++at) {
+  }
+  if (*at != '.' && *at != ',') return 0;
+  uint32_t micros = 0;
+  int32_t digits = 0;
+  for (++at; *at >= '0' && *at <= '9' && digits < 6; ++at, ++digits) {
+    if (digits >= 3) micros = micros * 10 + static_cast<uint32_t>(*at - '0');
+  }
+  for (int32_t d = std::max(digits, 3); d < 6; ++d) micros *= 10;
+  return micros;
+}
+
+std::wstring WithSubMillisecondMicros(std::wstring text, uint32_t micros) {
+  if (micros == 0 || micros > 999) return text;
+  const size_t colon = text.rfind(L':');
+  if (colon == std::wstring::npos) return text;
+  if (text.find(L'.', colon) == std::wstring::npos) text += L".000";
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03u", micros);
+  return text + Widen(digits);
+}
 
 }  // namespace fbl

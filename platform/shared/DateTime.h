@@ -65,4 +65,12 @@ FBL_API std::wstring DateToText(uint32_t date);
 FBL_API std::wstring TimeToText(uint32_t time);
 FBL_API std::wstring DateTimeToText(uint64_t dateTime);
 
+// The microseconds beyond the milliseconds in a time's fraction of a second, its 4th to 6th
+// digits ("13:14:15.123456" gives 456; later digits are dropped), for which the time encoding
+// has no room; 0 when the text has none.
+FBL_API uint32_t SubMillisecondMicros(const char* text);
+// An ISO time or date-time text with those microseconds written after its milliseconds:
+// "... 13:14:15.123" and 456 give "... 13:14:15.123456"; 0 leaves the text as it is.
+FBL_API std::wstring WithSubMillisecondMicros(std::wstring text, uint32_t micros);
+
 }  // namespace fbl

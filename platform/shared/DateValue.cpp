@@ -23,7 +23,7 @@ bool FromText(DateTimeCodec, const char* text, const DTFormat& format, uint64_t*
 template <class Codec>
 String Value_encoded<Codec>::get_String(int32_t maxLength) const {
   if (mIsNull) return String();
-  const String text(ToText(Codec(), mValue));
+  const String text(WithSubMillisecondMicros(ToText(Codec(), mValue), mMicros));
   return maxLength < 0 ? text : text.left(maxLength);
 }
 
@@ -32,8 +32,10 @@ void Value_encoded<Codec>::put_String(const String& text) {
   DTFormat format;
   GetCurrentDateTimeFormat(format);
   Storage parsed = 0;
-  if (FromText(Codec(), text.getBufferA().c_str(), format, &parsed)) {
+  const std::string narrow = text.getBufferA();
+  if (FromText(Codec(), narrow.c_str(), format, &parsed)) {
     Set(parsed);
+    put_SubMillisecondMicros(SubMillisecondMicros(narrow.c_str()));
   } else {
     mValue = 0;
     mIsNull = true;

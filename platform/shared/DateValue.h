@@ -10,6 +10,10 @@ namespace fbl {
 // A date, time or date-time value holding its encoding (DateTime.h). get_Long/get_LLong give
 // the encoding and put_Long/put_LLong set it; begin() is the encoding's storage, for the
 // Convert_str_* parsers. The text form is ISO; a text that is not one leaves the value null.
+// A time's microseconds beyond its milliseconds (a server's TIMESTAMP(6)) have no room in the
+// encoding: they are kept beside it, shown by the text and read from it, so the value goes
+// back to the server as exactly what came (a link on it finds its own row). Setting the
+// value any other way clears them.
 template <class Codec>
 class FBL_API Value_encoded final : public Value_imp {
  public:
@@ -31,12 +35,20 @@ class FBL_API Value_encoded final : public Value_imp {
   void* begin() override { return &mValue; }
   const void* begin() const override { return &mValue; }
 
+  // 0..999; always 0 for a date.
+  uint32_t get_SubMillisecondMicros() const { return mMicros; }
+  void put_SubMillisecondMicros(uint32_t micros) {
+    if (Codec::kType != kTypeDate && micros <= 999) mMicros = static_cast<uint16_t>(micros);
+  }
+
  private:
   void Set(Storage value) {
     mValue = value;
     mIsNull = false;
+    mMicros = 0;
   }
   Storage mValue = 0;
+  uint16_t mMicros = 0;
 };
 
 struct DateCodec {

@@ -36,6 +36,9 @@ std::string RawBytes(const I_Value& value) {
 // text; a value of another class comes back as the very object; a null pointer stays null.
 TEST(CellColumn, RowsComeBackAsTheValuesAdded) {
   const smart_ptr<I_Value> binary(new Value_binary("\x01\x00\x02", 3));
+  // Microseconds beyond the encoding's milliseconds live beside its bytes: kept whole.
+  const smart_ptr<I_Value> micros = Made(smart_ptr<I_Value>(new Value_datetime), L"1999-12-31 12:00:01.123456", false);
+  const smart_ptr<I_Value> microTime = Made(smart_ptr<I_Value>(new Value_time), L"23:59:58.000001", false);
   const std::vector<smart_ptr<I_Value>> values = {
       Made(CreateValueBoolean(), L"1", false),     Made(CreateValueByte(), L"200", false),
       Made(CreateValueShort(), L"-3000", false),   Made(CreateValueLong(), L"-2147483648", false),
@@ -46,6 +49,7 @@ TEST(CellColumn, RowsComeBackAsTheValuesAdded) {
       Made(smart_ptr<I_Value>(new Value_date), L"2024-02-29", false),
       Made(smart_ptr<I_Value>(new Value_time), L"23:59:58", false),
       Made(smart_ptr<I_Value>(new Value_datetime), L"1999-12-31 12:00:01", false),
+      micros, microTime,
       Made(smart_ptr<I_Value>(new Value_string), L"plain", false),
       Made(smart_ptr<I_Value>(new Value_string), L"", false),  // empty, not null
       Made(smart_ptr<I_Value>(new Value_string), L"", true),
@@ -72,8 +76,8 @@ TEST(CellColumn, RowsComeBackAsTheValuesAdded) {
     EXPECT_TRUE(hasText) << row;
     EXPECT_EQ(text, added->get_String().wstr()) << row;
     ASSERT_TRUE(back) << row;
-    if (added == binary) {
-      EXPECT_EQ(back.get(), binary.get()) << "kept as given";
+    if (added == binary || added == micros || added == microTime) {
+      EXPECT_EQ(back.get(), added.get()) << "kept as given";
       continue;
     }
     EXPECT_NE(back.get(), added.get()) << row;

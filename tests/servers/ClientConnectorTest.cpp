@@ -70,11 +70,14 @@ TYPED_TEST(ClientConnector, BindValuesArriveUnchanged) {
 
 // A date-time or time read from the server and bound back (a sub-report's link) finds its own
 // row: its milliseconds go with it, so it is not taken for the row of the whole second.
+// Microseconds too, which the value keeps beside its millisecond encoding.
 TYPED_TEST(ClientConnector, ATimeReadBackFindsItsOwnRow) {
   this->Exec("DROP TABLE IF EXISTS stamps");
-  this->Exec("CREATE TABLE stamps (id INTEGER, ts TIMESTAMP(3) NULL, t TIME(3))");
+  this->Exec("CREATE TABLE stamps (id INTEGER, ts TIMESTAMP(6) NULL, t TIME(6))");
   this->Exec("INSERT INTO stamps VALUES (1, '2024-02-29 13:14:15', '13:14:15'), (2, '2024-02-29 13:14:15.250', "
-             "'13:14:15.250'), (3, '1999-12-31 23:59:59.999', '23:59:59.999')");
+             "'13:14:15.250'), (3, '1999-12-31 23:59:59.999', '23:59:59.999'), (4, '2024-02-29 13:14:15.000001', "
+             "'13:14:15.000001'), (5, '2024-02-29 13:14:15.250002', '13:14:15.250002'), (6, '1999-12-31 23:59:59.999999', "
+             "'23:59:59.999999')");
   smart_ptr<I_DataSource> source = this->Open();
   smart_ptr<I_DataSourceCursor> rows = Select(*source, L"SELECT id, ts, t FROM stamps ORDER BY id");
   ASSERT_TRUE(rows);

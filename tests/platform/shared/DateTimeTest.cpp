@@ -152,4 +152,38 @@ TEST(DateTime, ValuesHoldTheirEncodingAndIsoText) {
   EXPECT_EQ(stamp.get_ByteLength(), 8u);
 }
 
+// Microseconds beyond the milliseconds have no room in the encoding: the value keeps them
+// beside it and its text gives them back, so the server gets exactly what it gave.
+TEST(DateTime, ValuesKeepMicrosecondsBesideTheEncoding) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* shown;
+    uint32_t micros;
+  } cases[] = {
+      {L"2024-02-29 13:14:15.123456", L"2024-02-29 13:14:15.123456", 456},
+      {L"2024-02-29 13:14:15.000001", L"2024-02-29 13:14:15.000001", 1},
+      {L"2024-02-29 13:14:15.1234567", L"2024-02-29 13:14:15.123456", 456},  // a seventh digit is dropped
+      {L"2024-02-29 13:14:15.1234", L"2024-02-29 13:14:15.123400", 400},
+      {L"2024-02-29 13:14:15.250", L"2024-02-29 13:14:15.250", 0},
+      {L"2024-02-29 13:14:15.250000", L"2024-02-29 13:14:15.250", 0},
+      {L"2024-02-29 13:14:15", L"2024-02-29 13:14:15", 0},
+  };
+  for (const auto& c : cases) {
+    fbl::Value_datetime value;
+    value.put_String(fbl::String(c.text));
+    EXPECT_EQ(value.get_String(-1).wstr(), c.shown) << c.text;
+    EXPECT_EQ(value.get_SubMillisecondMicros(), c.micros) << c.text;
+    fbl::Value_datetime wholeMilliseconds;
+    wholeMilliseconds.put_String(fbl::String(std::wstring(c.text).substr(0, 23)));
+    EXPECT_EQ(value.get_LLong(), wholeMilliseconds.get_LLong()) << "the encoding keeps its milliseconds";
+  }
+  fbl::Value_time time;
+  time.put_String(fbl::String(L"23:59:59.999999"));
+  EXPECT_EQ(time.get_String(-1).wstr(), L"23:59:59.999999");
+  time.put_LLong(time.get_LLong());  // set by its encoding: no microseconds of its own
+  EXPECT_EQ(time.get_String(-1).wstr(), L"23:59:59.999");
+  EXPECT_EQ(fbl::SubMillisecondMicros("10:20"), 0u);
+  EXPECT_EQ(fbl::SubMillisecondMicros("2024-01-02"), 0u);
+}
+
 }  // namespace
