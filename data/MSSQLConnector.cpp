@@ -30,6 +30,7 @@ constexpr const char* kSection = "ZReport_Connection";
 constexpr uint32_t kCodeGuid = 29, kCodeMoney = 37;
 // Server types sybdb.h names for the Sybase side only.
 constexpr int kUniqueIdentifier = 36, kBigBinary = 173, kBigVarBinary = 165;
+constexpr int kNVarChar = 231, kNChar = 239;  // server kinds of UTF-16 texts
 
 // The constructor is serialised: the interfaces file and the handlers are process-wide.
 std::mutex gOpenMutex;
@@ -194,6 +195,39 @@ void RequireLiveConnection(DBPROCESS* connection) {
   throw xReportError(kErrorFailed, String(L"[FreeTDS] The connection to the server was lost while reading the result"));
 }
 
+// Whether the server holds the column's texts in UTF-16 (nchar, nvarchar, ntext), which
+// db-lib names by their 8-bit kinds once it hands them over in UTF-8.
+bool ServerHoldsUtf16(DBPROCESS* connection, int column) {
+  DBCOL2 info{};
+  info.SizeOfStruct = sizeof info;
+  if (dbtablecolinfo(connection, column, reinterpret_cast<DBCOL*>(&info)) != SUCCEED) return false;
+  return info.ServerType == kNVarChar || info.ServerType == kNChar || info.ServerType == SYBNTEXT;
+}
+
+// A value's size as the server's data limit counts it: bytes as they are, a text of UTF-16
+// two bytes a unit, another text a byte a character (db-lib hands both over in UTF-8). 0 for
+// the kinds the limit does not cut.
+uint64_t ServerBytes(int type, bool utf16, const BYTE* data, DBINT length) {
+  switch (type) {
+    case SYBIMAGE:
+    case SYBBINARY:
+    case SYBVARBINARY:
+    case kBigBinary:
+    case kBigVarBinary: return static_cast<uint64_t>(length);
+    case SYBTEXT:
+    case SYBNTEXT:
+    case SYBCHAR:
+    case SYBVARCHAR: {
+      uint64_t units = 0;
+      for (wchar_t c : LT::FromUtf8(reinterpret_cast<const char*>(data), static_cast<size_t>(length))) {
+        units += utf16 && static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+      }
+      return utf16 ? 2 * units : units;
+    }
+    default: return 0;
+  }
+}
+
 bool KeepsBytes(uint32_t code) {
   return code == kTypeFixedBinary || code == kTypeVarBinary || code == kTypeBLOB || code == kTypeImage;
 }
@@ -286,7 +320,7 @@ ZCON_DataSource_MSSQL::ZCON_DataSource_MSSQL(const std::wstring& host, const std
                                              const std::wstring& password, const std::wstring& database,
                                              const std::wstring& port, uint16_t timeout, int32_t dataLimit,
                                              bool requireEncryption)
-    : mDatabaseName(database) {
+    : mDatabaseName(database), mDataLimit(dataLimit) {
   std::lock_guard<std::mutex> open(gOpenMutex);
   RequireClientLibrary(gLibsybdb, L"FreeTDS, the SQL Server client library,");
   if (dbinit() == FAIL) throw xReportError(kErrorFailed, String(L"[FreeTDS] Can't initialize lib-db!"));
@@ -335,6 +369,15 @@ ZCON_DataSource_MSSQL::~ZCON_DataSource_MSSQL() {
   dbclose(mConnection);
   std::lock_guard<std::mutex> open(gOpenMutex);
   dbexit();
+}
+
+void ZCON_DataSource_MSSQL::NoteValueSize(const std::wstring& column, uint64_t bytes) {
+  if (mDataLimit <= 0 || bytes < static_cast<uint64_t>(mDataLimit) || !mColumnsAtLimit.insert(column).second) return;
+  if (I_ReportLink* report = GetParentReport()) {
+    report->AddLogMessage(I_ReportLink::kLogWarning, L"A value of column \"" + column + L"\" reaches the data limit of " +
+                                                         std::to_wstring(mDataLimit) +
+                                                         L" bytes (datalimit): the server cuts longer values to it");
+  }
 }
 
 void ZCON_DataSource_MSSQL::RaisePending(const std::wstring& fallback) {
@@ -386,7 +429,10 @@ void ZCON_DataSource_MSSQLCursor::CacheData() {
   }
   if (status == SUCCEED) {
     const int columns = dbnumcols(mConnection);
-    for (int c = 1; c <= columns; ++c) AddColumn(Text(dbcolname(mConnection, c)), CodeOfDbLibType(dbcoltype(mConnection, c)));
+    for (int c = 1; c <= columns; ++c) {
+      AddColumn(Text(dbcolname(mConnection, c)), CodeOfDbLibType(dbcoltype(mConnection, c)));
+      mWideTexts.push_back(ServerHoldsUtf16(mConnection, c));
+    }
     CacheRecords();
   }
   RequireLiveConnection(mConnection);
@@ -394,7 +440,8 @@ void ZCON_DataSource_MSSQLCursor::CacheData() {
 }
 
 void ZCON_DataSource_MSSQLCursor::CacheRecords() {
-  const smart_ptr<I_Value> empty(new Value_string(16));
+  const smart_ptr<I_Value> empty = BytesCell();
+  auto* source = dynamic_cast<ZCON_DataSource_MSSQL*>(mDataSource.get());
   for (STATUS row = dbnextrow(mConnection); row != NO_MORE_ROWS && row != FAIL; row = dbnextrow(mConnection)) {
     ++mRecordCount;
     for (size_t c = 0; c < mColumns.size(); ++c) {
@@ -404,6 +451,7 @@ void ZCON_DataSource_MSSQLCursor::CacheRecords() {
       const int type = dbcoltype(mConnection, number);
       const BYTE* data = dbdata(mConnection, number);
       const DBINT length = dbdatlen(mConnection, number);
+      if (source && data) source->NoteValueSize(get_ColumnName(static_cast<uint32_t>(c)), ServerBytes(type, mWideTexts[c], data, length));
       if (KeepsBytes(code)) {
         column.AppendBytes(reinterpret_cast<const char*>(data), data ? static_cast<size_t>(length) : 0);
         column.Append(data ? empty : NullCell());

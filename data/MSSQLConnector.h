@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/CachedCursor.h"
 #include "data/DataSourceBase.h"
@@ -37,6 +39,10 @@ class FBL_API ZCON_DataSource_MSSQL final : public DataSource_imp {
                                           ECursorDirection direction, smart_ptr<BindValues> binds) override;
   // Replaces the pending error text; the handlers call it for this source's connection.
   void LogError(const LT::LString& text) { mLastError = text; }
+  // The server cuts text and byte values at the data limit (SET TEXTSIZE) without a word: a
+  // value of `bytes` as the server counts them that reaches it is said once per column in the
+  // parent report's log.
+  void NoteValueSize(const std::wstring& column, uint64_t bytes);
 
  private:
   [[noreturn]] void RaisePending(const std::wstring& fallback);
@@ -44,6 +50,8 @@ class FBL_API ZCON_DataSource_MSSQL final : public DataSource_imp {
   tds_dblib_dbprocess* mConnection = nullptr;
   std::wstring mDatabaseName;
   std::wstring mLastError;
+  int32_t mDataLimit;
+  std::set<std::wstring> mColumnsAtLimit;  // said in the log already
 };
 
 class FBL_API ZCON_DataSource_MSSQLCursor final : public ZCON_DataSource_Cursor {
@@ -58,6 +66,7 @@ class FBL_API ZCON_DataSource_MSSQLCursor final : public ZCON_DataSource_Cursor 
 
  private:
   tds_dblib_dbprocess* mConnection;
+  std::vector<bool> mWideTexts;  // per column: the server holds it in UTF-16 (nchar, nvarchar, ntext)
 };
 
 // The interfaces text (freetds.conf syntax) of a connection: section "ZReport_Connection",

@@ -245,7 +245,7 @@ void ZCON_DataSource_MySQLCursor::CacheData() {
 }
 
 void ZCON_DataSource_MySQLCursor::CacheRecords() {
-  const smart_ptr<I_Value> empty(new Value_string(16));
+  const smart_ptr<I_Value> empty = BytesCell();
   const DTFormat format = IsoDateFormat();
   const MYSQL_FIELD* fields = mysql_fetch_fields(mResult);
   const my_ulonglong rows = mysql_num_rows(mResult);

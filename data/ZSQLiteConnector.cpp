@@ -1,4 +1,5 @@
 #include "data/ZSQLiteConnector.h"
+#include "data/TextCells.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -192,7 +193,7 @@ void ZCON_DataSource_zSQLiteCursor::CacheData() {
 }
 
 void ZCON_DataSource_zSQLiteCursor::CacheRecords() {
-  const smart_ptr<I_Value> placeholder(new Value_string(16));
+  const smart_ptr<I_Value> placeholder = BytesCell();
   std::vector<char> buffer;
   std::vector<kernel::Cell> cells;  // kept over the rows: their bytes keep their room
   while (mSqliteCursor->Step()) {

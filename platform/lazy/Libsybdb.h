@@ -36,6 +36,7 @@ ZR_LAZY_FUNCTION(gLibsybdb, dbsetifile);
 ZR_LAZY_FUNCTION(gLibsybdb, dbsetlname);
 ZR_LAZY_FUNCTION(gLibsybdb, dbsetuserdata);
 ZR_LAZY_FUNCTION(gLibsybdb, dbsqlexec);
+ZR_LAZY_FUNCTION(gLibsybdb, dbtablecolinfo);
 ZR_LAZY_FUNCTION(gLibsybdb, dbwillconvert);
 ZR_LAZY_FUNCTION(gLibsybdb, tdsdbopen);
 

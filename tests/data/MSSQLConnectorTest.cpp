@@ -137,6 +137,58 @@ TEST_F(MSSQL, EveryColumnTypeAndNull) {
   }
 }
 
+// An empty byte string (0x) or text ('') is a value, not NULL: db-lib gives no data pointer
+// for either, only the length tells them apart.
+TEST_F(MSSQL, EmptyValuesAreNoNulls) {
+  const std::vector<TdsColumn> columns = {
+      {"varbin", TdsType::kVarBinary}, {"code", TdsType::kVarChar}, {"name", TdsType::kNVarChar},
+      {"pic", TdsType::kImage},        {"note", TdsType::kText},
+  };
+  server.Answer("SELECT * FROM empties",
+                TdsRows(columns, {std::vector<TdsCell>(columns.size(), std::string()), std::vector<TdsCell>(columns.size())}));
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT * FROM empties");
+  ASSERT_TRUE(cursor && cursor->FirstRecord());
+  for (uint32_t c = 0; c < columns.size(); ++c) {
+    SCOPED_TRACE(columns[c].name);
+    EXPECT_FALSE(cursor->get_ColumnValue(c)->get_IsNull());
+    EXPECT_EQ(cursor->get_ColumnValueString(c), L"");
+    EXPECT_EQ(Bytes(*cursor, c), "");
+  }
+  ASSERT_TRUE(cursor->NextRecord());
+  for (uint32_t c = 0; c < columns.size(); ++c) EXPECT_TRUE(cursor->get_ColumnValue(c)->get_IsNull()) << columns[c].name;
+}
+
+// The server cuts a text or byte value at the data limit (SET TEXTSIZE) without a word: a
+// value that reaches it, as the server counts its bytes (two a character for nvarchar), is
+// said once per column in the report's log.
+TEST_F(MSSQL, AValueAtTheDataLimitIsLoggedOncePerColumn) {
+  const std::vector<TdsColumn> columns = {
+      {"name", TdsType::kNVarChar}, {"code", TdsType::kVarChar}, {"varbin", TdsType::kVarBinary},
+      {"note", TdsType::kText},     {"n", TdsType::kInt},
+  };
+  const std::vector<TdsCell> atLimit = {"12345", "1234567890", std::string("\0\1\2\3\4\5\6\7\x08\x09", 10), "123456789",
+                                        "7"};
+  server.Answer("SELECT * FROM limits", TdsRows(columns, {atLimit, atLimit}));
+  smart_ptr<I_DataSource> source = Create_DataSource_MSSQL(L"127.0.0.1", L"zr", L"pw", L"zreport",
+                                                           std::to_wstring(server.port()), 5, 10, false);
+  RecordingReport report;
+  report.SetLogging(true);
+  source->SetParentReport(&report);
+  for (int run = 0; run < 2; ++run) ASSERT_TRUE(Select(*source, L"SELECT * FROM limits"));
+  source->SetParentReport(nullptr);
+  std::vector<std::wstring> said;
+  for (const RecordingReport::Entry& e : report.entries()) {
+    EXPECT_EQ(e.level, fbl::zsql::I_ReportLink::kLogWarning);
+    said.push_back(e.text);
+  }
+  const auto line = [](const wchar_t* column) {
+    return L"A value of column \"" + std::wstring(column) +
+           L"\" reaches the data limit of 10 bytes (datalimit): the server cuts longer values to it";
+  };
+  EXPECT_EQ(said, (std::vector<std::wstring>{line(L"name"), line(L"code"), line(L"varbin")}));
+}
+
 // DATE, TIME, DATETIME2 and DATETIMEOFFSET come in db-lib's own structure, not as text; an
 // offset's local time is kept as written.
 TEST_F(MSSQL, DateAndTimeTypesKeepTheirValues) {

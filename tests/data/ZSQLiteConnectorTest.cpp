@@ -88,7 +88,7 @@ TEST_F(ZSQLiteFile, ByteValuesKeepTheirBytesBehindAnEmptyText) {
   auto placeholder = cursor->get_ColumnValue(1);
   ASSERT_TRUE(placeholder);
   EXPECT_EQ(placeholder->get_Type(), fbl::kTypeString);
-  EXPECT_TRUE(placeholder->get_IsNull());
+  EXPECT_FALSE(placeholder->get_IsNull()) << "bytes are no NULL";
   EXPECT_EQ(Bytes(*cursor, 1), std::string("\x01\x02"));
   ASSERT_TRUE(cursor->NextRecord());
   EXPECT_EQ(Bytes(*cursor, 1), std::string("\x03\x04"));
