@@ -12,6 +12,7 @@
 #include "data/ClientLibrary.h"
 #include "data/ConnectionNumber.h"
 #include "data/ConnectionSwitch.h"
+#include "data/MoneyText.h"
 #include "data/TextCells.h"
 #include "platform/lazy/Libpq.h"
 #include "platform/shared/DecimalValue.h"
@@ -30,6 +31,7 @@ using Result = std::unique_ptr<pg_result, ResultDeleter>;
 constexpr uint32_t kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23, kOidText = 25;
 constexpr uint32_t kOidFloat4 = 700, kOidFloat8 = 701, kOidDate = 1082, kOidTime = 1083;
 constexpr uint32_t kOidTimestamp = 1114, kOidTimestampTz = 1184, kOidTimeTz = 1266, kOidNumeric = 1700;
+constexpr uint32_t kOidMoney = 790;
 
 // The keywords this libpq understands; a key outside them would make PQconnectdb fail.
 const std::unordered_set<std::wstring>& LibpqKeywords() {
@@ -76,6 +78,18 @@ Parameter ToParameter(const smart_ptr<I_Value>& value) {
     // its own row, not the one of the whole second.
     default: return {LT::ToUtf8(value->get_String(-1).wstr()), false, 0};
   }
+}
+
+// The first bind value (numbered from 1) whose text holds a NUL character, 0 when none does:
+// libpq sends a text parameter up to its first NUL, and PostgreSQL texts cannot hold one, so
+// such a value would arrive cut without a word.
+uint32_t ParameterWithNul(const smart_ptr<BindValues>& binds) {
+  for (uint32_t i = 0; binds && i < binds->get_Count(); ++i) {
+    const smart_ptr<I_Value> value = binds->get_ItemAt(i);
+    if (!value || value->get_IsNull() || value->get_Category() == vcBinary) continue;
+    if (value->get_String(-1).wstr().find(L'\0') != std::wstring::npos) return i + 1;
+  }
+  return 0;
 }
 
 // The server's type of a bind value, as given when the server cannot tell it from the query
@@ -136,6 +150,14 @@ smart_ptr<I_Value> TextValue(const char* text, int length, uint32_t code) {
   }
 }
 
+// A money amount as a decimal of the server's digits, which sums and formats can use; the
+// locale text it came as when it holds none.
+smart_ptr<I_Value> MoneyValue(const char* text, int length, int digits) {
+  const std::wstring wide = LT::FromUtf8(text, static_cast<size_t>(length));
+  const std::wstring decimal = MoneyDecimalText(wide, digits);
+  return decimal.empty() ? TextCell(nullptr, wide) : TextCell(CreateValueDecimal(), decimal);
+}
+
 }  // namespace
 
 uint32_t CodeOfPostgreType(uint32_t oid) {
@@ -152,7 +174,8 @@ uint32_t CodeOfPostgreType(uint32_t oid) {
     case kOidTimeTz: return kTypeTime;
     case kOidTimestamp:
     case kOidTimestampTz: return kTypeDateTime;
-    case kOidNumeric: return kTypeNumeric;
+    case kOidNumeric:
+    case kOidMoney: return kTypeNumeric;
     default: return kTypeString;
   }
 }
@@ -222,6 +245,15 @@ ZCON_DataSource_Postgre::ZCON_DataSource_Postgre(const ConnectionParams& params)
 
 ZCON_DataSource_Postgre::~ZCON_DataSource_Postgre() { PQfinish(mConnection); }
 
+int ZCON_DataSource_Postgre::MoneyFractionDigits() {
+  // Money is written in the session's lc_monetary, which a query may have just set: the
+  // server's own text of 1 shows how many fraction digits it writes now.
+  const Result one(PQexec(mConnection, "SELECT 1::money::text"));
+  if (!one || PQresultStatus(one.get()) != PGRES_TUPLES_OK || PQntuples(one.get()) != 1) return 2;
+  const char* text = PQgetvalue(one.get(), 0, 0);
+  return fbl::zsql::MoneyFractionDigits(LT::FromUtf8(text, std::strlen(text)));
+}
+
 void ZCON_DataSource_Postgre::Notice(void* source, const char* message) {
   if (I_ReportLink* report = static_cast<ZCON_DataSource_Postgre*>(source)->GetParentReport()) {
     report->AddLogMessage(I_ReportLink::kLogWarning, ClientMessage(message, L""));
@@ -277,6 +309,11 @@ smart_ptr<I_DataSourceCursor> ZCON_DataSource_Postgre::SqlSelect(const std::wstr
                                                                  ELockType, ECursorDirection,
                                                                  smart_ptr<BindValues> binds) {
   if (!mConnection) return nullptr;
+  if (const uint32_t n = ParameterWithNul(binds)) {
+    RaiseQueryFailure(GetParentReport(), query, std::move(binds),
+                      L"The text of parameter $" + std::to_wstring(n) +
+                          L" holds a NUL character, which a PostgreSQL text cannot hold; it was not sent");
+  }
   const Result result(Execute(LT::ToUtf8String(query), binds));
   switch (result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR) {
     case PGRES_TUPLES_OK:
@@ -312,12 +349,16 @@ void ZCON_DataSource_PostgreCursor::CacheData() {
     const uint32_t oid = PQftype(mResult, c);
     AddColumn(LT::FromUtf8(name, std::strlen(name)), CodeOfPostgreType(oid));
     if (oid == kOidTimeTz || oid == kOidTimestampTz) mZoneColumns.insert(c);
+    if (oid == kOidMoney) mMoneyColumns.insert(c);
+  }
+  if (!mMoneyColumns.empty()) {
+    if (auto* source = dynamic_cast<ZCON_DataSource_Postgre*>(mDataSource.get())) mMoneyDigits = source->MoneyFractionDigits();
   }
   CacheRecords();
 }
 
 void ZCON_DataSource_PostgreCursor::CacheRecords() {
-  const smart_ptr<I_Value> empty(new Value_string(16));
+  const smart_ptr<I_Value> empty = BytesCell();
   const DTFormat format = IsoDateFormat();
   const int rows = PQntuples(mResult);
   for (Column& column : mColumns) column.Reserve(static_cast<size_t>(rows));
@@ -347,7 +388,12 @@ void ZCON_DataSource_PostgreCursor::CacheRecords() {
         case kTypeDateTime:
           column.Append(DateCell(code, mZoneColumns.count(c) ? WithoutZone(text).c_str() : text, format));
           break;
-        default: column.Append(TextValue(text, PQgetlength(mResult, r, c), code));
+        default:
+          if (mMoneyColumns.count(c)) {
+            column.Append(MoneyValue(text, PQgetlength(mResult, r, c), mMoneyDigits));
+          } else {
+            column.Append(TextValue(text, PQgetlength(mResult, r, c), code));
+          }
       }
     }
   }

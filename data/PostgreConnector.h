@@ -34,6 +34,8 @@ class FBL_API ZCON_DataSource_Postgre final : public DataSource_imp {
   // statement is logged to the parent report and raises 611604 with the server's message.
   smart_ptr<I_DataSourceCursor> SqlSelect(const std::wstring& query, ECursorLocation location, ELockType lockType,
                                           ECursorDirection direction, smart_ptr<BindValues> binds) override;
+  // How many fraction digits the session's money amounts have now.
+  int MoneyFractionDigits();
 
  private:
   pg_result* Execute(const std::string& query, const smart_ptr<BindValues>& binds);
@@ -60,6 +62,8 @@ class FBL_API ZCON_DataSource_PostgreCursor final : public ZCON_DataSource_Curso
  private:
   const pg_result* mResult;
   std::set<int32_t> mZoneColumns;  // timetz and timestamptz columns
+  std::set<int32_t> mMoneyColumns;
+  int mMoneyDigits = 2;
 };
 
 // The parameters as libpq gets them: the keywords libpq knows, with "timeout" and "socket"

@@ -83,6 +83,59 @@ TEST_F(Postgre, NotANumberAndInfinitiesKeepTheirText) {
   }
 }
 
+// Money comes as a decimal of its digits in whatever lc_monetary the session writes it: as
+// the locale's text ("-1.234,50 €") sums counted it as 0 and number formats did not apply.
+TEST_F(Postgre, MoneyIsADecimalWhateverTheSessionsLocale) {
+  Exec("DROP TABLE IF EXISTS amounts; CREATE TABLE amounts (id INTEGER, m MONEY);"
+       " INSERT INTO amounts VALUES (1, 1234567.89), (2, -1234.5), (3, 0), (4, -0.01), (5, NULL),"
+       " (6, 92233720368547758.07), (7, -92233720368547758.08)");
+  smart_ptr<I_DataSource> source = Open();
+  for (const wchar_t* locale : {L"C", L"de_DE.UTF-8", L"en_US.UTF-8"}) {
+    SCOPED_TRACE(LT::ToUtf8String(locale));
+    // The server's own numeric of each amount is the oracle.
+    smart_ptr<I_DataSourceCursor> cursor =
+        Select(*source, L"SET lc_monetary TO '" + std::wstring(locale) +
+                            L"'; SELECT m, m::numeric AS n, m::text AS shown FROM amounts ORDER BY id");
+    ASSERT_TRUE(cursor);
+    ASSERT_EQ(cursor->get_RecordCount(), 7u);
+    EXPECT_EQ(cursor->get_ColumnType(0), 15u);
+    for (bool more = cursor->FirstRecord(); more; more = cursor->NextRecord()) {
+      SCOPED_TRACE(LT::ToUtf8String(cursor->get_ColumnValueString(2)));
+      const smart_ptr<const fbl::I_Value> money = cursor->get_ColumnValue(0), numeric = cursor->get_ColumnValue(1);
+      EXPECT_EQ(money->get_IsNull(), numeric->get_IsNull());
+      if (numeric->get_IsNull()) continue;
+      EXPECT_EQ(money->get_Type(), fbl::kTypeNumeric);
+      EXPECT_EQ(money->get_String(-1).wstr(), numeric->get_String(-1).wstr());
+      EXPECT_EQ(money->get_Double(), numeric->get_Double());
+    }
+  }
+  // A non-C locale did write its own marks, so the reading above did not rest on the C form.
+  EXPECT_EQ(Column(*Select(*source, L"SET lc_monetary TO 'de_DE.UTF-8'; SELECT (-1234.5)::money::text AS v"), L"v"),
+            (std::vector<std::wstring>{L"-1.234,50 €"}));
+}
+
+// libpq sends a text parameter up to its first NUL character: such a value is refused with a
+// word instead of matching, or being stored, cut.
+TEST_F(Postgre, ATextParameterWithANulIsRefusedNotCut) {
+  smart_ptr<I_DataSource> source = Open();
+  smart_ptr<fbl::I_Value> cut(new fbl::Value_string);
+  cut->put_String(fbl::String(std::wstring(L"ab\0cd", 5)));
+  try {
+    Select(*source, L"SELECT $1::text AS a, $2::text AS b", Binds({Text(L"x"), cut}));
+    FAIL() << "no error";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_EQ(e.get_ErrorCode(), 611604u);
+    EXPECT_EQ(e.get_Text(0).wstr(),
+              L"The text of parameter $2 holds a NUL character, which a PostgreSQL text cannot hold; it was not sent");
+  }
+  // Bytes may hold one: they travel as bytes.
+  const char raw[] = {'a', '\0', 'b'};
+  smart_ptr<I_DataSourceCursor> bytes =
+      Select(*source, L"SELECT length($1::bytea) AS n",
+             Binds({smart_ptr<fbl::I_Value>(new fbl::Value_binary(raw, sizeof raw))}));
+  EXPECT_EQ(Column(*bytes, L"n"), (std::vector<std::wstring>{L"3"}));
+}
+
 TEST_F(Postgre, BytesTravelAsBytesAndNamesDifferingInCaseAreKept) {
   smart_ptr<I_DataSource> source = Open();
   const char raw[] = {'\0', '\x01', '\'', '\\', '\xff'};
