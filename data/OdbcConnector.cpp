@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cwctype>
 #include <type_traits>
 #include <utility>
 
@@ -56,6 +57,34 @@ std::wstring InfoText(SQLHDBC connection, SQLUSMALLINT item) {
   SQLSMALLINT bytes = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(connection, item, text, sizeof text, &bytes))) return std::wstring();
   return LT::FromUtf16(text);
+}
+
+// The driver's own name of a column's type ("bool"), empty when it gives none.
+std::wstring ColumnTypeName(SQLHSTMT statement, SQLUSMALLINT column) {
+  SQLWCHAR name[64] = {};
+  SQLSMALLINT bytes = 0;
+  if (!SQL_SUCCEEDED(SQLColAttributeW(statement, column, SQL_DESC_TYPE_NAME, name, sizeof name, &bytes, nullptr))) {
+    return std::wstring();
+  }
+  return LT::FromUtf16(name, std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(bytes, 0)) / sizeof(SQLWCHAR), 63));
+}
+
+// A server's boolean that its driver hands over as characters: psqlODBC's "1" and "0" in a
+// varchar, unless its data source says otherwise.
+bool IsBooleanTypeName(const std::wstring& typeName) {
+  std::wstring lower = typeName;
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return lower == L"bool" || lower == L"boolean";
+}
+
+// A boolean value of a driver's text for one ("1", "0", "-1", "t", "false"), so that a
+// script's false is false and $E writes it as a boolean; a text no boolean reads keeps it.
+smart_ptr<I_Value> BooleanCell(const std::wstring& text) {
+  std::wstring lower = text;
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  const bool yes = lower == L"1" || lower == L"-1" || lower == L"t" || lower == L"true";
+  const bool no = lower == L"0" || lower == L"f" || lower == L"false";
+  return yes || no ? TextCell(CreateValueBoolean(), yes ? L"1" : L"0") : TextCell(nullptr, text);
 }
 
 bool KeepsBytes(uint32_t code) {
@@ -111,6 +140,17 @@ bool ReadCell(SQLHSTMT statement, SQLUSMALLINT column, std::vector<Unit>& buffer
   }
 }
 
+// A bit column's value, -1 for NULL. Asked for as a bit: as text, MariaDB's driver gives a
+// BIT(1) as its raw byte, which a 0 ends.
+int ReadBit(SQLHSTMT statement, SQLUSMALLINT column) {
+  unsigned char bit = 0;
+  SQLLEN indicator = 0;
+  if (!SQL_SUCCEEDED(SQLGetData(statement, column, SQL_C_BIT, &bit, sizeof bit, &indicator))) {
+    RaiseDriverFailure(SQL_HANDLE_STMT, statement, L"The ODBC driver could not read a value");
+  }
+  return indicator == SQL_NULL_DATA ? -1 : bit != 0;
+}
+
 class Statement {
  public:
   explicit Statement(SQLHDBC connection) {
@@ -157,7 +197,7 @@ bool ExecuteToRows(SQLHSTMT statement, const std::wstring& text, std::wstring& f
 uint32_t CodeOfOdbcType(int32_t sqlType) {
   switch (sqlType) {
     case SQL_GUID: return kCodeGuid;
-    case SQL_BIT: return kTypeByte;
+    case SQL_BIT: return kTypeBoolean;
     case SQL_TINYINT: return kTypeShort;
     case SQL_BIGINT: return kCodeBigInt;
     case SQL_LONGVARBINARY: return kTypeBLOB;
@@ -304,16 +344,18 @@ void ZCON_DataSource_ODBCCursor::CacheData() {
     if (!SQL_SUCCEEDED(SQLDescribeColW(mStatement, c, name, 256, &nameLength, &type, &size, &digits, &nullable))) {
       continue;
     }
-    AddColumn(LT::FromUtf16(name, std::clamp<size_t>(nameLength, 0, 255)), CodeOfOdbcType(type));
+    const uint32_t code = IsBooleanTypeName(ColumnTypeName(mStatement, c)) ? kTypeBoolean : CodeOfOdbcType(type);
+    AddColumn(LT::FromUtf16(name, std::clamp<size_t>(nameLength, 0, 255)), code);
     mOdbcColumns.push_back(c);
     mPieceUnits.push_back(OdbcPieceUnits(size));
     mDecimals.push_back(type == SQL_NUMERIC || type == SQL_DECIMAL);
+    mBits.push_back(type == SQL_BIT);
   }
   CacheRecords();
 }
 
 void ZCON_DataSource_ODBCCursor::CacheRecords() {
-  const smart_ptr<I_Value> empty(new Value_string(16));
+  const smart_ptr<I_Value> empty = BytesCell();
   const DTFormat format = IsoDateFormat();
   // Drivers without scrollable cursors refuse the first scroll; plain fetches then read the rows.
   SQLRETURN rc = SQLFetchScroll(mStatement, SQL_FETCH_FIRST, 0);
@@ -344,13 +386,20 @@ void ZCON_DataSource_ODBCCursor::CacheRow(const smart_ptr<I_Value>& empty, const
       column.Append(present ? empty : NullCell());
       continue;
     }
+    if (mBits[c]) {
+      const int bit = ReadBit(mStatement, number);
+      column.Append(bit < 0 ? NullCell() : TextCell(CreateValueBoolean(), bit ? L"1" : L"0"));
+      continue;
+    }
     textBuffer.resize(mPieceUnits[c]);
     if (!ReadCell(mStatement, number, textBuffer, text)) {
       column.Append(NullCell());
       continue;
     }
     std::wstring value = LT::FromUtf16(text.data(), text.size());
-    if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
+    if (code == kTypeBoolean) {
+      column.Append(BooleanCell(value));
+    } else if (code == kTypeDate || code == kTypeTime || code == kTypeDateTime) {
       column.Append(DateCell(code, LT::ToUtf8String(value).c_str(), format));
     } else {
       column.Append(NumberOrText(mDecimals[c] ? CreateValueDecimal() : NumberFor(code), value));

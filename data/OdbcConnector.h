@@ -68,6 +68,7 @@ class FBL_API ZCON_DataSource_ODBCCursor final : public ZCON_DataSource_Cursor {
   std::vector<uint16_t> mOdbcColumns;  // the driver's column number of each cached column
   std::vector<size_t> mPieceUnits;     // per column, the units one SQLGetData call reads
   std::vector<bool> mDecimals;         // per column, NUMERIC or DECIMAL: kept digit for digit
+  std::vector<bool> mBits;             // per column, SQL_BIT: read as a bit, not as text
 };
 
 // The value-type code of a column of this ODBC SQL type.

@@ -14,6 +14,7 @@ extern LazyLibrary gLibodbc;
 
 ZR_LAZY_FUNCTION(gLibodbc, SQLAllocHandle);
 ZR_LAZY_FUNCTION(gLibodbc, SQLCloseCursor);
+ZR_LAZY_FUNCTION(gLibodbc, SQLColAttributeW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLConnectW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLDescribeColW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLDisconnect);

@@ -96,7 +96,7 @@ TEST_F(OdbcSqlite, ColumnTypesAndValues) {
   // The driver's types: FLOAT is its SQL_DOUBLE, BLOB its SQL_BINARY.
   const Expected expected[] = {
       {L"i", 9, L"-7"},          {L"b", 11, L"9007199254740993"},   {L"s", 5, L"300"},
-      {L"t", 4, L"200"},         {L"bit", 3, L"1"},                 {L"v", 20, L"v"},
+      {L"t", 4, L"200"},         {L"bit", 2, L"1"},                 {L"v", 20, L"v"},
       {L"x", 24, L"long"},       {L"r", 14, L"0.5"},                {L"d", 14, L"2.25"},
       {L"f", 14, L"1e+100"},     {L"n", 14, L"12.34"},              {L"dt", 16, L"2024-01-31"},
       {L"tm", 17, L"10:20:30"},  {L"ts", 18, L"2024-01-31 10:20:30"},              {L"bl", 21, L""},
@@ -218,7 +218,7 @@ TEST(OdbcTables, PieceSizesAndTypeCodes) {
       {static_cast<uint64_t>(SQL_NO_TOTAL), kOdbcMaxPieceUnits}};
   for (const auto& [size, units] : sizes) EXPECT_EQ(OdbcPieceUnits(size), units) << size;
   const std::pair<int32_t, uint32_t> codes[] = {
-      {SQL_GUID, 35},      {SQL_BIT, 3},        {SQL_TINYINT, 4},    {SQL_BIGINT, 11},   {SQL_LONGVARBINARY, 23},
+      {SQL_GUID, 35},      {SQL_BIT, 2},        {SQL_TINYINT, 4},    {SQL_BIGINT, 11},   {SQL_LONGVARBINARY, 23},
       {SQL_VARBINARY, 22}, {SQL_BINARY, 21},    {SQL_LONGVARCHAR, 24}, {SQL_WLONGVARCHAR, 24}, {SQL_CHAR, 19},
       {SQL_WCHAR, 19},     {SQL_NUMERIC, 14},   {SQL_DECIMAL, 14},   {SQL_INTEGER, 9},   {SQL_SMALLINT, 5},
       {SQL_FLOAT, 13},     {SQL_REAL, 14},      {SQL_DOUBLE, 14},    {SQL_VARCHAR, 20},  {SQL_WVARCHAR, 20},

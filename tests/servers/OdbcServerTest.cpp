@@ -6,7 +6,11 @@
 #include "include/zreport/DataSourceURL.h"
 #include "platform/shared/EngineLock.h"
 #include "platform/shared/Exceptions.h"
+#include "e2e/E2eReport.h"
+#include "e2e/HostProgram.h"
 #include "support/EngineLockProbe.h"
+#include "support/ExternalTools.h"
+#include "support/TempDir.h"
 #include "support/Loopback.h"
 #include "support/OdbcConfig.h"
 #include "support/RecordingReport.h"
@@ -206,11 +210,11 @@ TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
       {L"1.5::float4", 14, L"1.5"},    {L"2.5::float8", 13, L"2.5"},
       {L"12.34::numeric(10,2)", 14, L"12.34"},
       {L"-12345678901234567890.1234567890::numeric(30,10)", 14, L"-12345678901234567890.1234567890"},
-      {L"true", 20, L"1"},             {L"'x'::varchar(5)", 20, L"x"},
+      {L"true", 2, L"1"},              {L"'x'::varchar(5)", 20, L"x"},
       {L"'long'::text", 24, L"long"},  {L"DATE '2024-01-31'", 16, L"2024-01-31"},
       {L"TIME '10:20:30'", 17, L"10:20:30"},
       {L"TIMESTAMP '2024-01-31 10:20:30.5'", 18, L"2024-01-31 10:20:30.500"},
-      {L"'\\x00ff41'::bytea", 23, nullptr},
+      {L"'\\x00ff41'::bytea", 23, L""},
       {L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'::uuid", 35, L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"},
       {L"5::money", 13, L"$5.00"},     {L"NULL::int4", 9, nullptr},
   };
@@ -223,7 +227,7 @@ TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
       {L"'x'", 20, L"x"},              {L"DATE '2024-01-31'", 16, L"2024-01-31"},
       {L"TIME '10:20:30'", 17, L"10:20:30"},
       {L"TIMESTAMP '2024-01-31 10:20:30'", 18, L"2024-01-31 10:20:30"},
-      {L"X'00FF41'", 22, nullptr},         {L"NULL", 20, nullptr},
+      {L"X'00FF41'", 22, L""},         {L"NULL", 20, nullptr},
   };
   const bool pg = std::is_same_v<TypeParam, OdbcPostgresSide>;
   smart_ptr<I_DataSource> source = this->OpenOdbc();
@@ -240,6 +244,58 @@ TYPED_TEST(OdbcServer, ColumnTypesAndValues) {
   smart_ptr<I_DataSourceCursor> bytes = Select(*source, pg ? L"SELECT '\\x00ff41'::bytea" : L"SELECT X'00FF41'");
   ASSERT_TRUE(bytes && bytes->FirstRecord());
   EXPECT_EQ(Bytes(*bytes, 0), std::string("\0\xFF" "A", 3));
+}
+
+// A server's booleans arrive as booleans: psqlODBC describes PostgreSQL's as characters "1"
+// and "0", MariaDB's driver a BIT(1) as SQL_BIT. As texts, $E wrote a NULL of them as a NULL
+// text, which "flag AND ..." refuses, and a script's $F saw "0" as true.
+TYPED_TEST(OdbcServer, BooleansArriveAsBooleans) {
+  ZR_REQUIRE_TOOLS("pdftotext");
+  const bool pg = std::is_same_v<TypeParam, OdbcPostgresSide>;
+  this->Exec("DROP TABLE IF EXISTS flags");
+  this->Exec(pg ? "CREATE TABLE flags (id INTEGER, flag BOOLEAN)" : "CREATE TABLE flags (id INTEGER, flag BIT(1))");
+  this->Exec(pg ? "INSERT INTO flags VALUES (1, TRUE), (2, FALSE), (3, NULL), (4, TRUE)"
+                : "INSERT INTO flags VALUES (1, b'1'), (2, b'0'), (3, NULL), (4, b'1')");
+  smart_ptr<I_DataSource> source = this->OpenOdbc();
+  smart_ptr<I_DataSourceCursor> cursor = Select(*source, L"SELECT flag FROM flags ORDER BY id");
+  ASSERT_TRUE(cursor && cursor->FirstRecord());
+  EXPECT_EQ(cursor->get_ColumnType(0), 2u);
+  const std::vector<std::wstring> texts = {L"1", L"0", L"", L"1"};
+  for (const std::wstring& text : texts) {
+    EXPECT_EQ(cursor->get_ColumnValueString(0), text);
+    EXPECT_EQ(cursor->get_ColumnValue(0)->get_IsNull(), text.empty());
+    if (!text.empty()) {
+      EXPECT_EQ(cursor->get_ColumnValue(0)->get_Category(), fbl::vcBoolean);
+    }
+    cursor->NextRecord();
+  }
+  TempDir dir;
+  E2eReport report(L"Flags");
+  report.Band(L"reportbody", 24)
+      .Add(L"label", L"Row", 0, 0, 40, 20, {{L"label", L"row"}})
+      .Add(L"field", L"Id", 40, 0, 40, 20, {{L"field", L"id"}})
+      .Add(L"expression", L"Both", 80, 0, 80, 20, {{L"label", L"{JS}$E('flag AND id > 1') ? 'both' : 'not'"}})
+      .Add(L"expression", L"Flag", 160, 0, 80, 20, {{L"label", L"{JS}$F('flag') ? 'on' : 'off'"}});
+  report.Write(dir.file("flags.xml"));
+  const std::string url = "odbc://dsn=" + LT::ToUtf8String(TypeParam::kDsn) + " user=zr password=" +
+                          this->server().password();
+  const HostRun run = RunHost({"render", "flags.xml", "--data", url, "--query", "SELECT id, flag FROM flags ORDER BY id",
+                               "-o", "flags.pdf"},
+                              dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string text = CommandOutput("pdftotext " + ShellQuote(dir.file("flags.pdf").string()) + " -");
+  std::string shown;  // the words in order, one blank between them
+  for (char c : text) {
+    if (c == '\n') c = ' ';
+    if (c != ' ' || (!shown.empty() && shown.back() != ' ')) shown += c;
+  }
+  // The server's own SQL over the same rows is the oracle.
+  for (const std::vector<std::string>& row :
+       this->server().Query("SELECT id, CASE WHEN flag AND id > 1 THEN 'both' ELSE 'not' END,"
+                            " CASE WHEN flag THEN 'on' ELSE 'off' END FROM flags ORDER BY id")) {
+    const std::string line = "row " + row[0] + " " + row[1] + " " + row[2];
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << shown << run.err;
+  }
 }
 
 }  // namespace
