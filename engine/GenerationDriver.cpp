@@ -50,7 +50,7 @@ uint32_t LabelColumns(ZReport& report) {
       fbl::TruncateToInt64((spacingProperty ? spacingProperty->GetInt() : 5) * report.pageSetup.scaleX));
   const ZPageSetup& page = report.pageSetup;
   const int64_t available =
-      int64_t{page.previewWidth} - page.rightMargin - page.leftMargin - report.settings.gutterWidth;
+      page.OrientedWidth() - page.rightMargin - page.leftMargin - report.settings.gutterWidth;
   // A spacing that takes back a label's width would divide by zero or step backwards.
   if (width <= 0 || width + spacing <= 0 || 2 * width + spacing > available) return 1;
   const int64_t columns = (available + spacing) / (width + spacing);

@@ -25,6 +25,9 @@ struct ZPageSetup {
   // The paper turned to the orientation: a landscape page is never narrower than high, a
   // portrait page never wider than high.
   void GetOrientedSize(int64_t& width, int64_t& height) const;
+  // The width of that page: what band content and label columns are laid out in, at any
+  // preview zoom.
+  int64_t OrientedWidth() const;
   // The preview size after a paper, orientation or zoom change.
   void PreviewFromZoom();
   // The zoom after a preview size change; kept when the paper has no area.

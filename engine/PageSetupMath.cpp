@@ -29,6 +29,13 @@ void ZPageSetup::GetOrientedSize(int64_t& width, int64_t& height) const {
   if (turn) std::swap(width, height);
 }
 
+int64_t ZPageSetup::OrientedWidth() const {
+  int64_t width = 0;
+  int64_t height = 0;
+  GetOrientedSize(width, height);
+  return width;
+}
+
 void ZPageSetup::PreviewFromZoom() {
   int64_t width = 0;
   int64_t height = 0;

@@ -47,7 +47,7 @@ void ComputeBodyBounds(ZReport& report) {
     return;
   }
   gen.bodyLeft = page.leftMargin;
-  const int64_t width = int64_t{page.previewWidth} - page.rightMargin - report.settings.gutterWidth - page.leftMargin;
+  const int64_t width = page.OrientedWidth() - page.rightMargin - report.settings.gutterWidth - page.leftMargin;
   gen.bodyWidth = static_cast<int32_t>(std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max()));
   if (!gen.independent && report.get_Parent()) {
     gen.bodyWidth = std::min(gen.bodyWidth, GetBodyWidth(*report.get_Parent()));
@@ -73,10 +73,7 @@ void WarnColumnsPastPaper(ZReport& report) {
   const int64_t width = GetBodyWidth(report);
   const int64_t spacing = report.settings.columnSpacing;
   const int64_t right = int64_t{GetBodyLeft(report)} + (width + spacing) * (columns - 1) + width;
-  int64_t paperWidth = 0;
-  int64_t paperHeight = 0;
-  page.GetOrientedSize(paperWidth, paperHeight);
-  const int64_t limit = paperWidth - page.rightMargin - report.settings.gutterWidth;
+  const int64_t limit = page.OrientedWidth() - page.rightMargin - report.settings.gutterWidth;
   const auto mm = [&](int64_t units) { return std::to_wstring(DeviceToMillimetres(units, page.scaleX)); };
   const auto warn = [&](const std::wstring& text) {
     report.AddLogMessage(ZReport::kLogWarning | ZReport::kLogAlways | ZReport::kLogNoPage, text);

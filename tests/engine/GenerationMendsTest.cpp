@@ -7,6 +7,8 @@
 #include "data/CachedCursor.h"
 #include "support/DefinitionBuilder.h"
 #include "engine/GenerationSupport.h"
+#include "engine/Report.h"
+#include "engine/ReportGeometry.h"
 #include "platform/shared/EngineLock.h"
 #include "support/MemoryCursor.h"
 
@@ -165,6 +167,24 @@ TEST(GenerationColumns, LabelColumnsAreCappedAndLogged) {
   const std::wstring log = report->TakeLogs().wstr();
   EXPECT_TRUE(Contains(log, L"The report asks for 760 columns; a page holds at most 256")) << log;
   EXPECT_EQ(TextsOf(Layout(report), L"Name").size(), 7u);
+}
+
+// The preview zoom draws the pages larger or smaller; the labels across a sheet and the
+// body's width stay those of the paper.
+TEST(GenerationColumns, LayoutDoesNotFollowThePreviewZoom) {
+  GenerationData data;
+  const auto layout = [&](int32_t zoom) {
+    ReportPtr report = data.Report(L"SELECT name, city FROM people", Fixture("labels.xml"));
+    report->put_PreviewZoom(zoom);
+    report->get_PageCount();
+    return DumpLayout(Engine(report));
+  };
+  const std::wstring atFull = layout(100);
+  EXPECT_EQ(layout(50), atFull);
+  EXPECT_EQ(layout(200), atFull);
+  ReportPtr grouped = data.Report(L"SELECT region, item, amount FROM sales", Fixture("grouped_sales.xml"));
+  grouped->put_PreviewZoom(50);
+  EXPECT_EQ(GetBodyWidth(Engine(grouped)), 760);  // 840 less two margins of 10 mm
 }
 
 // A page footer that would start a page while it is tried out (an independent sub-report
