@@ -24,7 +24,7 @@ find_path(ZR_LITEHTML_DIR litehtml.h PATH_SUFFIXES litehtml REQUIRED)
 
 # The sonames dlopen asks for, as the linker would have recorded them.
 set(ZR_LAZY_SONAMES "")
-foreach(lib IN ITEMS pq mariadb sybdb odbc ssh2 cups curl tiff)
+foreach(lib IN ITEMS pq mariadb sybdb odbc odbcinst ssh2 cups curl tiff)
   find_library(ZR_LAZY_${lib}_FILE ${lib} REQUIRED)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${ZR_LAZY_${lib}_FILE} OUTPUT_VARIABLE dump)
   if(NOT dump MATCHES "SONAME +([^ \n]+)")

@@ -4,6 +4,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <dlfcn.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <cwctype>
 #include <type_traits>
@@ -50,6 +53,80 @@ std::wstring FailureText(SQLSMALLINT type, SQLHANDLE handle, const std::wstring&
 
 [[noreturn]] void RaiseDriverFailure(SQLSMALLINT type, SQLHANDLE handle, const std::wstring& fallback) {
   throw xReportError(kErrorFailed, String(FailureText(type, handle, fallback)));
+}
+
+bool IsAscii(const std::wstring& text) {
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<uint32_t>(c) < 128; });
+}
+
+// The driver manager refused the name: no such data source (IM002).
+bool DataSourceNotFound(SQLHDBC connection) {
+  SQLWCHAR state[6] = {};
+  SQLWCHAR message[2] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_DBC, connection, 1, state, &native, message, 2, &length);
+  return (SQL_SUCCEEDED(rc) || rc == SQL_SUCCESS_WITH_INFO) && LT::FromUtf16(state) == L"IM002";
+}
+
+// A connection-string value: in braces, with '}' doubled, where it would end or change the
+// pair.
+std::wstring ConnectionValue(const std::wstring& value) {
+  const bool plain = value.find_first_of(L";{}=") == std::wstring::npos &&
+                     (value.empty() || (value.front() != L' ' && value.back() != L' '));
+  if (plain) return value;
+  std::wstring braced = L"{";
+  for (wchar_t c : value) braced += c == L'}' ? std::wstring(L"}}") : std::wstring(1, c);
+  return braced + L"}";
+}
+
+// odbcinst's reader of odbc.ini, open while it lives.
+class ProfileReader {
+ public:
+  ProfileReader() : mLibrary(dlopen(OdbcInstallerSoname(), RTLD_NOW | RTLD_LOCAL)) {
+    if (mLibrary) mRead = reinterpret_cast<Read>(dlsym(mLibrary, "SQLGetPrivateProfileString"));
+  }
+  ~ProfileReader() {
+    if (mLibrary) dlclose(mLibrary);
+  }
+  ProfileReader(const ProfileReader&) = delete;
+  ProfileReader& operator=(const ProfileReader&) = delete;
+  bool ok() const { return mRead != nullptr; }
+  // A key's value in the section; with a null key, the section's key names, each ending in a 0.
+  std::string Text(const std::string& section, const char* key) const {
+    std::vector<char> text(4096);
+    const int got = mRead(section.c_str(), key, "", text.data(), static_cast<int>(text.size()), "odbc.ini");
+    return std::string(text.data(), static_cast<size_t>(std::clamp<int>(got, 0, static_cast<int>(text.size()))));
+  }
+
+ private:
+  using Read = int (*)(const char*, const char*, const char*, char*, int, const char*);
+  void* mLibrary;
+  Read mRead = nullptr;
+};
+
+// The connection string of a data source's odbc.ini section: every key of it, and the login;
+// empty when the section names no driver. unixODBC looks a data source name up after
+// narrowing it unit by unit, before any character set is set up and in every locale, so a
+// name beyond ASCII ("Büro") is never found in the UTF-8 file. Read here by its UTF-8, the
+// section's keys reach the driver straight, as DRIVER=...;SERVER=... would.
+std::wstring SectionConnectionText(const std::wstring& name, const std::wstring& user, const std::wstring& password) {
+  const ProfileReader profile;
+  if (!profile.ok()) return std::wstring();
+  const std::string section = LT::ToUtf8String(name);
+  const std::string keys = profile.Text(section, nullptr);
+  std::wstring text;
+  bool driver = false;
+  for (size_t at = 0; at < keys.size();) {
+    const size_t end = std::min(keys.find('\0', at), keys.size());
+    const std::string key = keys.substr(at, end - at);
+    at = end + 1;
+    if (key.empty()) continue;
+    driver = driver || strcasecmp(key.c_str(), "driver") == 0;
+    text += LT::FromUtf8(key) + L"=" + ConnectionValue(LT::FromUtf8(profile.Text(section, key.c_str()))) + L";";
+  }
+  if (!driver) return std::wstring();
+  return text + L"UID=" + ConnectionValue(user) + L";PWD=" + ConnectionValue(password) + L";";
 }
 
 std::wstring InfoText(SQLHDBC connection, SQLUSMALLINT item) {
@@ -250,6 +327,15 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
 #endif
     rc = SQLConnectW(mConnection, name.data(), Length(name), login.data(), Length(login), secret.data(),
                      Length(secret));
+    if (!SQL_SUCCEEDED(rc) && !IsAscii(dataSourceName) && DataSourceNotFound(mConnection)) {
+      std::wstring section = SectionConnectionText(dataSourceName, user, password);
+      if (!section.empty()) {
+        WideText text = Wide(section);
+        rc = SQLDriverConnectW(mConnection, nullptr, text.data(), Length(text), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        std::fill(text.begin(), text.end(), SQLWCHAR(0));
+        std::fill(section.begin(), section.end(), L'\0');  // it holds the password
+      }
+    }
   }
   std::fill(secret.begin(), secret.end(), SQLWCHAR(0));
   if (!SQL_SUCCEEDED(rc)) {

@@ -12,4 +12,6 @@ constinit LazyLibrary gLibcups{ZR_SONAME_CUPS};
 constinit LazyLibrary gLibcurl{ZR_SONAME_CURL};
 constinit LazyLibrary gLibtiff{ZR_SONAME_TIFF};
 
+const char* OdbcInstallerSoname() { return ZR_SONAME_ODBCINST; }
+
 }  // namespace fbl

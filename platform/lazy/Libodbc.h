@@ -11,6 +11,10 @@
 namespace fbl {
 
 extern LazyLibrary gLibodbc;
+// The ODBC installer library (odbc.ini as the driver manager reads it), for a look-up that
+// opens and closes it: held open, its cache of odbc.ini would outlive the drivers, which
+// load it afresh with every connection.
+const char* OdbcInstallerSoname();
 
 ZR_LAZY_FUNCTION(gLibodbc, SQLAllocHandle);
 ZR_LAZY_FUNCTION(gLibodbc, SQLCloseCursor);
@@ -18,6 +22,7 @@ ZR_LAZY_FUNCTION(gLibodbc, SQLColAttributeW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLConnectW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLDescribeColW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLDisconnect);
+ZR_LAZY_FUNCTION(gLibodbc, SQLDriverConnectW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLExecDirectW);
 ZR_LAZY_FUNCTION(gLibodbc, SQLFetch);
 ZR_LAZY_FUNCTION(gLibodbc, SQLFetchScroll);

@@ -68,6 +68,25 @@ TEST_F(OdbcSqlite, ConnectorBasics) {
   EXPECT_EQ(cursor->get_RecordCount(), 3u);
 }
 
+// unixODBC never found a data source name beyond ASCII, in any locale: it narrows the name
+// unit by unit before looking it up in the UTF-8 odbc.ini.
+TEST_F(OdbcSqlite, ADataSourceNameBeyondAsciiIsFound) {
+  zrtest::UseOdbcDataSources({{"shop", zrtest::kSqliteOdbcDriver, {{"Database", file.string()}}},
+                              {"B\u00fcro \u65e5\u672c", zrtest::kSqliteOdbcDriver, {{"Database", file.string()}}}});
+  smart_ptr<I_DataSource> office = Create_DataSource_ODBC(L"B\u00fcro \u65e5\u672c", L"", L"");
+  ASSERT_TRUE(office);
+  EXPECT_EQ(office->get_DatabaseName(), L"B\u00fcro \u65e5\u672c");
+  EXPECT_EQ(zrtest::Column(*Select(*office, L"SELECT name FROM item WHERE id = 3"), L"name"),
+            std::vector<std::wstring>{L"pad"});
+  // A name beyond ASCII that no section has still fails with the driver manager's words.
+  try {
+    Create_DataSource_ODBC(L"B\u00fcro 2", L"", L"");
+    FAIL() << "connected";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("Data source name not found"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(OdbcSqlite, AnUnknownDataSourceNameFailsWithTheDriverManagersMessage) {
   try {
     Create_DataSource_ODBC(L"no_such_dsn", L"", L"");

@@ -32,6 +32,10 @@ void ConfigureDataSources() {
         {"pg_refused", kPostgresOdbcDriver, {{"Servername", "127.0.0.1"}, {"Port", refused}, {"Database", "zreport"}}},
         {"maria", kMariaDbOdbcDriver, {{"Server", "127.0.0.1"}, {"Port", maria}, {"Database", "zreport"}}},
         {"maria_refused", kMariaDbOdbcDriver, {{"Server", "127.0.0.1"}, {"Port", refused}, {"Database", "zreport"}}},
+        // Names beyond ASCII, whose drivers must still find their keys.
+        {"pg B\u00fcr\u00f6", kPostgresOdbcDriver,
+         {{"Servername", "127.0.0.1"}, {"Port", pg}, {"Database", "zreport"}, {"SSLmode", "disable"}}},
+        {"maria B\u00fcr\u00f6", kMariaDbOdbcDriver, {{"Server", "127.0.0.1"}, {"Port", maria}, {"Database", "zreport"}}},
     });
     return true;
   }();
@@ -41,12 +45,14 @@ void ConfigureDataSources() {
 struct OdbcPostgresSide : PostgresSide {
   static constexpr const wchar_t* kDsn = L"pg";
   static constexpr const wchar_t* kRefusedDsn = L"pg_refused";
+  static constexpr const wchar_t* kWideDsn = L"pg B\u00fcr\u00f6";
   static constexpr const char* kBadPassword = "password authentication failed";
 };
 
 struct OdbcMariaDbSide : MariaDbSide {
   static constexpr const wchar_t* kDsn = L"maria";
   static constexpr const wchar_t* kRefusedDsn = L"maria_refused";
+  static constexpr const wchar_t* kWideDsn = L"maria B\u00fcr\u00f6";
   static constexpr const char* kBadPassword = "Access denied";
 };
 
@@ -88,6 +94,15 @@ TYPED_TEST(OdbcServer, ConnectsAndQuotesAsTheDriverSays) {
   EXPECT_EQ(source->get_DatabaseName(), TypeParam::kDsn);
   EXPECT_EQ(source->get_QuoteChar(), TypeParam::kQuoteChar);
   EXPECT_EQ(Column(*Select(*source, L"SELECT 1 AS one"), L"one"), std::vector<std::wstring>{L"1"});
+}
+
+// A data source name beyond ASCII is found, and its driver reads its keys (server, port,
+// database) under it.
+TYPED_TEST(OdbcServer, ADataSourceNameBeyondAsciiIsFound) {
+  smart_ptr<I_DataSource> source =
+      Create_DataSource_ODBC(TypeParam::kWideDsn, L"zr", LT::FromUtf8(this->server().password()));
+  ASSERT_TRUE(source);
+  EXPECT_EQ(Column(*Select(*source, L"SELECT 7 AS n"), L"n"), std::vector<std::wstring>{L"7"});
 }
 
 TYPED_TEST(OdbcServer, ConnectionFailuresCarryTheDriversMessage) {
