@@ -6,6 +6,7 @@
 #include "include/zreport/ReportLink.h"
 #include "platform/shared/BindValues.h"
 #include "platform/shared/CursorOptions.h"
+#include "platform/shared/Exceptions.h"  // what the operations raise, for callers to catch
 #include "platform/shared/Export.h"
 #include "platform/shared/Unknown.h"
 #include "platform/shared/Value.h"

@@ -16,6 +16,13 @@ int main(int argc, char** argv) {
     auto source = Create_DataSource_zSQLite_local(Wide(argv[2]));
     auto cursor = source->SqlSelect(Wide(argv[3]), kLocationClient, kLockNone, kRandomAccess, nullptr);
     fbl::smart_ptr<I_ZReportEx> report(CreateZReport(nullptr, cursor, fbl::CreateDiskLocation(argv[1])));
+    // A refused value comes as the documented error, caught by its type and code.
+    try {
+      report->put_PreviewZoom(0);
+      return 3;
+    } catch (const fbl::xReportError& error) {
+      if (error.get_ErrorCode() != 611587) return 4;
+    }
     report->PrintToDisk(fbl::CreateDiskLocation(argv[4]), kToPDF, 1, report->get_PageCount());
   }
   ZReport_Shutdown();
