@@ -29,11 +29,19 @@ int32_t GutterOffset(const ZReportPage& page) {
   return evenIndex == settings.gutterStartsRight ? settings.gutterWidth : 0;
 }
 
+// cairo keeps coordinates below 2^23 points (about 2.9 km): a longer page, the one endless
+// page of a very long report, stopped the process inside cairo. Such a page is cut.
+constexpr double kMaxPagePoints = 8000000.0;
+
 // PDF and PostScript pages are sized in points from whole millimetres of the page.
 void SizeInPoints(LT::LCairoDC& dc, const ZReportPage& page, int32_t width, int32_t height) {
   const ZPageSetup& setup = page.layoutReport->pageSetup;
-  const double widthPoints = DeviceToPoints(width, setup.scaleX);
-  const double heightPoints = DeviceToPoints(height, setup.scaleY);
+  const double widthPoints = std::min(DeviceToPoints(width, setup.scaleX), kMaxPagePoints);
+  const double heightPoints = std::min(DeviceToPoints(height, setup.scaleY), kMaxPagePoints);
+  if (heightPoints == kMaxPagePoints || widthPoints == kMaxPagePoints) {
+    page.root->LogError(L"Page " + std::to_wstring(page.index + 1) +
+                        L" is larger than a PDF or PostScript page can be (2822 m a side): cut there");
+  }
   dc.SetPaperSize(LT::LSize(static_cast<int32_t>(widthPoints), static_cast<int32_t>(heightPoints)));
   if (width > 0) {
     const double scale = widthPoints / width * setup.printZoom;

@@ -11,6 +11,9 @@ namespace {
 constexpr int32_t kMaxPreviewSide = 32768;
 constexpr int32_t kMaxPreviewZoom = 400;
 constexpr int32_t kMaxPrintZoom = 1600;
+// 100 m: far beyond any paper, and at the largest print zoom still inside the coordinates
+// cairo's PDF and PostScript surfaces hold (a larger page stopped the process in cairo).
+constexpr int32_t kMaxPaperSide = 100000;
 
 using Guard = std::lock_guard<fbl::Thread_Mutex_Win>;
 
@@ -34,8 +37,9 @@ void ZReport::put_PaperSize(int32_t width, int32_t height) {
   Guard guard(mMutex);
   const int64_t newWidth = ScaleToDevice(width, pageSetup.scaleX);
   const int64_t newHeight = ScaleToDevice(height, pageSetup.scaleY);
-  // A paper without area has no page to draw on: refused and said, the size stays.
-  if (newWidth <= 0 || newHeight <= 0) {
+  // A paper without area has no page to draw on, and one past the largest side stopped the
+  // process in cairo: refused and said, the size stays.
+  if (newWidth <= 0 || newHeight <= 0 || width > kMaxPaperSide || height > kMaxPaperSide) {
     std::wstring text = L"Invalid paper size - ";
     LT::AppendInt(text, width);
     text += L" x ";

@@ -106,6 +106,10 @@ TEST_F(PageSetup, RefusedValuesAreLoggedAndChangeNothing) {
       {[](auto& r) { r.put_PreviewZoom(401); }, 611587, L"!Page 1: Invalid zoom value - 401\n"},
       {[](auto& r) { r.put_PrintZoom(0); }, 611587, L"!Page 1: Invalid zoom value - 0\n"},
       {[](auto& r) { r.put_PaperOrientationLandscape(2); }, 0, L"!Page 1: Invalid paper orientation\n"},
+      // Beyond 100 m a side the PDF and PostScript surfaces gave way (the process stopped).
+      {[](auto& r) { r.put_PaperSize(INT_MAX, INT_MAX); }, 0,
+       L"!Page 1: Invalid paper size - 2147483647 x 2147483647 mm\n"},
+      {[](auto& r) { r.put_PaperSize(210, 100001); }, 0, L"!Page 1: Invalid paper size - 210 x 100001 mm\n"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -121,6 +125,7 @@ TEST_F(PageSetup, RefusedValuesAreLoggedAndChangeNothing) {
     EXPECT_EQ(s.previewWidth * 10000 + s.previewZoom, 840 * 10000 + 100) << c.log;
     EXPECT_EQ(s.printZoom, 100) << c.log;
     EXPECT_FALSE(s.landscape) << c.log;
+    EXPECT_EQ(s.paperWidth * 1000 + s.paperHeight, 210 * 1000 + 297) << c.log;
   }
 }
 
