@@ -348,6 +348,9 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
   // A run of the top report: its files and addresses under the policy as it is now, with
   // the whole time for fetching.
   if (mRoot == this) get_BitmapCache()->StartRun();
+  // Reports sharing a data source each take its log over for their own run: it keeps only
+  // the last report made, whose log then got the others' failing queries.
+  RelinkDataSource();
   gen.pagesReady = false;
   gen.reportFooterPrinted = false;
   RunEventScript(*this, kEventPreBuild);
@@ -364,7 +367,13 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
     // A report over a data source has its first cursor only now.
     if (query.xmpMetadata.empty()) GenerateXmpMetadata(*this);
   }
-  if (!query.cursor) return;
+  if (!query.cursor) {
+    // A sub-report may stand without records; a top report without them prints none, so
+    // the host hears why (a data source that gave no result, or none given).
+    if (!mParent) LogError(query.dataSource ? L"The query gave no result: the report has no records"
+                                            : L"The report has no data source: it has no records");
+    return;
+  }
   // From here the records come from this cursor: a parameter or sort change that a script
   // makes now must not put another one in its place halfway through the run.
   GeneratingScope reading(gen.readingRecords);

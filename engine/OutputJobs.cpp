@@ -155,14 +155,20 @@ uint32_t PrintToImage(ZReport& report, uint32_t page, void*& block, uint32_t& si
   block = nullptr;
   size = 0;
   const LT::LSize picture = ZoomedPageSize(report, static_cast<int32_t>(page));
-  if (picture.width < 1 || picture.height < 1) return kBlockFree;
+  // A page without area, or beyond what a picture holds (32767 pixels a side), gives none.
+  const auto refuse = [&] {
+    report.LogError(L"Page " + std::to_wstring(page) + L" of " + std::to_wstring(picture.width) + L" x " +
+                    std::to_wstring(picture.height) + L" pixels cannot be made a picture: nothing printed");
+    return kBlockFree;
+  };
+  if (picture.width < 1 || picture.height < 1) return refuse();
   if (!IsPage(report, page)) {
     LogInformation(report, L"Invalid page index - " + std::to_wstring(page));
     throw fbl::xReportError(fbl::kErrorInvalidPage);
   }
   LogInformation(report, L"Print to image");
   LT::LCairoDC dc(picture.width, picture.height);
-  if (!HasPixels(dc.GetSurface())) return kBlockFree;
+  if (!HasPixels(dc.GetSurface())) return refuse();
   dc.SetBrush(LT::LBrush(LT::GetWhiteColor()));
   dc.FillRect(0, 0, picture.width, picture.height);
   PageDrawer(report, dc).DrawPage(static_cast<int32_t>(page));

@@ -1,4 +1,7 @@
 #include "engine/Report.h"
+
+#include <filesystem>
+
 #include "engine/ReportCall.h"
 
 #include "LT/io/LFile.h"
@@ -138,7 +141,13 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
     LogError(L"Report file \"" + path + L"\" not found");
     throw fbl::xReportError(fbl::kErrorReportFile, fbl::String(path));
   }
+  // A folder opens as a file but reads as nothing, and an empty definition would be taken.
+  std::error_code error;
   LT::LFile file(path, L"rb");
+  if (!file.IsOpen() || std::filesystem::is_directory(LT::ToUtf8String(path), error)) {
+    LogError(L"Report file \"" + path + L"\" cannot be read");
+    throw fbl::xReportError(fbl::kErrorReportFile, fbl::String(path));
+  }
   const std::vector<uint8_t> bytes = file.Read(LT::LFile::kRest);
   std::wstring definition = LT::FromUtf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   LoadDefinition(std::move(definition));

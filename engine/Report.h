@@ -125,7 +125,8 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   ZReport* get_Parent() const { return mParent; }
   ZReport* get_MultiPageOwner() const { return mMultiPageOwner; }
   void SetMultiPageOwner(ZReport* owner) { mMultiPageOwner = owner; }
-  // Makes this report the data source's parent again, after a page report took it over.
+  // Makes this report the data source's parent again: before each run and print, since
+  // reports may share a data source, and after a page report took it over.
   void RelinkDataSource() { mParentLink.Relink(); }
 
   // I_ControlReport

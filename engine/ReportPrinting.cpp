@@ -109,6 +109,7 @@ void WriteFile(ZReport& report, const std::wstring& path, const std::vector<uint
 }  // namespace
 
 void ZReport::PreparePrinting() {
+  RelinkDataSource();  // the print scripts' queries log here too
   RunEventScript(*this, kEventPrePrint);
   std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
   PreprocessAllPages();

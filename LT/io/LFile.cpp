@@ -1,5 +1,7 @@
 #include "LT/io/LFile.h"
 
+#include <sys/stat.h>
+
 #include "LT/text/Utf8.h"
 #include "platform/shared/DiskLocation.h"
 
@@ -20,19 +22,23 @@ bool LFile::Close() {
   return flushed && closed;
 }
 
+// The rest of a regular file is as long as the file says; anything else (a pipe, a device,
+// a folder, whose "end" may be 0 or past any memory) is read in pieces until it stops.
 std::vector<uint8_t> LFile::Read(uint32_t count) {
   std::vector<uint8_t> bytes;
   if (!mHandle || count == 0) return bytes;
-  size_t wanted = count;
-  if (count == kRest) {
-    const off_t here = ftello(mHandle);
-    fseeko(mHandle, 0, SEEK_END);
-    const off_t end = ftello(mHandle);
-    fseeko(mHandle, here, SEEK_SET);
-    wanted = (here >= 0 && end > here) ? static_cast<size_t>(end - here) : 0;
+  if (count != kRest) {
+    bytes.resize(count);
+    bytes.resize(std::fread(bytes.data(), 1, count, mHandle));
+    return bytes;
   }
-  bytes.resize(wanted);
-  bytes.resize(std::fread(bytes.data(), 1, wanted, mHandle));
+  struct stat info {};
+  const off_t here = ftello(mHandle);
+  if (fstat(fileno(mHandle), &info) == 0 && S_ISREG(info.st_mode) && here >= 0 && info.st_size > here) {
+    bytes.reserve(static_cast<size_t>(info.st_size - here));
+  }
+  uint8_t piece[65536];
+  for (size_t got; (got = std::fread(piece, 1, sizeof piece, mHandle)) > 0;) bytes.insert(bytes.end(), piece, piece + got);
   return bytes;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LT/text/Utf8.h"
 #include "engine/GenerationSupport.h"
 #include "include/zreport/PrintTargets.h"
 #include "platform/shared/Exceptions.h"
@@ -239,6 +240,33 @@ TEST_F(Printing, AFileThatCannotBeWrittenCompletelyIsRemoved) {
   EXPECT_NE(report->TakeLogs().wstr().find(L"Unable to write the file \"" + dir.file("cut.pdf").wstring() +
                                            L"\": File too large"),
             std::wstring::npos);
+}
+
+// A page larger than a picture holds (32767 pixels a side) gives no picture, and says so.
+TEST_F(Printing, APageTooLargeForAPictureIsLogged) {
+  ReportPtr report = data.Report(kSales, FourPages());
+  report->put_PaperSize(210, 10000);  // 40000 pixels high at 4 a millimetre
+  report->TakeLogs();
+  EXPECT_TRUE(Print(report, fbl::zsql::kToPicture_PNG, 1, 1).null);
+  const std::wstring log = report->TakeLogs().wstr();
+  EXPECT_NE(log.find(L"Page 1 of 840 x 40000 pixels cannot be made a picture"), std::wstring::npos)
+      << LT::ToUtf8String(log);
+}
+
+// The one endless page of a long report without pagination, past the 2^23 points cairo holds,
+// stopped the process in cairo; it is cut there, and the log says so.
+TEST_F(Printing, AnEndlessPageBeyondWhatPdfHoldsIsCut) {
+  ReportPtr report = data.Report(kSales, Fixture("grouped_sales.xml", {{std::wstring(kBand) + L"ignore_pagination", L"1"},
+                                                                       {L"/Controls/C09_GF/Properties/position", L"0;12000180"},
+                                                                       {L"/Controls/C10_Subtotal/Properties/position", L"360;12000200"},
+                                                                       {L"/Controls/C11_PF/Properties/position", L"0;12000240"},
+                                                                       {L"/Controls/C12_PageNo/Properties/position", L"40;12000260"}}));
+  ASSERT_EQ(report->get_PageCount(), 1u);
+  report->TakeLogs();
+  for (const auto& [type, start] : {std::pair{fbl::zsql::kToPDF, "%PDF-"}, std::pair{fbl::zsql::kToPostscript, "%!PS"}}) {
+    EXPECT_EQ(Print(report, type, 1, 1).bytes.substr(0, std::strlen(start)), start);
+    EXPECT_NE(report->TakeLogs().wstr().find(L"Page 1 is larger than a PDF or PostScript page can be"), std::wstring::npos);
+  }
 }
 
 TEST_F(Printing, PdfPagesAndSize) {

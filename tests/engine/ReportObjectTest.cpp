@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "LT/text/Utf8.h"
+#include "engine/GenerationSupport.h"
 #include "platform/shared/Exceptions.h"
 #include "support/ItemProject.h"
 #include "support/Reports.h"
 #include "support/SalesDatabase.h"
+#include "support/StubDataSource.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -67,6 +69,8 @@ TEST_F(ReportObject, FactoryFailures) {
        [&] { return CreateZReport(nullptr, Sales(), smart_ptr<fbl::I_Disk_Location>()); }, 611590, L""},
       {"file factory, missing file", [&] { return CreateZReport(nullptr, Sales(), fbl::CreateDiskLocation(missing)); },
        611590, missing},
+      {"file factory, a folder", [&] { return CreateZReport(nullptr, Sales(), fbl::CreateDiskLocation(dir.path().c_str())); },
+       611590, dir.path().wstring()},
       {"query item without query",
        [&] { return CreateZReport(project.get(), source, L"<properties><queryID value=\"7\"/></properties>"); }, 611603,
        L""},
@@ -147,6 +151,35 @@ TEST_F(ReportObject, DataSourceForgetsTheReportWhenItGoes) {
     EXPECT_EQ(source->GetParentReport(), static_cast<I_ReportLink*>(&Engine(fromCursor)));
   }
   EXPECT_EQ(source->GetParentReport(), nullptr);
+}
+
+// Two reports over one data source: each one's failing query lands in its own log, also
+// after the other report is gone (the source kept only the last report made).
+TEST_F(ReportObject, ReportsSharingADataSourceEachHearTheirOwnFailures) {
+  const std::wstring definition = zrtest::Fixture("grouped_sales.xml");
+  ReportPtr failing(CreateZReport(nullptr, source, L"SELECT region, item, amount FROM nowhere", std::wstring(definition)));
+  ReportPtr other(CreateZReport(nullptr, source, L"SELECT region, item, amount FROM sales", std::wstring(definition)));
+  EXPECT_THROW(failing->get_PageCount(), fbl::xException);
+  EXPECT_NE(failing->TakeLogs().wstr().find(L"no such table: nowhere"), std::wstring::npos);
+  EXPECT_GE(other->get_PageCount(), 1u);
+  EXPECT_EQ(other->TakeLogs().wstr().find(L"nowhere"), std::wstring::npos);
+  other = nullptr;
+  failing->SetParameterValue(L"again", L"1");
+  EXPECT_THROW(failing->get_PageCount(), fbl::xException);
+  EXPECT_NE(failing->TakeLogs().wstr().find(L"no such table: nowhere"), std::wstring::npos);
+}
+
+// A top report without records says why: no data source, or a source that gave no result.
+TEST_F(ReportObject, ATopReportWithoutACursorSaysWhy) {
+  const std::wstring definition = zrtest::Fixture("grouped_sales.xml");
+  smart_ptr<I_DataSource> none;
+  ReportPtr withoutSource(CreateZReport(nullptr, none, L"SELECT 1", std::wstring(definition)));
+  EXPECT_EQ(withoutSource->get_PageCount(), 0u);
+  EXPECT_NE(withoutSource->TakeLogs().wstr().find(L"The report has no data source"), std::wstring::npos);
+  smart_ptr<I_DataSource> noResult(new zrtest::StubDataSource);
+  ReportPtr withoutResult(CreateZReport(nullptr, noResult, L"SELECT 1", std::wstring(definition)));
+  EXPECT_EQ(withoutResult->get_PageCount(), 0u);
+  EXPECT_NE(withoutResult->TakeLogs().wstr().find(L"The query gave no result"), std::wstring::npos);
 }
 
 TEST_F(ReportObject, FileFactoryReadsUtf8) {
