@@ -7,6 +7,7 @@
 #include "include/zreport/DataSource.h"
 #include "include/zreport/Project.h"
 #include "platform/shared/DiskLocation.h"
+#include "platform/shared/PictureConversion.h"  // ReleasePaintlibBuffer, for PrintToBitmap
 #include "platform/shared/Export.h"
 #include "platform/shared/String.h"
 #include "platform/shared/Unknown.h"
@@ -44,6 +45,8 @@ class FBL_API I_ZReportEx : public I_ZReport {
   virtual void put_ShowLayout(bool show) = 0;
   // Information and warnings reach the log only while this is on; errors always do.
   virtual void put_LogEnabled(bool enabled) = 0;
+  // The page as a whole BMP file in one block (its size at byte 2), which the caller frees with
+  // fbl::ReleasePaintlibBuffer; null when none could be made.
   virtual void* PrintToBitmap(uint32_t page) = 0;
   virtual std::vector<String> get_LocalPrinters() = 0;
   virtual std::vector<String> get_ServerPrinters() = 0;

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     } catch (const fbl::xReportError& error) {
       if (error.get_ErrorCode() != 611587) return 4;
     }
+    // The bitmap of a page is the caller's, freed with the function its comment names.
+    void* bitmap = report->PrintToBitmap(1);
+    if (!bitmap || static_cast<const char*>(bitmap)[0] != 'B') return 5;
+    fbl::ReleasePaintlibBuffer(bitmap);
     report->PrintToDisk(fbl::CreateDiskLocation(argv[4]), kToPDF, 1, report->get_PageCount());
   }
   ZReport_Shutdown();
