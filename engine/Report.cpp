@@ -149,7 +149,12 @@ ZReport::ZReport(Project* project, Cursor cursor, fbl::smart_ptr<fbl::I_Disk_Loc
     throw fbl::xReportError(fbl::kErrorReportFile, fbl::String(path));
   }
   const std::vector<uint8_t> bytes = file.Read(LT::LFile::kRest);
-  std::wstring definition = LT::FromUtf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const char* text = reinterpret_cast<const char*>(bytes.data());
+  std::wstring definition = LT::FromUtf8(text, bytes.size());
+  // Valid UTF-8 comes back byte for byte; other bytes were read as U+FFFD, which the user sees.
+  if (LT::ToStrictUtf8String(definition) != std::string_view(text, bytes.size())) {
+    LogError(L"Report file \"" + path + L"\" is not valid UTF-8: its faulty bytes show as \uFFFD");
+  }
   LoadDefinition(std::move(definition));
 }
 

@@ -189,6 +189,11 @@ TEST_F(ReportObject, FileFactoryReadsUtf8) {
   ReportPtr report(CreateZReport(nullptr, Sales(), fbl::CreateDiskLocation(fbl::String(file.wstring()))));
   EXPECT_TRUE(Engine(report).subReportDefinitions.contains(L"Grüße 𝄞"));
   EXPECT_EQ(Engine(report).query.mainQuery, L"SELECT * FROM sales");
+  EXPECT_EQ(report->TakeLogs().wstr().find(L"not valid UTF-8"), std::wstring::npos);
+  // Bytes that are no UTF-8 (Latin-1, a cut sequence) are read as U+FFFD, and the log says so.
+  zrtest::WriteFile(file, "<properties><ReportID value=\"Gr\xfc\xdfe\"/></properties>\xe2\x82");
+  ReportPtr latin(CreateZReport(nullptr, Sales(), fbl::CreateDiskLocation(fbl::String(file.wstring()))));
+  EXPECT_NE(latin->TakeLogs().wstr().find(L"report.xml\" is not valid UTF-8"), std::wstring::npos);
 }
 
 TEST_F(ReportObject, NestedReportsIndentTheirEntries) {
