@@ -340,6 +340,7 @@ void ZReport::PreprocessAllPages(int32_t horizontalOrigin) {
   // The engine lock goes first and entirely: a host thread waiting here must not hold it
   // while this report's generation needs it.
   StGlobalEngineUnlock unlock;
+  const ZParentReportLink::Turn turn = DataSourceTurn();
   std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
   if (gen.generating) return;
   GeneratingScope generating(gen.generating);

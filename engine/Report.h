@@ -128,6 +128,8 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   // Makes this report the data source's parent again: before each run and print, since
   // reports may share a data source, and after a page report took it over.
   void RelinkDataSource() { mParentLink.Relink(); }
+  // This report's turn with its data source, which other reports may share (see the link).
+  ZParentReportLink::Turn DataSourceTurn() const { return ZParentReportLink::Turn(mParentLink); }
 
   // I_ControlReport
   void MarkDirty() override { dirty = true; }

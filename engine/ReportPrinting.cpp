@@ -118,6 +118,7 @@ void ZReport::PreparePrinting() {
 void ZReport::PrintToBuffer(void*& block, uint32_t& size, uint32_t type, uint32_t start, uint32_t end) {
   const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
+  const ZParentReportLink::Turn turn = DataSourceTurn();
   PreparePrinting();
   block = nullptr;
   size = 0;
@@ -145,6 +146,7 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
   const StReportCall call(CallLock());
   if (!location) return;
   StGlobalEngineUnlock unlock;
+  const ZParentReportLink::Turn turn = DataSourceTurn();
   PreparePrinting();
   std::wstring path;
   {
@@ -195,6 +197,7 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
 void* ZReport::PrintToBitmap(uint32_t page) {
   const StReportCall call(CallLock());
   StGlobalEngineUnlock unlock;
+  const ZParentReportLink::Turn turn = DataSourceTurn();
   {
     std::lock_guard<std::recursive_mutex> serial(RootGen().mutex);
     PreprocessAllPages();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/GenerationSupport.h"
+#include "LT/text/Utf8.h"
 #include "include/zreport/PrintTargets.h"
+#include "platform/shared/Exceptions.h"
 
 namespace {
 
@@ -94,6 +96,44 @@ TEST(SharedReport, ManyThreadsEachWithItsOwnReport) {
     ASSERT_EQ(seen[t].size(), kRounds * std::size(kTargets));
     for (size_t i = 0; i < seen[t].size(); ++i) {
       EXPECT_TRUE(seen[t][i] == alone[i % std::size(kTargets)]) << "thread " << t << ", print " << i;
+    }
+  }
+}
+
+// Reports of their own over one data source, some with a failing query: each report's log
+// holds its own failure and nobody else's (the source has one parent report for its log).
+TEST(SharedReport, ReportsSharingADataSourceLogTheirOwnQueries) {
+  // More reports than the tests above: a failing query ends quickly, so the window in
+  // which another report takes the source over is narrow.
+  constexpr int kSharers = 8;
+  constexpr int kTurns = 6;
+  GenerationData data;
+  std::vector<std::wstring> logs(kSharers * kTurns);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kSharers; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kTurns; ++round) {
+        const std::wstring table = t % 2 ? L"missing" + std::to_wstring(t) : L"sales";
+        ReportPtr report(fbl::zsql::CreateZReport(nullptr, data.source, L"SELECT region, item, amount FROM " + table,
+                                                  Fixture("grouped_sales.xml")));
+        try {
+          report->get_PageCount();
+        } catch (const fbl::xException&) {
+        }
+        logs[t * kTurns + round] = report->TakeLogs().wstr();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kSharers; ++t) {
+    for (int round = 0; round < kTurns; ++round) {
+      const std::wstring& log = logs[t * kTurns + round];
+      const std::wstring own = L"no such table: missing" + std::to_wstring(t);
+      EXPECT_EQ(log.find(L"missing") == std::wstring::npos, t % 2 == 0) << "thread " << t << ": " << LT::ToUtf8String(log);
+      if (t % 2) EXPECT_NE(log.find(own), std::wstring::npos) << "thread " << t << ": " << LT::ToUtf8String(log);
+      for (int other = 1; other < kSharers; other += 2) {
+        if (other != t) EXPECT_EQ(log.find(L"missing" + std::to_wstring(other)), std::wstring::npos) << "thread " << t;
+      }
     }
   }
 }
