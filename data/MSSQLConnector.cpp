@@ -176,14 +176,15 @@ smart_ptr<I_Value> CrackedDateCell(DBPROCESS* connection, int type, const BYTE* 
   DBDATEREC2 parts{};
   if (dbanydatecrack(connection, &parts, type, data) != SUCCEED) return TextCell(nullptr, std::wstring());
   char text[48];
-  const int milliseconds = parts.nanosecond / 1000000;
+  // To the microsecond, which the values keep beside their milliseconds (a seventh digit goes).
+  const int microseconds = parts.nanosecond / 1000;
   if (code == kTypeDate) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
   } else if (code == kTypeTime) {
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", parts.hour, parts.minute, parts.second, milliseconds);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%06d", parts.hour, parts.minute, parts.second, microseconds);
   } else {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.year, parts.month, parts.day,
-                  parts.hour, parts.minute, parts.second, milliseconds);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%06d", parts.year, parts.month, parts.day,
+                  parts.hour, parts.minute, parts.second, microseconds);
   }
   return DateCell(code, text, IsoDateFormat());
 }

@@ -190,7 +190,7 @@ TEST_F(MSSQL, AValueAtTheDataLimitIsLoggedOncePerColumn) {
 }
 
 // DATE, TIME, DATETIME2 and DATETIMEOFFSET come in db-lib's own structure, not as text; an
-// offset's local time is kept as written.
+// offset's local time is kept as written, to the microsecond.
 TEST_F(MSSQL, DateAndTimeTypesKeepTheirValues) {
   const std::vector<TdsColumn> columns = {{"d", TdsType::kDate},
                                           {"t", TdsType::kTime, 0, 0, 7},
@@ -207,8 +207,8 @@ TEST_F(MSSQL, DateAndTimeTypesKeepTheirValues) {
   ASSERT_TRUE(cursor);
   const uint32_t codes[] = {16, 17, 18, 18};
   const std::vector<std::vector<std::wstring>> rows = {
-      {L"2024-01-31", L"10:20:30.123", L"2024-01-31 10:20:30.123", L"2024-01-31 01:20:30.123"},
-      {L"0001-01-01", L"23:59:59.999", L"9999-12-31 23:59:59.999", L"2024-02-29 22:00:00.500"}};
+      {L"2024-01-31", L"10:20:30.123456", L"2024-01-31 10:20:30.123456", L"2024-01-31 01:20:30.123"},
+      {L"0001-01-01", L"23:59:59.999", L"9999-12-31 23:59:59.999999", L"2024-02-29 22:00:00.500"}};
   ASSERT_EQ(cursor->get_RecordCount(), 3u);
   ASSERT_TRUE(cursor->FirstRecord());
   for (const auto& row : rows) {
