@@ -9,6 +9,7 @@
 #include "LT/draw/I_LDC.h"
 #include "LT/image/LBitmap.h"
 #include "LT/image/LBitmapCache.h"
+#include "LT/io/LOutputFile.h"
 #include "LT/props/LSceneProperty.h"
 #include "controls/ControlReport.h"
 #include "controls/SummaryDescriptor.h"
@@ -179,6 +180,8 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void put_Watermark(const ZScriptWatermark& watermark) override;
   ZScriptPageState get_PageState() override;
   bool NewColumn() override;
+  void PrintInsideFolder(const std::wstring& folder, const std::wstring& inside, uint32_t type, uint32_t start,
+                         uint32_t end) override;
 
   // Stores the parameter; the query becomes dirty when its text refers to the name.
   void SetParameter(const fbl::String& name, const fbl::String& value, uint32_t kind);
@@ -245,6 +248,8 @@ class ZReport final : public fbl::Unknown_imp<fbl::zsql::I_ZReportEx>,
   void FreeHandedOutBlocks();
   // What every print runs first: the "pre_print" script, then page generation when dirty.
   void PreparePrinting();
+  // PrintToDisk's work once the file is known.
+  void PrintToFile(const LT::LOutputFile& file, uint32_t type, uint32_t start, uint32_t end);
   void LoadCheckmarkPictures();
   // A change of a parameter the query names, asked for while the run reads records: logged,
   // and true when it is refused.

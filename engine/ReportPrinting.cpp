@@ -1,15 +1,13 @@
 // Printing to disk and to memory: the output jobs by print target, the print event scripts
 // around them, and the table of the blocks handed out.
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "LT/io/LFile.h"
+#include "LT/io/LOutputFile.h"
 #include "LT/io/LStopwatch.h"
 #include "LT/text/Utf8.h"
 #include "engine/EventScripts.h"
@@ -81,29 +79,19 @@ std::wstring SystemReason(int error) {
   return error == 0 ? std::wstring() : L": " + LT::FromUtf8(std::strerror(error));
 }
 
-// Writes the file at the path ("wb"). A file that cannot be opened (a folder that does not
-// exist) gets nothing and the log says so; one that cannot be written completely is removed
-// and the failure logged, so no truncated file stays behind as if it were the output.
-void WriteFile(ZReport& report, const std::wstring& path, const uint8_t* bytes, size_t size) {
-  LT::LFile file(path, L"wb");
-  if (!file.IsOpen()) {
-    report.LogError(L"Unable to open the file \"" + path + L"\"" + SystemReason(errno));
-    return;
+// Writes the file; one that cannot be opened (a folder that does not exist) or written
+// completely is not left behind, and the log says so with the system's reason.
+void WriteFile(ZReport& report, const LT::LOutputFile& file, const uint8_t* bytes, size_t size) {
+  const LT::FileWriteStatus status = file.Write(bytes, size);
+  const wchar_t* what = status.result == LT::FileWriteResult::kCannotOpen ? L"Unable to open the file \""
+                                                                          : L"Unable to write the file \"";
+  if (status.result != LT::FileWriteResult::kWritten) {
+    report.LogError(what + file.Shown() + L"\"" + SystemReason(status.error));
   }
-  const bool written = file.WriteBytes(bytes, static_cast<uint32_t>(size));
-  int failure = written ? 0 : errno;
-  const bool closed = file.Close();
-  if (closed && written) return;
-  if (failure == 0) failure = errno;
-  // Only a plain file is taken away again: a device or pipe the path named stays.
-  const std::filesystem::path target(LT::ToUtf8String(path));
-  std::error_code error;
-  if (std::filesystem::is_regular_file(target, error)) std::filesystem::remove(target, error);
-  report.LogError(L"Unable to write the file \"" + path + L"\"" + SystemReason(failure));
 }
 
-void WriteFile(ZReport& report, const std::wstring& path, const std::vector<uint8_t>& bytes) {
-  WriteFile(report, path, bytes.data(), bytes.size());
+void WriteFile(ZReport& report, const LT::LOutputFile& file, const std::vector<uint8_t>& bytes) {
+  WriteFile(report, file, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -146,13 +134,24 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
   const StReportCall call(CallLock());
   if (!location) return;
   StGlobalEngineUnlock unlock;
-  const ZParentReportLink::Turn turn = DataSourceTurn();
-  PreparePrinting();
   std::wstring path;
   {
     StGlobalEngineLock lock;
     path = location->get_Path().wstr();
   }
+  PrintToFile(LT::LOutputFile::AtPath(path), type, start, end);
+}
+
+void ZReport::PrintInsideFolder(const std::wstring& folder, const std::wstring& inside, uint32_t type,
+                                uint32_t start, uint32_t end) {
+  const StReportCall call(CallLock());
+  StGlobalEngineUnlock unlock;
+  PrintToFile(LT::LOutputFile::Inside(folder, inside), type, start, end);
+}
+
+void ZReport::PrintToFile(const LT::LOutputFile& file, uint32_t type, uint32_t start, uint32_t end) {
+  const ZParentReportLink::Turn turn = DataSourceTurn();
+  PreparePrinting();
   switch (type) {
     case fbl::zsql::kToPageScript:
     case fbl::zsql::kToHTML: {
@@ -161,13 +160,13 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
       // The 0 byte is for C callers of memory blocks; a file ends at its last character.
       if (!text.empty()) {
         const std::vector<uint8_t> bytes = TextBytes(text);
-        WriteFile(*this, path, bytes.data(), bytes.size() - 1);
+        WriteFile(*this, file, bytes.data(), bytes.size() - 1);
       }
       break;
     }
     case fbl::zsql::kToPostscript:
     case fbl::zsql::kToPDF:
-    case fbl::zsql::kToSVG: WriteFile(*this, path, DocumentBytes(*this, type, start, end)); break;
+    case fbl::zsql::kToSVG: WriteFile(*this, file, DocumentBytes(*this, type, start, end)); break;
     case fbl::zsql::kToPicture_JPG:
     case fbl::zsql::kToPicture_PNG:
     case fbl::zsql::kToPicture_TIFF:
@@ -178,17 +177,17 @@ void ZReport::PrintToDisk(fbl::smart_ptr<fbl::I_Disk_Location> location, uint32_
       uint32_t size = 0;
       const uint32_t kind = PrintToImage(*this, start, picture, size, PictureCodeOf(type));
       if (picture) {
-        WriteFile(*this, path, static_cast<const uint8_t*>(picture), size);
+        WriteFile(*this, file, static_cast<const uint8_t*>(picture), size);
         FreeBlock(picture, kind);
       }
       break;
     }
     // Nothing to write: the caller hears why instead of finding no file.
     case fbl::zsql::kToPicture_GIF:
-      LogError(L"GIF pictures are never written (no encoder): nothing printed to \"" + path + L"\"");
+      LogError(L"GIF pictures are never written (no encoder): nothing printed to \"" + file.Shown() + L"\"");
       break;
     default:
-      LogError(L"Unknown output type " + std::to_wstring(type) + L": nothing printed to \"" + path + L"\"");
+      LogError(L"Unknown output type " + std::to_wstring(type) + L": nothing printed to \"" + file.Shown() + L"\"");
       break;
   }
   RunEventScript(*this, kEventPostPrint);

@@ -6,7 +6,6 @@
 
 #include "controls/ControlReport.h"
 #include "platform/shared/DateTime.h"
-#include "platform/shared/DiskLocation.h"
 #include "script/ReportObject.h"
 #include "script/ScriptPolicy.h"
 #include "script/ScriptReport.h"
@@ -272,11 +271,9 @@ JSValue PrintToDisk(JSContext* ctx, JSValueConst self, int argc, JSValueConst* a
     const auto type = static_cast<uint32_t>(IntegerOf(ctx, argv[1]).value_or(0));
     const PrintRange range = RangeOf(ctx, argc, argv, 2);
     std::wstring refusal;
-    const std::optional<std::wstring> target = ScriptOutputPath(path, refusal);
+    const std::optional<ZScriptOutputPath> target = ScriptOutputPath(path, refusal);
     if (!target) return ThrowTypeError(ctx, refusal);
-    return ScriptPrint(ctx, [&] {
-      report.ReportInterface().PrintToDisk(fbl::CreateDiskLocation(fbl::String(*target)), type, range.start, range.end);
-    });
+    return ScriptPrint(ctx, [&] { report.PrintInsideFolder(target->folder, target->inside, type, range.start, range.end); });
   });
 }
 

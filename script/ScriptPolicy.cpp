@@ -66,7 +66,7 @@ void SetScriptTimeLimit(uint32_t milliseconds) { gTimeLimitMs.store(milliseconds
 
 void SetScriptMemoryLimit(size_t bytes) { gMemoryLimit.store(bytes, std::memory_order_relaxed); }
 
-std::optional<std::wstring> ScriptOutputPath(const std::wstring& path, std::wstring& reason) {
+std::optional<ZScriptOutputPath> ScriptOutputPath(const std::wstring& path, std::wstring& reason) {
   std::lock_guard<std::mutex> lock(gFolderMutex);
   if (gOutputFolder.empty()) {
     reason = L"Scripts may not write files here: the host allows no folder for them";
@@ -78,7 +78,7 @@ std::optional<std::wstring> ScriptOutputPath(const std::wstring& path, std::wstr
     reason = L"Scripts may write files only inside " + gOutputFolder.wstring();
     return std::nullopt;
   }
-  return resolved.wstring();
+  return ZScriptOutputPath{gOutputFolder.wstring(), resolved.lexically_relative(gOutputFolder).wstring()};
 }
 
 void SetScriptOutputFolder(const std::wstring& folder) {

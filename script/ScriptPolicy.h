@@ -21,9 +21,14 @@ void SetScriptTimeLimit(uint32_t milliseconds);
 void SetScriptMemoryLimit(size_t bytes);
 
 // report.printToDisk writes only inside the folder the host names; without one, nowhere.
-// The path to write: a relative one is taken inside that folder. Empty with the reason when
-// it leads outside it (an absolute path elsewhere, "..", a link out).
-std::optional<std::wstring> ScriptOutputPath(const std::wstring& path, std::wstring& reason);
+struct ZScriptOutputPath {
+  std::wstring folder;  // the allowed folder, with no link in it
+  std::wstring inside;  // the file's path under it, with the links there were resolved
+};
+// Where to write the path: a relative one is taken inside that folder. Empty with the reason
+// when it leads outside it (an absolute path elsewhere, "..", a link out). A link put along
+// the path after this check is not followed by the write either (LT::WriteFileInside).
+std::optional<ZScriptOutputPath> ScriptOutputPath(const std::wstring& path, std::wstring& reason);
 void SetScriptOutputFolder(const std::wstring& folder);
 
 // report.printToLocalPrinter and printToServerPrinter reach only the printers the host names

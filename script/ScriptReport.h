@@ -79,6 +79,9 @@ class I_ScriptReport {
   virtual ZScriptPageState get_PageState() = 0;
   // Moves generation on to the next column; false when there is none.
   virtual bool NewColumn() = 0;
+  // PrintToDisk into the file `inside` (relative) of `folder`, following no link on the way.
+  virtual void PrintInsideFolder(const std::wstring& folder, const std::wstring& inside, uint32_t type,
+                                 uint32_t start, uint32_t end) = 0;
 
  protected:
   ~I_ScriptReport() = default;

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "include/zreport/PrintTargets.h"
 #include "platform/shared/DiskLocation.h"
+#include "support/ExternalTools.h"
 #include "support/LocaleGuard.h"
 #include "support/TempDir.h"
 #include "tests/script/ScriptSupport.h"
@@ -221,6 +229,72 @@ TEST_F(ReportScriptObject, PrintToDiskOnlyWhereTheHostAllows) {
     EXPECT_EQ(head, "%PDF") << file;
   }
   EXPECT_EQ(Value(L"try { report.printToServerPrinter('') } catch (e) { e.message }"), L"Expected path as the first argument");
+}
+
+// The check of the path comes before the report is drawn and written, so a link put in the
+// folder meanwhile must not be followed either. A thread keeps swapping the file's name and a
+// folder on its path for links out of the folder while the script writes through them.
+TEST_F(ReportScriptObject, PrintToDiskFollowsNoLinkMadeAfterItsCheck) {
+  zrtest::TempDir dir, elsewhere;
+  std::filesystem::create_directory(dir.file("sub"));
+  SetScriptOutputFolder(dir.path().wstring());
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const std::string name = dir.file("race.pdf").string(), sub = dir.file("sub").string();
+    const std::string away = dir.file("sub.away").string();
+    const std::string made = elsewhere.file("made.pdf").string(), out = elsewhere.path().string();
+    while (!stop) {
+      ::symlink(made.c_str(), name.c_str());
+      if (::rename(sub.c_str(), away.c_str()) == 0) ::symlink(out.c_str(), sub.c_str());
+      std::this_thread::yield();
+      ::unlink(name.c_str());
+      if (::unlink(sub.c_str()) == 0) ::rename(away.c_str(), sub.c_str());
+      std::this_thread::yield();
+    }
+  });
+  int written = 0;
+  for (int i = 0; i < 40; ++i) {
+    for (const wchar_t* path : {L"race.pdf", L"sub/race.pdf"}) {
+      written += Value(L"try { report.printToDisk('" + std::wstring(path) + L"', kToPDF) } catch (e) { e.message }") == L"true";
+    }
+  }
+  stop = true;
+  swapper.join();
+  SetScriptOutputFolder(L"");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+  EXPECT_GT(written, 0);
+}
+
+// Ordinary writes are whole files under their names, replacing what was there with its
+// permissions and leaving no temporary file; a folder that is not there gets nothing.
+TEST_F(ReportScriptObject, PrintToDiskReplacesAFileWhole) {
+  ZR_REQUIRE_TOOLS("qpdf");
+  zrtest::TempDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  {
+    std::ofstream old(dir.file("sub/out.pdf"));
+    old << "old text that is longer than nothing";
+  }
+  std::filesystem::permissions(dir.file("sub/out.pdf"), std::filesystem::perms(0640));
+  // A second name of the same file keeps its text: the new file is a new one.
+  std::filesystem::create_hard_link(dir.file("sub/out.pdf"), dir.file("other.pdf"));
+  SetScriptOutputFolder(dir.path().wstring());
+  EXPECT_EQ(Value(L"report.printToDisk('sub/out.pdf', kToPDF)"), L"true");
+  const zrtest::Evaluated missing = Evaluate(report, L"report.printToDisk('missing/out.pdf', kToPDF)");
+  SetScriptOutputFolder(L"");
+  EXPECT_EQ(missing.value, L"true");
+  EXPECT_NE(missing.log.find(L"Unable to open the file \"" + dir.file("missing/out.pdf").wstring() + L"\""),
+            std::wstring::npos);
+  EXPECT_EQ(zrtest::RunCommand("qpdf --check " + zrtest::ShellQuote(dir.file("sub/out.pdf").string()) + " >/dev/null"), 0);
+  EXPECT_EQ(std::filesystem::status(dir.file("sub/out.pdf")).permissions(), std::filesystem::perms(0640));
+  std::ifstream other(dir.file("other.pdf"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "old text that is longer than nothing");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    names.push_back(entry.path().lexically_relative(dir.path()).string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"other.pdf", "sub", "sub/out.pdf"}));
 }
 
 // A print event that prints again would recurse without end: the script's own print runs
