@@ -76,4 +76,14 @@ bool HasFontFamily(const std::string& family) {
   return false;
 }
 
+std::string DrawnFontFamily(const std::string& family) {
+  PatternPtr request;
+  SubstitutedFamilies(&family, &request);
+  FcResult result = FcResultNoMatch;
+  const PatternPtr match(FcFontMatch(nullptr, request.get(), &result));
+  FcChar8* name = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &name) != FcResultMatch) return std::string();
+  return reinterpret_cast<const char*>(name);
+}
+
 }  // namespace LT

@@ -1,7 +1,6 @@
 #include "LT/draw/HtmlEscape.h"
 
 #include "LT/text/NumberText.h"
-#include "LT/text/TextUtils.h"
 
 namespace LT {
 namespace {
@@ -18,16 +17,29 @@ void AppendHex(std::wstring& out, uint32_t value) {
   out += digits;
 }
 
+// Characters no output draws a glyph for and an HTML parser reports as errors.
+bool IsDroppedControl(wchar_t c) {
+  return (c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0x7F && c < 0xA0);
+}
+
 }  // namespace
 
 std::wstring EscapeHtmlText(const std::wstring& text) {
-  std::wstring out = text;
-  ReplaceCharByString(out, L'&', L"&amp;");
-  ReplaceCharByString(out, L'\'', L"&apos;");
-  ReplaceCharByString(out, L'"', L"&quot;");
-  ReplaceCharByString(out, L'<', L"&lt;");
-  ReplaceCharByString(out, L'>', L"&gt;");
-  ReplaceCharByString(out, L'\n', L"<BR>");
+  std::wstring out;
+  out.reserve(text.size());
+  for (const wchar_t c : text) {
+    switch (c) {
+      case L'\0': return out;
+      case L'&': out += L"&amp;"; break;
+      case L'\'': out += L"&apos;"; break;
+      case L'"': out += L"&quot;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L'\n': out += L"<BR>"; break;
+      default:
+        if (!IsDroppedControl(c)) out += c;
+    }
+  }
   return out;
 }
 
@@ -67,8 +79,11 @@ std::wstring EscapeHtmlAttribute(const std::wstring& text) {
 std::wstring CssFontFamily(const std::wstring& family) {
   std::wstring out;
   out.reserve(family.size());
+  bool wordStart = true;
   for (const wchar_t c : family) {
-    if (IsAsciiAlnum(c) || c == L' ' || c == L'-' || c == L'_' || static_cast<uint32_t>(c) > 127) {
+    // A name such as "3 of 9" is no CSS identifier: a word may not begin with a digit or '-'.
+    const bool plain = IsAsciiAlnum(c) || c == L' ' || c == L'-' || c == L'_' || static_cast<uint32_t>(c) > 127;
+    if (plain && !(wordStart && ((c >= L'0' && c <= L'9') || c == L'-'))) {
       out += c;
     } else {
       // "\hh " : the blank ends the escape and is not part of the name.
@@ -76,6 +91,7 @@ std::wstring CssFontFamily(const std::wstring& family) {
       AppendHex(out, static_cast<uint32_t>(c));
       out += L' ';
     }
+    wordStart = c == L' ';
   }
   return out;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "LT/draw/HtmlEscape.h"
+#include "LT/draw/HtmlFontFamily.h"
 #include "LT/text/NumberText.h"
 
 namespace LT {
@@ -33,7 +33,7 @@ void AppendFixed(std::wstring& out, double value) {
 
 void AppendFontStyle(std::wstring& out, const LFont& font) {
   out += L"font-family:";
-  out += CssFontFamily(font.family);
+  out += CssFontFamilyList(font.family);
   out += L';';
   AppendPixels(out, L"font-size:", font.size);
   if (font.italic) out += L"font-style:italic;";

@@ -16,7 +16,7 @@ void AppendPixels(std::wstring& out, const wchar_t* property, int64_t value);
 void AppendCssColor(std::wstring& out, const LColor& color);
 // "%f" with a '.' whatever the locale.
 void AppendFixed(std::wstring& out, double value);
-// Family (escaped for CSS), size in px, italic, bold, underline and line-through.
+// Family (CssFontFamilyList), size in px, italic, bold, underline and line-through.
 void AppendFontStyle(std::wstring& out, const LFont& font);
 // A scaled coordinate or length as a whole number, truncated, within the int32 range.
 int32_t TruncToInt(double value);

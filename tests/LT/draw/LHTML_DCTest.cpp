@@ -95,8 +95,10 @@ TEST(LHTML_DC, FontStylesAndAFamilyThatCannotBreakOut) {
   dc.DrawText(L"x", 0, 0);
   const std::wstring body = Body(dc);
   EXPECT_EQ(body.find(L"onmouseover=\""), std::wstring::npos) << std::string(body.begin(), body.end());
-  EXPECT_NE(body.find(L"font-family:Evil\\22  onmouseover\\3D \\22 alert\\28 1\\29 \\22 \\3B x\\3A \\3C b\\3E ;"),
+  // Not installed: the face drawn in its place follows, and the generic name fontconfig gives it.
+  EXPECT_NE(body.find(L"font-family:Evil\\22  onmouseover\\3D \\22 alert\\28 1\\29 \\22 \\3B x\\3A \\3C b\\3E ,"),
             std::wstring::npos);
+  EXPECT_NE(body.find(L",sans-serif;font-size:12px;"), std::wstring::npos);
 }
 
 // Turning angles add up; the angle is written with a point whatever the locale.
@@ -325,6 +327,10 @@ TEST(HtmlEscape, TextAndAttributeForms) {
   // One reference per code point, also beyond the Basic Multilingual Plane.
   EXPECT_EQ(LT::EscapeHtmlAttribute(L"\U0001F600"), L"&#128512;");
   EXPECT_EQ(LT::CssFontFamily(L"Noto Sans-CJK_1 \x00E9"), L"Noto Sans-CJK_1 \x00E9");
+  // A word may not start with a digit or '-' in a CSS name.
+  EXPECT_EQ(LT::CssFontFamily(L"3 of 9 -x"), L"\\33  of \\39  \\2D x");
+  // A text ends at a 0 character, as drawn elsewhere; controls that draw nothing are left out.
+  EXPECT_EQ(LT::EscapeHtmlText(std::wstring(L"a\x01\x1B\x7F\x85\tb\0c", 9)), L"a\tb");
 }
 
 }  // namespace
