@@ -94,11 +94,12 @@ class RenderRun {
     PrintReportLog();
   }
 
-  // The problems of the report log, or the whole log with --log, to standard error.
-  void PrintReportLog() {
+  // The problems of the report log, or the whole log with --log, for standard error.
+  std::string ReportLog() {
     const ReportLogText& log = TakeLog();
-    PrintLog(mOptions.log ? log.text : log.Problems());
+    return mOptions.log ? log.text : log.Problems();
   }
+  void PrintReportLog() { PrintLog(ReportLog()); }
 
  private:
   void Write(PendingOutput& output, uint32_t last, uint32_t count) {
@@ -154,8 +155,9 @@ int Render(const RenderOptions& options) {
     run.Run();
     return 0;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zreport: %s\n", DescribeError(error).c_str());
-    run.PrintReportLog();
+    const std::string log = run.ReportLog();
+    std::fprintf(stderr, "zreport: %s\n", DescribeError(error, log).c_str());
+    PrintLog(log);
   } catch (...) {
     std::fprintf(stderr, "zreport: an unknown error stopped the run\n");
     run.PrintReportLog();

@@ -75,19 +75,18 @@ TEST_F(BadInput, EachFailsWithItsReasonAndWritesNothing) {
   }
 }
 
-// A failing query reaches the user once, in the report log, by every file scheme.
+// A failing query reaches the user once, in the report log, by every file scheme: the
+// summary line names only the code then.
 TEST_F(BadInput, AFailingQueryIsShownOnce) {
   for (const char* scheme : {"sqlite://", "zorvane://", ""}) {
     SCOPED_TRACE(scheme);
     const HostRun run = Render(Example("sales.xml"), scheme + std::string("sales.db"), "SELECT region FROM nowhere",
                                "out.pdf");
     EXPECT_EQ(run.status, 1) << run.err;
-    size_t shown = 0;
-    for (size_t at = run.err.find("FROM nowhere"); at != std::string::npos; at = run.err.find("FROM nowhere", at + 1)) {
-      ++shown;
-    }
-    EXPECT_EQ(shown, 1u) << run.err;
+    for (const char* part : {"FROM nowhere", "no such table: nowhere"}) EXPECT_EQ(Occurrences(run.err, part), 1u) << part;
     EXPECT_NE(run.err.find("Kernel error: 0x"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("zreport: the run stopped at the error the report log shows (error 1)\nreport log:\n", 0), 0u)
+        << run.err;
   }
 }
 
