@@ -8,8 +8,10 @@
 #include "platform/shared/Exceptions.h"
 
 // Controls test these tags without the engine's header.
-static_assert(ZScriptValue::kNull == JS_TAG_NULL && ZScriptValue::kUndefined == JS_TAG_UNDEFINED &&
-              ZScriptValue::kUninitialized == JS_TAG_UNINITIALIZED && ZScriptValue::kException == JS_TAG_EXCEPTION);
+static_assert(static_cast<int64_t>(ZScriptValue::kNull) == JS_TAG_NULL &&
+              static_cast<int64_t>(ZScriptValue::kUndefined) == JS_TAG_UNDEFINED &&
+              static_cast<int64_t>(ZScriptValue::kUninitialized) == JS_TAG_UNINITIALIZED &&
+              static_cast<int64_t>(ZScriptValue::kException) == JS_TAG_EXCEPTION);
 
 ZScriptValue HoldValue(JSValue value) {
   uint64_t payload = 0;

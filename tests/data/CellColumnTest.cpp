@@ -145,7 +145,9 @@ TEST(CellColumn, RandomTableMatchesSqliteAtEveryPosition) {
       const std::string where = "record " + std::to_string(position) + " column " + std::to_string(c);
       std::wstring text;
       EXPECT_EQ(cells->ReadCellText(c, text), static_cast<bool>(value)) << where;
-      if (value) EXPECT_EQ(text, value->get_String().wstr()) << where;
+      if (value) {
+        EXPECT_EQ(text, value->get_String().wstr()) << where;
+      }
       if (c == 3) {  // the bytes behind a blob
         std::string bytes(cursor->get_ColumnDataSize(c), '\0');
         bytes.resize(cursor->ReadColumnData(c, bytes.data(), static_cast<uint32_t>(bytes.size())));

@@ -77,7 +77,9 @@ TEST(GrowingText, GoesOnOverPagesByWholeLines) {
     std::map<std::string, const PdfWord*> firstLines, tags;
     for (const PdfWord& word : words) {
       if (word.text.size() == 6 && word.text.substr(2) == "x001") firstLines["tag" + word.text.substr(1, 1)] = &word;
-      if (word.text.rfind("tag", 0) == 0) EXPECT_TRUE(tags.emplace(word.text, &word).second) << word.text << " twice";
+      if (word.text.rfind("tag", 0) == 0) {
+        EXPECT_TRUE(tags.emplace(word.text, &word).second) << word.text << " twice";
+      }
     }
     ASSERT_EQ(tags.size(), 3u);
     for (const auto& [tag, word] : tags) {

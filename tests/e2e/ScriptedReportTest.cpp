@@ -199,7 +199,9 @@ TEST_F(ScriptedReport, AScriptTextOfNullOrUndefinedShowsNothing) {
   for (size_t i = 0; i < items.size(); ++i) {
     const std::vector<std::string> lines = LinesWith(text, items[i]);
     ASSERT_EQ(lines.size(), 1u) << items[i];
-    if (!kept[i].empty()) EXPECT_NE(lines[0].find(kept[i]), std::string::npos) << lines[0];
+    if (!kept[i].empty()) {
+      EXPECT_NE(lines[0].find(kept[i]), std::string::npos) << lines[0];
+    }
   }
 }
 

@@ -84,7 +84,7 @@ TEST(QueryOrder, DerivedTableQueryForSqlServer) {
     std::wstring query;
     bool repeated;
     std::wstring fit;   // inside the derived table
-    std::wstring with;  // before the wrapping query
+    std::wstring with = {};  // before the wrapping query
   } cases[] = {
       {"no order of its own", L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY b)", true,
        L"SELECT a FROM t WHERE b IN (SELECT TOP 1 b FROM u ORDER BY b)"},

@@ -457,7 +457,9 @@ TEST(SubReport, ChildLinesShowTheNumberOfTheirPage) {
         const std::smatch& match = *it;
         lines += match[1] == "on";
         EXPECT_EQ(match[2], std::to_string(page + 1)) << match[0];
-        if (match[4].matched) EXPECT_EQ(match[4], std::to_string(pages)) << match[0];
+        if (match[4].matched) {
+          EXPECT_EQ(match[4], std::to_string(pages)) << match[0];
+        }
       }
     }
     EXPECT_EQ(lines, SqlOrders(data.file).size());

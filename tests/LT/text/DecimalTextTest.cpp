@@ -29,7 +29,9 @@ TEST(DecimalText, ParsesOnlyWholeDecimalTexts) {
     SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + wcslen(c.text)));
     const auto value = LDecimal::Parse(c.text);
     ASSERT_EQ(value.has_value(), c.parsed != nullptr);
-    if (value) EXPECT_EQ(value->ToText(), c.parsed);
+    if (value) {
+      EXPECT_EQ(value->ToText(), c.parsed);
+    }
   }
 }
 

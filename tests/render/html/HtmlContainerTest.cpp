@@ -44,7 +44,9 @@ TEST_F(HtmlContainerTest, FontsFromTheFirstFamilyWithWeightAndDecoration) {
     EXPECT_EQ(font.strikeout, c.strikeout) << c.faces;
     EXPECT_GE(font.size, 1);
     EXPECT_EQ(fm.height, static_cast<int>(fm.height));
-    if (c.size > 0) EXPECT_GT(fm.ascent, 0) << c.faces;  // a 1-pixel font rises less than a pixel
+    if (c.size > 0) {  // a 1-pixel font rises less than a pixel
+      EXPECT_GT(fm.ascent, 0) << c.faces;
+    }
     container.delete_font(handle);
   }
   EXPECT_EQ(cairo_status(canvas.cr), CAIRO_STATUS_SUCCESS);
