@@ -11,7 +11,10 @@
 namespace LT {
 namespace {
 
-std::wstring Header(const std::wstring& title) {
+// A title is one line: a line break of the name would show there as the "<BR>" it becomes in
+// element content.
+std::wstring Header(std::wstring title) {
+  std::replace(title.begin(), title.end(), L'\n', L' ');
   return L"<!doctype html>\n<meta http-equiv=content-type content=\"text/html; charset=UTF-8\">\n<title>" +
          EscapeHtmlText(title) + L"</title>\n";
 }

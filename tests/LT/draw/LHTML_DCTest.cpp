@@ -47,6 +47,9 @@ TEST(LHTML_DC, StartsWithTheDocumentHeader) {
   dc.FillRect(1, 1, 2, 2);
   dc.BeginDocument();
   EXPECT_EQ(dc.Output(), kHeader);
+  // The title is one line of plain text, whatever the report's name holds.
+  dc.SetTitle(L"Two\nlines <b>");
+  EXPECT_NE(dc.Output().find(L"<title>Two lines &lt;b&gt;</title>\n"), std::wstring::npos);
 }
 
 TEST(LHTML_DC, TextsAreAbsoluteDivs) {
