@@ -191,7 +191,7 @@ TEST_F(ReportObject, FileFactoryReadsUtf8) {
   EXPECT_EQ(Engine(report).query.mainQuery, L"SELECT * FROM sales");
   EXPECT_EQ(report->TakeLogs().wstr().find(L"not valid UTF-8"), std::wstring::npos);
   // Bytes that are no UTF-8 (Latin-1, a cut sequence) are read as U+FFFD, and the log says so.
-  zrtest::WriteFile(file, "<properties><ReportID value=\"Gr\xfc\xdfe\"/></properties>\xe2\x82");
+  zrtest::WriteFile(file, "<properties><ReportID value=\"Gr\xfc\xdf" "e\"/></properties>\xe2\x82");
   ReportPtr latin(CreateZReport(nullptr, Sales(), fbl::CreateDiskLocation(fbl::String(file.wstring()))));
   EXPECT_NE(latin->TakeLogs().wstr().find(L"report.xml\" is not valid UTF-8"), std::wstring::npos);
 }

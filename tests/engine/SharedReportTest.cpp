@@ -130,9 +130,13 @@ TEST(SharedReport, ReportsSharingADataSourceLogTheirOwnQueries) {
       const std::wstring& log = logs[t * kTurns + round];
       const std::wstring own = L"no such table: missing" + std::to_wstring(t);
       EXPECT_EQ(log.find(L"missing") == std::wstring::npos, t % 2 == 0) << "thread " << t << ": " << LT::ToUtf8String(log);
-      if (t % 2) EXPECT_NE(log.find(own), std::wstring::npos) << "thread " << t << ": " << LT::ToUtf8String(log);
+      if (t % 2) {
+        EXPECT_NE(log.find(own), std::wstring::npos) << "thread " << t << ": " << LT::ToUtf8String(log);
+      }
       for (int other = 1; other < kSharers; other += 2) {
-        if (other != t) EXPECT_EQ(log.find(L"missing" + std::to_wstring(other)), std::wstring::npos) << "thread " << t;
+        if (other != t) {
+          EXPECT_EQ(log.find(L"missing" + std::to_wstring(other)), std::wstring::npos) << "thread " << t;
+        }
       }
     }
   }
