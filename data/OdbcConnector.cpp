@@ -55,18 +55,8 @@ std::wstring FailureText(SQLSMALLINT type, SQLHANDLE handle, const std::wstring&
   throw xReportError(kErrorFailed, String(FailureText(type, handle, fallback)));
 }
 
-bool IsAscii(const std::wstring& text) {
-  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<uint32_t>(c) < 128; });
-}
-
-// The driver manager refused the name: no such data source (IM002).
-bool DataSourceNotFound(SQLHDBC connection) {
-  SQLWCHAR state[6] = {};
-  SQLWCHAR message[2] = {};
-  SQLINTEGER native = 0;
-  SQLSMALLINT length = 0;
-  const SQLRETURN rc = SQLGetDiagRecW(SQL_HANDLE_DBC, connection, 1, state, &native, message, 2, &length);
-  return (SQL_SUCCEEDED(rc) || rc == SQL_SUCCESS_WITH_INFO) && LT::FromUtf16(state) == L"IM002";
+bool AllBelow(const std::wstring& text, uint32_t limit) {
+  return std::all_of(text.begin(), text.end(), [limit](wchar_t c) { return static_cast<uint32_t>(c) < limit; });
 }
 
 // A connection-string value: in braces, with '}' doubled, where it would end or change the
@@ -126,7 +116,10 @@ std::wstring SectionConnectionText(const std::wstring& name, const std::wstring&
     text += LT::FromUtf8(key) + L"=" + ConnectionValue(LT::FromUtf8(profile.Text(section, key.c_str()))) + L";";
   }
   if (!driver) return std::wstring();
-  return text + L"UID=" + ConnectionValue(user) + L";PWD=" + ConnectionValue(password) + L";";
+  // As with SQLConnect, an empty login leaves the section's own.
+  if (!user.empty()) text += L"UID=" + ConnectionValue(user) + L";";
+  if (!password.empty()) text += L"PWD=" + ConnectionValue(password) + L";";
+  return text;
 }
 
 std::wstring InfoText(SQLHDBC connection, SQLUSMALLINT item) {
@@ -318,6 +311,7 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
   }
   WideText name = Wide(dataSourceName), login = Wide(user), secret = Wide(password);
   SQLRETURN rc;
+  std::wstring failure = L"The ODBC data source \"" + dataSourceName + L"\" could not be connected";
   {
     StGlobalEngineUnlock unlock;
 #ifdef __SANITIZE_ADDRESS__
@@ -325,23 +319,26 @@ ZCON_DataSource_ODBC::ZCON_DataSource_ODBC(const std::wstring& dataSourceName, c
     // from a module the driver manager has unloaded by the end): not this program's leaks.
     __lsan::ScopedDisabler driverAllocations;
 #endif
-    rc = SQLConnectW(mConnection, name.data(), Length(name), login.data(), Length(login), secret.data(),
-                     Length(secret));
-    if (!SQL_SUCCEEDED(rc) && !IsAscii(dataSourceName) && DataSourceNotFound(mConnection)) {
-      std::wstring section = SectionConnectionText(dataSourceName, user, password);
-      if (!section.empty()) {
-        WideText text = Wide(section);
-        rc = SQLDriverConnectW(mConnection, nullptr, text.data(), Length(text), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        std::fill(text.begin(), text.end(), SQLWCHAR(0));
-        std::fill(section.begin(), section.end(), L'\0');  // it holds the password
-      }
+    // A name beyond ASCII is looked up by its UTF-8 first. The driver manager's own look-up
+    // narrows each unit to a byte, which past 255 cuts bits off: "\u0173hop" would reach "shop".
+    std::wstring section = AllBelow(dataSourceName, 128) ? std::wstring() : SectionConnectionText(dataSourceName, user, password);
+    if (!section.empty()) {
+      WideText text = Wide(section);
+      rc = SQLDriverConnectW(mConnection, nullptr, text.data(), Length(text), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+      std::fill(text.begin(), text.end(), SQLWCHAR(0));
+      std::fill(section.begin(), section.end(), L'\0');  // it holds the password
+    } else if (AllBelow(dataSourceName, 256)) {
+      rc = SQLConnectW(mConnection, name.data(), Length(name), login.data(), Length(login), secret.data(),
+                       Length(secret));
+    } else {
+      rc = SQL_ERROR;
+      failure = L"Data source name not found: no odbc.ini has a section \"" + dataSourceName + L"\"";
     }
   }
   std::fill(secret.begin(), secret.end(), SQLWCHAR(0));
   if (!SQL_SUCCEEDED(rc)) {
     // A driver that gives no reason still fails: an unconnected source would only give empty reports.
-    const std::wstring message = FailureText(SQL_HANDLE_DBC, mConnection,
-                                             L"The ODBC data source \"" + dataSourceName + L"\" could not be connected");
+    const std::wstring message = FailureText(SQL_HANDLE_DBC, mConnection, failure);
     SQLFreeHandle(SQL_HANDLE_DBC, mConnection);
     SQLFreeHandle(SQL_HANDLE_ENV, mEnvironment);
     throw xReportError(kErrorFailed, String(message));

@@ -87,6 +87,24 @@ TEST_F(OdbcSqlite, ADataSourceNameBeyondAsciiIsFound) {
   }
 }
 
+// Narrowed unit by unit, U+0173 is 's': the driver manager would take "\u0173hop" for "shop".
+TEST_F(OdbcSqlite, ANameBeyondLatin1NeverReachesTheDataSourceItNarrowsTo) {
+  const std::filesystem::path other = dir.file("other.sqlite");
+  zrtest::RunSql(other, "CREATE TABLE item (id INTEGER, name VARCHAR(20)); INSERT INTO item VALUES (3, 'other');");
+  zrtest::UseOdbcDataSources({{"shop", zrtest::kSqliteOdbcDriver, {{"Database", file.string()}}},
+                              {"\u0173hop", zrtest::kSqliteOdbcDriver, {{"Database", other.string()}}}});
+  smart_ptr<I_DataSource> own = Create_DataSource_ODBC(L"\u0173hop", L"", L"");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(zrtest::Column(*Select(*own, L"SELECT name FROM item WHERE id = 3"), L"name"),
+            std::vector<std::wstring>{L"other"});
+  try {
+    Create_DataSource_ODBC(L"\u0273hop", L"", L"");  // 's' too, and no section has it
+    FAIL() << "connected to shop";
+  } catch (const fbl::xReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("Data source name not found"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(OdbcSqlite, AnUnknownDataSourceNameFailsWithTheDriverManagersMessage) {
   try {
     Create_DataSource_ODBC(L"no_such_dsn", L"", L"");

@@ -36,6 +36,13 @@ void ConfigureDataSources() {
         {"pg B\u00fcr\u00f6", kPostgresOdbcDriver,
          {{"Servername", "127.0.0.1"}, {"Port", pg}, {"Database", "zreport"}, {"SSLmode", "disable"}}},
         {"maria B\u00fcr\u00f6", kMariaDbOdbcDriver, {{"Server", "127.0.0.1"}, {"Port", maria}, {"Database", "zreport"}}},
+        // ... and whose sections hold the login.
+        {"pg B\u00fcr\u00f6 login", kPostgresOdbcDriver,
+         {{"Servername", "127.0.0.1"}, {"Port", pg}, {"Database", "zreport"}, {"SSLmode", "disable"},
+          {"Username", "zr"}, {"Password", SharedPostgres().password()}}},
+        {"maria B\u00fcr\u00f6 login", kMariaDbOdbcDriver,
+         {{"Server", "127.0.0.1"}, {"Port", maria}, {"Database", "zreport"}, {"User", "zr"},
+          {"Password", SharedMariaDb().password()}}},
     });
     return true;
   }();
@@ -103,6 +110,10 @@ TYPED_TEST(OdbcServer, ADataSourceNameBeyondAsciiIsFound) {
       Create_DataSource_ODBC(TypeParam::kWideDsn, L"zr", LT::FromUtf8(this->server().password()));
   ASSERT_TRUE(source);
   EXPECT_EQ(Column(*Select(*source, L"SELECT 7 AS n"), L"n"), std::vector<std::wstring>{L"7"});
+  // No login given: the section's own holds, as for any other name.
+  smart_ptr<I_DataSource> own = Create_DataSource_ODBC(std::wstring(TypeParam::kWideDsn) + L" login", L"", L"");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(Column(*Select(*own, L"SELECT 8 AS n"), L"n"), std::vector<std::wstring>{L"8"});
 }
 
 TYPED_TEST(OdbcServer, ConnectionFailuresCarryTheDriversMessage) {
