@@ -2,28 +2,12 @@
 
 #include <cwctype>
 
+#include "platform/shared/QuotedEnd.h"
+
 namespace fbl::zsql {
 namespace {
 
 bool IsWordChar(wchar_t c) { return c == L'_' || c == L'$' || std::iswalnum(static_cast<wint_t>(c)) || c > 127; }
-
-// Past the closing quote of a run opened at `at`; a doubled closing quote stands for itself,
-// and with `escapes` a backslash takes the character after it.
-size_t RunEnd(const std::wstring& text, size_t at, wchar_t close, bool escapes) {
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (escapes && text[i] == L'\\') {
-      ++i;
-      continue;
-    }
-    if (text[i] != close) continue;
-    if (i + 1 < text.size() && text[i + 1] == close) {
-      ++i;
-      continue;
-    }
-    return i + 1;
-  }
-  return text.size();
-}
 
 // A PostgreSQL dollar quote's opening tag at `at` ("$$", "$name$"), or 0 when none stands
 // there: "$1" is a parameter, and "a$b$" a name.
@@ -43,14 +27,14 @@ size_t QuotedRunEnd(const std::wstring& text, size_t at, SqlDialect dialect) {
   const bool mysql = dialect == SqlDialect::kMySQL;
   switch (c) {
     case L'\'':
-    case L'"': return RunEnd(text, at, c, mysql);
-    case L'`': return RunEnd(text, at, c, false);
-    case L'[': return dialect == SqlDialect::kPostgreSQL ? at : RunEnd(text, at, L']', false);
+    case L'"': return QuotedEnd(text, at, c, mysql);
+    case L'`': return QuotedEnd(text, at, c, false);
+    case L'[': return dialect == SqlDialect::kPostgreSQL ? at : QuotedEnd(text, at, L']', false);
     default: break;
   }
   if (dialect != SqlDialect::kPostgreSQL) return at;
   if ((c == L'E' || c == L'e') && at + 1 < text.size() && text[at + 1] == L'\'' && (at == 0 || !IsWordChar(text[at - 1]))) {
-    return RunEnd(text, at + 1, L'\'', true);
+    return QuotedEnd(text, at + 1, L'\'', true);
   }
   if (c == L'$') {
     const size_t tag = DollarTagLength(text, at);

@@ -37,8 +37,8 @@ std::vector<uint8_t> LFile::Read(uint32_t count) {
   if (fstat(fileno(mHandle), &info) == 0 && S_ISREG(info.st_mode) && here >= 0 && info.st_size > here) {
     bytes.reserve(static_cast<size_t>(info.st_size - here));
   }
-  uint8_t piece[65536];
-  for (size_t got; (got = std::fread(piece, 1, sizeof piece, mHandle)) > 0;) bytes.insert(bytes.end(), piece, piece + got);
+  uint8_t chunk[65536];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, mHandle)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
   return bytes;
 }
 

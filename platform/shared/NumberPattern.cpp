@@ -317,9 +317,9 @@ void RoundToIncrement(std::string& integer, std::string& fraction, uint64_t incr
   std::string quotient;
   uint64_t remainder = 0;
   for (char digit : units) {
-    const unsigned __int128 part = static_cast<unsigned __int128>(remainder) * 10 + static_cast<unsigned>(digit - '0');
-    quotient.push_back(static_cast<char>('0' + static_cast<int>(part / increment)));
-    remainder = static_cast<uint64_t>(part % increment);
+    const unsigned __int128 dividend = static_cast<unsigned __int128>(remainder) * 10 + static_cast<unsigned>(digit - '0');
+    quotient.push_back(static_cast<char>('0' + static_cast<int>(dividend / increment)));
+    remainder = static_cast<uint64_t>(dividend % increment);
   }
   if (quotient.empty()) quotient = "0";
   // Twice the remainder against the increment, the digits past the places as a fraction of
