@@ -4,6 +4,8 @@
 #include <clocale>
 #include <limits>
 
+#include "platform/shared/Value.h"
+
 namespace {
 
 using Property = LT::LSceneProperty;
@@ -20,10 +22,12 @@ bool IsNumber(const Property& value) {
   return value.GetType() == Property::kInt || value.GetType() == Property::kDouble || ExactOf(value).has_value();
 }
 
-// A text counts as the number it is, or starts with ("12 apples" 12, "pear" 0), as SQLite's
-// SUM and AVG count texts.
+// A text counts as the decimal number it starts with, as SQLite's SUM and AVG count texts:
+// "12 apples" is 12, "3e1 cats" 30; "pear", "inf" and "0x1A" are 0.
 Property AsNumber(const Property& value) {
-  return value.GetType() == Property::kText ? Property(value.GetDouble()) : value;
+  if (value.GetType() != Property::kText) return value;
+  double number = 0.0;
+  return Property(fbl::ParseNumberText(value.GetString(), number) ? number : 0.0);
 }
 
 Property Add(const Property& total, const Property& value) {

@@ -1,6 +1,7 @@
 // Summaries over text and date columns of SQLite equal SQLite's own aggregates: minima and
-// maxima are the first and last text or date, sums and averages count a text as the number
-// it starts with. A pattern shows the first and last date as strftime writes them.
+// maxima are the first and last text or date, sums and averages count a text as the decimal
+// number it starts with ('3e1 cats' as 30, 'inf' and '0x1A' as 0). A pattern shows the first and
+// last date as strftime writes them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,7 +23,8 @@ TEST(SummaryOfTexts, EqualSqlitesAggregates) {
   TempDir dir;
   MakeDatabaseFromSql("CREATE TABLE things (name TEXT, d DATE);\n"
                       "INSERT INTO things VALUES ('pear', '2024-01-05'), ('12 apples', '2023-12-31'),\n"
-                      "  ('Émile', NULL), (NULL, '2025-06-01'), ('apple', '2024-02-29');\n",
+                      "  ('Émile', NULL), (NULL, '2025-06-01'), ('apple', '2024-02-29'),\n"
+                      "  ('0x1A', NULL), ('inf', NULL), ('3e1 cats', NULL);\n",
                       dir.file("things.db"));
   const struct {
     const wchar_t* type;
