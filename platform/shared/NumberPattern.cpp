@@ -233,14 +233,24 @@ std::wstring ExponentText(const NumberPattern& p, int32_t exponent) {
   return L"E" + std::wstring(exponent < 0 ? L"-" : (p.exponentPlus ? L"+" : L"")) + Widen(digits);
 }
 
-// The mantissa from the shortest digits that read back as the magnitude, rounded half to
-// even as a decimal (as fixed notation is), with the pattern's integer digits.
-std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
+// The digits of a decimal integer.fraction shifted by `shift` powers of ten, as ShortestOf
+// gives them for a double: exact, for whole numbers and decimals that a double cannot hold.
+ShortestDigits DigitsOf(const std::string& integer, const std::string& fraction, int32_t shift) {
+  const std::string all = integer + fraction;
+  const size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) return {"0", 0};
+  ShortestDigits exact;
+  exact.digits = all.substr(first, all.find_last_not_of('0') - first + 1);
+  exact.exponent = static_cast<int32_t>(integer.size()) - 1 - static_cast<int32_t>(first) + shift;
+  return exact;
+}
+
+// The mantissa from the value's digits, rounded half to even as a decimal (as fixed notation
+// is), with the pattern's integer digits.
+std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, ShortestDigits shortest) {
   const size_t intDigits = p.minInteger > 0 ? static_cast<size_t>(p.minInteger) : 1;
-  std::optional<ShortestDigits> shortest = ShortestOf(magnitude);
-  if (!shortest) return std::wstring();
-  std::string& digits = shortest->digits;
-  int32_t exponent = shortest->exponent - static_cast<int32_t>(intDigits - 1);
+  std::string& digits = shortest.digits;
+  int32_t exponent = shortest.exponent - static_cast<int32_t>(intDigits - 1);
   if (digits.size() < intDigits) digits.append(intDigits - digits.size(), '0');
   std::string integer = digits.substr(0, intDigits);
   std::string fraction = digits.substr(intDigits);
@@ -259,11 +269,10 @@ std::wstring FormatScientific(const NumberPattern& p, const LocaleSymbols& symbo
 // and the mantissa keeps at most the required integer places plus the fraction places as
 // significant digits (at least one, plus the required fraction places), rounded half to even.
 // A pattern that requires no digit at all ("##E0") keeps every digit.
-std::wstring FormatEngineering(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, double magnitude) {
-  std::optional<ShortestDigits> shortest = ShortestOf(magnitude);
-  if (!shortest) return std::wstring();
-  std::string digits = shortest->digits;
-  int32_t power = shortest->exponent;
+std::wstring FormatEngineering(const NumberPattern& p, const LocaleSymbols& symbols, bool negative,
+                               const ShortestDigits& shortest) {
+  std::string digits = shortest.digits;
+  int32_t power = shortest.exponent;
   size_t most = static_cast<size_t>(p.minInteger + p.maxFraction);
   size_t least = static_cast<size_t>(std::min(p.minInteger, 1) + p.minFraction);
   if (p.minInteger == 0 && p.maxFraction == 0) {
@@ -292,6 +301,16 @@ std::wstring FormatEngineering(const NumberPattern& p, const LocaleSymbols& symb
   return Assemble(shown, symbols, negative, digits.substr(0, intDigits), digits.substr(intDigits),
                   ExponentText(p, exponent));
 }
+
+// A pattern with an exponent: engineering notation when it has more integer places than
+// required ones, scientific otherwise.
+std::wstring FormatExponent(const NumberPattern& p, const LocaleSymbols& symbols, bool negative,
+                            const ShortestDigits& digits) {
+  if (p.maxInteger > p.minInteger && p.maxInteger > 1) return FormatEngineering(p, symbols, negative, digits);
+  return FormatScientific(p, symbols, negative, digits);
+}
+
+int32_t MultiplierPlaces(const NumberPattern& p) { return p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0; }
 
 // The decimal digits times a small number, by long multiplication.
 std::string Multiply(const std::string& digits, uint64_t factor) {
@@ -389,7 +408,7 @@ std::wstring FormatSignificant(const NumberPattern& p, const LocaleSymbols& symb
 // binary neighbour decides a half.
 std::wstring FormatDigits(const NumberPattern& p, const LocaleSymbols& symbols, bool negative, std::string integer,
                           std::string fraction) {
-  const size_t shift = p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0;
+  const auto shift = static_cast<size_t>(MultiplierPlaces(p));
   if (fraction.size() < shift) fraction.append(shift - fraction.size(), '0');
   integer += fraction.substr(0, shift);
   fraction.erase(0, shift);
@@ -421,12 +440,12 @@ std::optional<NumberPattern> ParseNumberPattern(const std::wstring& pattern, con
 }
 
 std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, int64_t value) {
-  if (p.minExponent > 0) return FormatNumber(p, symbols, static_cast<double>(value));
   // Exact digits: the magnitude as unsigned, so the most negative value has one too.
   const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   std::string digits = std::to_string(magnitude);
+  if (p.minExponent > 0) return FormatExponent(p, symbols, value < 0, DigitsOf(digits, "", MultiplierPlaces(p)));
   if (p.increment > 1 || p.maxSignificant > 0) return FormatDigits(p, symbols, value < 0, digits, std::string());
-  if (magnitude != 0) digits.append(p.multiplier == 1000 ? 3 : p.multiplier == 100 ? 2 : 0, '0');
+  if (magnitude != 0) digits.append(static_cast<size_t>(MultiplierPlaces(p)), '0');
   return Assemble(p, symbols, value < 0, digits, std::string(static_cast<size_t>(p.minFraction), '0'), L"");
 }
 
@@ -437,10 +456,10 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
   if (std::isinf(magnitude * p.multiplier)) {
     return (negative ? p.negativePrefix : p.positivePrefix) + L"\u221E" + (negative ? p.negativeSuffix : p.positiveSuffix);
   }
-  if (p.minExponent > 0 && p.maxInteger > p.minInteger && p.maxInteger > 1) {
-    return FormatEngineering(p, symbols, negative, magnitude * p.multiplier);
+  if (p.minExponent > 0) {
+    const std::optional<ShortestDigits> digits = ShortestOf(magnitude * p.multiplier);
+    return digits ? FormatExponent(p, symbols, negative, *digits) : std::wstring();
   }
-  if (p.minExponent > 0) return FormatScientific(p, symbols, negative, magnitude * p.multiplier);
   // The shortest decimal that reads back as the double is the number the user wrote (2.675,
   // not the binary 2.67499999...; 1e23, not 99999999999999991611392), rounded as a decimal
   // whatever the C locale.
@@ -464,7 +483,6 @@ std::wstring FormatNumber(const NumberPattern& p, const LocaleSymbols& symbols, 
 
 std::optional<std::wstring> FormatDecimalText(const NumberPattern& p, const LocaleSymbols& symbols,
                                               const std::wstring& text) {
-  if (p.minExponent > 0) return std::nullopt;
   const bool negative = !text.empty() && text[0] == L'-';
   std::string integer, fraction;
   bool point = false;
@@ -479,6 +497,7 @@ std::optional<std::wstring> FormatDecimalText(const NumberPattern& p, const Loca
     }
   }
   if (integer.empty() && fraction.empty()) return std::nullopt;
+  if (p.minExponent > 0) return FormatExponent(p, symbols, negative, DigitsOf(integer, fraction, MultiplierPlaces(p)));
   return FormatDigits(p, symbols, negative, integer, fraction);
 }
 

@@ -38,7 +38,7 @@ std::optional<NumberPattern> ParseNumberPattern(const std::wstring& pattern, con
 std::wstring FormatNumber(const NumberPattern& pattern, const LocaleSymbols& symbols, int64_t value);
 std::wstring FormatNumber(const NumberPattern& pattern, const LocaleSymbols& symbols, double value);
 // A plain decimal text ("-1234.5000", as a database gives NUMERIC) formatted digit for digit,
-// with none lost to a double; empty for another text or a pattern with an exponent.
+// with none lost to a double, in exponent patterns too; empty for another text.
 std::optional<std::wstring> FormatDecimalText(const NumberPattern& pattern, const LocaleSymbols& symbols,
                                               const std::wstring& text);
 

@@ -29,7 +29,10 @@ struct Time {
 struct Stamp {
   uint64_t code;
 };
-using Input = std::variant<int64_t, double, Date, Time, Stamp>;
+struct DecimalText {
+  std::string digits;  // "-12.5", as a database gives NUMERIC
+};
+using Input = std::variant<int64_t, double, Date, Time, Stamp, DecimalText>;
 
 Date D(int32_t y, int32_t m, int32_t d) { return {fbl::EncodeDate({y, m, d})}; }
 Time T(int32_t h, int32_t mi, int32_t s, int32_t ms = 0) { return {fbl::EncodeTime({h, mi, s, ms})}; }
@@ -43,6 +46,7 @@ std::unique_ptr<fbl::String> Run(const fbl::I_ValueFormater& f, const Input& in)
     std::unique_ptr<fbl::String> operator()(Date v) const { return f.FormatDate(&v.code); }
     std::unique_ptr<fbl::String> operator()(Time v) const { return f.FormatTime(&v.code); }
     std::unique_ptr<fbl::String> operator()(Stamp v) const { return f.FormatDateTime(&v.code); }
+    std::unique_ptr<fbl::String> operator()(const DecimalText& v) const { return f.FormatDecimal(fbl::String(v.digits.c_str(), -1, "UTF-8")); }
   };
   return std::visit(Visit{f}, in);
 }
@@ -200,9 +204,11 @@ void ExpectAsIcu(const std::vector<IcuLayout>& layouts, const std::vector<Input>
   for (const Input& value : values) {
     char buf[32];
     const auto* whole = std::get_if<int64_t>(&value);
+    const auto* decimal = std::get_if<DecimalText>(&value);
     script << "'"
-           << (whole ? std::to_string(*whole)
-                     : std::string(buf, std::to_chars(buf, buf + sizeof buf, std::get<double>(value)).ptr))
+           << (whole     ? std::to_string(*whole)
+               : decimal ? decimal->digits
+                         : std::string(buf, std::to_chars(buf, buf + sizeof buf, std::get<double>(value)).ptr))
            << "',";
   }
   script << "];\nconst layouts = [";
@@ -313,13 +319,37 @@ TEST(ValueFormatter, SignificantDigitsOfThePattern) {
                             5e-324, int64_t{99500}, int64_t{-12345}, std::numeric_limits<int64_t>::min()}));
 }
 
+// Exponent patterns over BIGINT and NUMERIC values keep the digits a double loses: Intl over
+// the exact decimal is the oracle.
+TEST(ValueFormatter, ExponentsOfWholeNumbersAndDecimalsKeepEveryDigit) {
+  ZR_REQUIRE_TOOLS("node");
+  std::vector<Input> values = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), int64_t{0},
+                               DecimalText{"12345678901234567890.1234567891"}, DecimalText{"-0.000000000000000000012345"},
+                               DecimalText{"1.2450000000000000000001"}, DecimalText{"0.000"}, DecimalText{"99999999999999999999.5"}};
+  std::mt19937_64 random(20261228);
+  for (int i = 0; i < 100; ++i) {
+    values.emplace_back(static_cast<int64_t>(random()));
+    values.emplace_back(DecimalText{(i % 2 ? "-" : "") + std::to_string(random() % 100000000000ULL) + "." +
+                                    std::to_string(random()) + (i % 3 ? "5" : "")});
+  }
+  const auto scientific = [](int places) {
+    return "notation: 'scientific', minimumFractionDigits: " + std::to_string(places) +
+           ", maximumFractionDigits: " + std::to_string(places);
+  };
+  ExpectAsIcu({{L"0.000000000000000000E0", scientific(18)},
+               {L"0.00E0", scientific(2)},
+               {L"0.0###################E0", "notation: 'scientific', minimumFractionDigits: 1, maximumFractionDigits: 20"},
+               {L"##0.00000000000000000000E0", "notation: 'engineering', " + SignificantDigits(21, 21, false)}},
+              values);
+}
+
 // A decimal text keeps every digit: no double stands between a NUMERIC value and its text.
 TEST(ValueFormatter, DecimalTextsDigitForDigit) {
   struct Case {
     const wchar_t* text;
     const wchar_t* pattern;
     const wchar_t* locale;
-    const char* expected;  // null: no text (not a plain decimal, or an exponent pattern)
+    const char* expected;  // null: no text (not a plain decimal)
   };
   const Case cases[] = {
       {L"12345678901234567890123.456", L"#,##0.0", L"de-DE", "12.345.678.901.234.567.890.123,5"},
@@ -330,7 +360,7 @@ TEST(ValueFormatter, DecimalTextsDigitForDigit) {
       {L"7", L"0.###", L"", "7"},
       {L"1e5", L"0", L"", nullptr},
       {L"", L"0", L"", nullptr},
-      {L"12.5", L"0.0E0", L"", nullptr},
+      {L"12.5", L"0.0E0", L"", "1.2E1"},
   };
   for (const Case& c : cases) {
     const auto text = fbl::CreateLocalValueFormater(c.pattern, fbl::kFormatNumber, c.locale)->FormatDecimal(c.text);
