@@ -83,18 +83,21 @@ bool IsNumberText(const std::string& padded) {
   return i == text.size();
 }
 
-// The double a text spells: a decimal number, or NaN or an infinity as PostgreSQL writes
-// them (its double and NUMERIC columns keep those as text); none for any other text.
+// NaN or an infinity as PostgreSQL (and JavaScript) write them: its double and NUMERIC
+// columns keep those as text. Other spellings ("inf", "nan") are texts, as SQLite reads them.
+std::optional<double> SpecialDoubleText(const std::string& padded) {
+  const std::string text = Trimmed(padded);
+  if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (text == "Infinity" || text == "+Infinity") return HUGE_VAL;
+  if (text == "-Infinity") return -HUGE_VAL;
+  return std::nullopt;
+}
+
+// The double a text spells: a decimal number, NaN or an infinity; none for any other text.
 std::optional<double> NumberOfText(const std::string& padded) {
   const std::string text = Trimmed(padded);
   if (IsNumberText(text)) return std::strtod(text.c_str(), nullptr);
-  std::string word;
-  for (char c : text) word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
-  const bool negative = !word.empty() && word[0] == '-';
-  if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
-  if (word == "infinity" || word == "inf") return negative ? -HUGE_VAL : HUGE_VAL;
-  return std::nullopt;
+  return SpecialDoubleText(text);
 }
 
 // A number by the formatter: a decimal or a text by its own digits where they are a plain
@@ -221,6 +224,9 @@ LT::LSceneProperty SummaryProperty(const I_Value& value) {
     case vcText: {
       std::wstring text = value.get_String(-1).wstr();
       if (value.get_Category() == vcString || value.get_Category() == vcText) {
+        if (const std::optional<double> special = SpecialDoubleText(LT::ToUtf8String(text))) {
+          return LT::LSceneProperty(*special);  // a total over PostgreSQL's NaN is NaN, as its SUM
+        }
         double number = 0.0;
         if (!LT::LDecimal::Parse(text) && IsNumberText(LT::ToUtf8String(text)) && ParseNumberText(text, number)) {
           return LT::LSceneProperty(number);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,16 @@ TEST(ValueFormat, SceneProperties) {
     EXPECT_EQ(property.GetType(), c.type) << LT::ToUtf8String(c.text);
     EXPECT_EQ(property.GetString(), c.text);
   }
+  // PostgreSQL's NaN and infinities, kept as text, are those doubles; SQLite's texts "inf" and
+  // "nan" are no numbers (its SUM counts them 0).
+  const LT::LSceneProperty nan = fbl::zsql::ValueToSceneProperty(Text(L"NaN"));
+  EXPECT_EQ(nan.GetType(), LT::LSceneProperty::kDouble);
+  EXPECT_TRUE(std::isnan(nan.GetDouble()));
+  const LT::LSceneProperty below = fbl::zsql::ValueToSceneProperty(Text(L"-Infinity"));
+  EXPECT_EQ(below.GetType(), LT::LSceneProperty::kDouble);
+  EXPECT_EQ(below.GetDouble(), -HUGE_VAL);
+  EXPECT_EQ(fbl::zsql::ValueToSceneProperty(Text(L"Infinity")).GetDouble(), HUGE_VAL);
+  EXPECT_EQ(fbl::zsql::ValueToSceneProperty(Text(L"inf")).GetType(), LT::LSceneProperty::kText);
   EXPECT_TRUE(fbl::zsql::ValueToSceneProperty(nullptr).IsEmpty());
   EXPECT_EQ(flag->get_RefsCount(), 1u);
   EXPECT_FALSE(fbl::gIsGlobalLockTaken);
