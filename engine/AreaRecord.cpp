@@ -323,12 +323,17 @@ ZAreaInstanceRef ZAreaRecord::MakeAreaInstance() {
   return instance;
 }
 
-void ComputeBandExtents(ZReport& report) {
-  ZReportData& data = *report.data;
+std::vector<ZAreaRecord*> ReportBands(const ZReportData& data) {
+  std::vector<ZAreaRecord*> bands;
   for (ZAreaRecord* band : {data.columnFooter, data.columnHeader, data.reportBody, data.lastPageFooter, data.pageFooter,
                             data.pageHeader, data.reportFooter, data.reportHeader}) {
-    if (band) band->ComputeExtents();
+    if (band) bands.push_back(band);
   }
-  for (ZAreaRecord* band : data.groupFooters) band->ComputeExtents();
-  for (ZAreaRecord* band : data.groupHeaders) band->ComputeExtents();
+  bands.insert(bands.end(), data.groupFooters.begin(), data.groupFooters.end());
+  bands.insert(bands.end(), data.groupHeaders.begin(), data.groupHeaders.end());
+  return bands;
+}
+
+void ComputeBandExtents(ZReport& report) {
+  for (ZAreaRecord* band : ReportBands(*report.data)) band->ComputeExtents();
 }

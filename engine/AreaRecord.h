@@ -12,6 +12,7 @@ class ZControl;
 class ZReport;
 class ZReportPage;
 struct ZAreaInstance;
+struct ZReportData;
 
 // An earlier control that a part is positioned from.
 struct ZAreaAnchor {
@@ -111,6 +112,7 @@ struct ZAreaRecord {
   bool mHasStretchedChild = false;
 };
 
-// ComputeExtents of every band of the report: the single bands, then the group footers and
-// the group headers.
+// The bands of a report: the single bands, then the group footers and the group headers.
+std::vector<ZAreaRecord*> ReportBands(const ZReportData& data);
+// ComputeExtents of every band of the report, in that order.
 void ComputeBandExtents(ZReport& report);

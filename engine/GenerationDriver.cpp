@@ -103,7 +103,7 @@ void StartGeneration(ZReport& report) {
       gen.columnCount = CappedColumns(report, LabelColumns(report));
     }
   }
-  WarnColumnsPastPaper(report);
+  WarnContentPastPaper(report);
   gen.currentRecord = 1;
   gen.summariesStarted = false;
   gen.recordCount = 0;

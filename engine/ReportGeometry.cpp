@@ -66,22 +66,55 @@ int32_t GetBodyWidth(ZReport& report) {
   return report.gen.bodyWidth;
 }
 
-void WarnColumnsPastPaper(ZReport& report) {
+namespace {
+
+// How far across the paper the report's content reaches: its columns, or its widest band,
+// whose name `band` receives.
+int64_t ContentRight(ZReport& report, std::wstring& band) {
   const int64_t columns = report.gen.columnCount;
-  if (columns < 2 || report.get_Parent() || report.settings.labelReport) return;
+  if (columns > 1) {
+    const int64_t width = GetBodyWidth(report);
+    return int64_t{GetBodyLeft(report)} + (width + report.settings.columnSpacing) * (columns - 1) + width;
+  }
+  int64_t right = 0;
+  for (const ZAreaRecord* record : ReportBands(*report.data)) {
+    const int64_t end = int64_t{record->contentLeft} + record->contentWidth;
+    if (record->contentWidth <= 0 || end <= right) continue;
+    right = end;
+    band = record->GetAreaName();
+  }
+  return right;
+}
+
+}  // namespace
+
+// Columns may run into the right margin, which still prints; what passes the paper's edge is
+// lost. The paper may stand turned to its orientation, narrower than the design assumed.
+void WarnContentPastPaper(ZReport& report) {
+  if (report.get_Parent() || report.settings.labelReport || !report.data) return;
   const ZPageSetup& page = report.pageSetup;
-  const int64_t width = GetBodyWidth(report);
+  const int64_t columns = report.gen.columnCount;
   const int64_t spacing = report.settings.columnSpacing;
-  const int64_t right = int64_t{GetBodyLeft(report)} + (width + spacing) * (columns - 1) + width;
-  const int64_t limit = page.OrientedWidth() - page.rightMargin - report.settings.gutterWidth;
   const auto mm = [&](int64_t units) { return std::to_wstring(DeviceToMillimetres(units, page.scaleX)); };
   const auto warn = [&](const std::wstring& text) {
     report.AddLogMessage(ZReport::kLogWarning | ZReport::kLogAlways | ZReport::kLogNoPage, text);
   };
-  if (spacing < 0) warn(L"\"column_spacing\" of " + mm(spacing) + L" mm lays each column over the one before it");
-  if (right <= limit) return;
-  warn(std::to_wstring(columns) + L" columns of " + mm(width) + L" mm, " + mm(spacing) + L" mm apart, reach " + mm(right) +
-       L" mm across the paper, past its right margin at " + mm(limit) + L" mm: what stands beyond is cut off");
+  if (columns > 1 && spacing < 0) {
+    warn(L"\"column_spacing\" of " + mm(spacing) + L" mm lays each column over the one before it");
+  }
+  std::wstring band;
+  const int64_t right = ContentRight(report, band);
+  const int64_t edge = page.OrientedWidth();
+  const int64_t margin = edge - page.rightMargin - report.settings.gutterWidth;
+  const std::wstring cut = L": what stands beyond the paper's edge at " + mm(edge) + L" mm is cut off" +
+                           (edge == page.paperWidth ? L"" : L" (the paper is turned to its orientation)");
+  if (columns > 1 && right > margin) {
+    warn(std::to_wstring(columns) + L" columns of " + mm(GetBodyWidth(report)) + L" mm, " + mm(spacing) +
+         L" mm apart, reach " + mm(right) + L" mm across the paper, past its right margin at " + mm(margin) + L" mm" +
+         (right > edge ? cut : L""));
+  } else if (columns == 1 && right > edge) {
+    warn(band + L" reaches " + mm(right) + L" mm across the paper" + cut);
+  }
 }
 
 const LT::LColor& GetReportBackColor(ZReport& report) {

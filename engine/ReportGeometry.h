@@ -10,8 +10,8 @@ class ZReport;
 // of the report's column. Computed on first use and kept.
 int32_t GetBodyLeft(ZReport& report);
 int32_t GetBodyWidth(ZReport& report);
-// Logs a warning when the report's columns reach past the paper's right margin, where
-// what stands in them is cut off, or stand over each other.
-void WarnColumnsPastPaper(ZReport& report);
+// Logs a warning when the report's columns reach past the paper's right margin or stand over
+// each other, or when a band reaches past the paper's edge, where it is cut off.
+void WarnContentPastPaper(ZReport& report);
 // The back colour of the report band, read once.
 const LT::LColor& GetReportBackColor(ZReport& report);

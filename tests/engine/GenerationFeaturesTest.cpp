@@ -164,14 +164,22 @@ TEST_F(GenerationFeatures, TwoColumns) {
   EXPECT_EQ(TextsOf(layout, L"Subtotal"), (Texts{L"116", L"196", L"276", L"356"}));
 }
 
-// Columns that reach past the paper's right margin, or over each other, are said in the log;
-// ones that fit are not.
-TEST_F(GenerationFeatures, ColumnsPastThePaperAreSaid) {
+// Columns that reach past the paper's right margin, or over each other, and a band that
+// reaches past the paper's edge are said in the log; what fits is not.
+TEST_F(GenerationFeatures, ContentPastThePaperIsSaid) {
   Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}}, 1);
   EXPECT_NE(log.find(L"2 columns of 105 mm, 5 mm apart, reach 225 mm across the paper, past its right margin at 200 mm: "
-                     L"what stands beyond is cut off"),
+                     L"what stands beyond the paper's edge at 210 mm is cut off"),
             std::wstring::npos)
       << "log: " << LT::ToUtf8String(log);
+  // A portrait page is never wider than high: 100 mm high, it is turned to 100 mm across.
+  ReportPtr narrow = data.Report(kSales, Fixture("grouped_sales.xml", {{L"/Controls/C01_Sales/Properties/^paper_height", L"100"}}));
+  narrow->get_PageCount();
+  const std::wstring turned = narrow->TakeLogs().wstr();
+  EXPECT_NE(turned.find(L"reportbody 'Body' reaches 115 mm across the paper: what stands beyond the paper's edge at 100 mm is cut off "
+                        L"(the paper is turned to its orientation)"),
+            std::wstring::npos)
+      << LT::ToUtf8String(turned);
   Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}, {L"/Controls/C08_Amount/Properties/position", L"200;140"}}, 1);
   EXPECT_EQ(log, L"");
   Grouped({{L"/Controls/C01_Sales/Properties/columns", L"2"}, {L"/Controls/C08_Amount/Properties/position", L"200;140"},
