@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "LT/draw/CairoByteSink.h"
 #include "LT/draw/LBrush.h"
 #include "LT/draw/LCairoDC.h"
 #include "LT/draw/LHTML_DC.h"
@@ -63,9 +64,16 @@ PageRange RangeOf(ZReport& report, uint32_t start, uint32_t end) {
   return range;
 }
 
-void DrawRange(PageDrawer& drawer, LT::I_LDC& dc, const PageRange& range) {
+// `written` is the output of a context that writes its document page by page (PDF: a page's
+// bytes go out as the next one starts); once the first pages are in it, it gets room for the
+// whole range at their size (LT::ReserveForPages).
+void DrawRange(PageDrawer& drawer, LT::I_LDC& dc, const PageRange& range, std::vector<uint8_t>* written = nullptr) {
+  constexpr uint32_t kSamplePages = 8;
   for (uint32_t page = range.first; page <= range.last; ++page) {
     if (page != range.first) dc.NewPage();
+    if (written && page - range.first == kSamplePages) {
+      LT::ReserveForPages(*written, kSamplePages, range.last - range.first + 1);
+    }
     drawer.DrawPage(static_cast<int32_t>(page));
   }
 }
@@ -183,7 +191,7 @@ void PrintToPDF(ZReport& report, std::vector<uint8_t>& out, uint32_t start, uint
   LT::LPDF_DC dc(static_cast<int32_t>(paper.width), static_cast<int32_t>(paper.height));
   dc.SetScale(scale, scale);
   PageDrawer drawer(report, dc);
-  DrawRange(drawer, dc, RangeOf(report, start, end));
+  DrawRange(drawer, dc, RangeOf(report, start, end), &dc.Output());
   if (!report.query.xmpMetadata.empty()) dc.SetMetadata(report.query.xmpMetadata);
   dc.Finish();
   out = std::move(dc.Output());
