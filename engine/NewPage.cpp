@@ -81,6 +81,7 @@ void ZReport::NewPage(bool enterReports) {
   ThrowAtPageLimit(root);
   RunEventScript(*this, kEventPreAddPage);
   rootGen.currentPage = ZPageRef(new ZReportPage(*this));
+  if (!list.empty()) rootGen.currentPage->ReserveLike(*list.back());
   list.push_back(rootGen.currentPage);
   SpillFinishedPages(root);
   gen.pageLastRecord = gen.currentRecord;

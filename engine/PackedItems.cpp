@@ -217,6 +217,7 @@ void ZOutputItems::Restart() {
   }
   items.clear();
   fills.clear();
+  drawingOrder.clear();
   for (std::shared_ptr<TextBlock>& block : mBlocks) {
     if (block.use_count() == 1) mSpareTexts.push_back(std::move(block->texts));
   }

@@ -26,6 +26,8 @@ class ZOutputItems {
  public:
   std::vector<ZInstanceRef> items;
   std::vector<ZFillRef> fills;
+  // The items in the order the drawer draws them, its room kept from page to page.
+  std::vector<ZControlInstance*> drawingOrder;
 
   // Empties the lists, keeping what can be filled anew.
   void Restart();

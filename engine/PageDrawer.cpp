@@ -54,24 +54,30 @@ void Fill(LT::I_LDC& dc, const LT::LColor& color, const LT::LRect& rect) {
   dc.FillRect(rect);
 }
 
-// Higher levels first, lower on the page first within a level. The keys are read once into
-// one array, so the sort does not go back to every instance and control for each comparison.
-std::vector<ZControlInstance*> DrawingOrder(const std::vector<ZInstanceRef>& placed) {
+// Higher levels first, lower on the page first within a level, else in placing order. The
+// keys are read once into one array, so the sort does not go back to every instance and
+// control for each comparison; the array's room is kept from page to page and the placing
+// order is a key, so the sort is std::sort, which needs no buffer: at a million records a
+// block of several KB asked for per page cost more than the sort (glibc serves blocks of a KB
+// and more from its sorted bins, after merging the small free blocks).
+void DrawingOrder(const std::vector<ZInstanceRef>& placed, std::vector<ZControlInstance*>& items) {
   struct Keyed {
     int level;
     int32_t y;
+    size_t placedAt;
     ZControlInstance* item;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(placed.size());
-  for (const ZInstanceRef& item : placed) keyed.push_back({item->control().get_Level(), item->y, item.get()});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return a.level != b.level ? a.level > b.level : a.y > b.y;
+  thread_local std::vector<Keyed> keyed;  // only while this runs: drawing may draw pages itself
+  keyed.clear();
+  for (const ZInstanceRef& item : placed) {
+    keyed.push_back({item->control().get_Level(), item->y, keyed.size(), item.get()});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.level != b.level) return a.level > b.level;
+    return a.y != b.y ? a.y > b.y : a.placedAt < b.placedAt;
   });
-  std::vector<ZControlInstance*> items;
-  items.reserve(keyed.size());
+  items.clear();
   for (const Keyed& k : keyed) items.push_back(k.item);
-  return items;
 }
 
 // The problem the drawing answered, logged; empty when none.
@@ -140,7 +146,8 @@ void PageDraw(ZReportPage& page, LT::I_LDC& dc, ZOutputItems& output) {
     Fill(dc, fill->color, LT::LRect(fbl::SaturatingAdd(fill->x, gutter), fill->y, fill->width, fill->height));
   }
   std::vector<ZDrawnProblem> problems;
-  for (ZControlInstance* item : DrawingOrder(items)) {
+  DrawingOrder(items, output.drawingOrder);
+  for (ZControlInstance* item : output.drawingOrder) {
     if (!item->print) continue;
     std::wstring problem = DrawItem(page, dc, *item);
     if (problem.empty() || !page.root->showLayout) continue;

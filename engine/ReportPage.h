@@ -82,6 +82,12 @@ class ZReportPage final : public ZCounted<ZReportPage> {
   const std::vector<ZInstanceRef>& Items() const { return mItems; }
   const std::vector<ZFillRef>& Fills() const { return mFills; }
   void AddItem(ZInstanceRef item) { mItems.push_back(std::move(item)); }
+  // Room for as many items and fills as `other` holds: a page's lists grown a doubling at a
+  // time asked the heap for blocks of every size up to several KB, page after page.
+  void ReserveLike(const ZReportPage& other) {
+    mItems.reserve(other.mItems.size());
+    mFills.reserve(other.mFills.size());
+  }
   void AddFill(ZFillRef fill) { mFills.push_back(std::move(fill)); }
   // Takes one item off again; nothing when the page does not hold it.
   void TakeOffItem(const ZInstanceRef& item);

@@ -70,6 +70,23 @@ TEST_F(PageDrawing, LowerItemsOfALevelFirst) {
   EXPECT_EQ(MakePagePreview(Engine(report), 3), L"");
 }
 
+// The drawer keeps what it unpacked and the room of its drawing order from page to page: a
+// page drawn after another draws as it does alone.
+TEST_F(PageDrawing, APageDrawnAfterAnotherDrawsAsItDoesAlone) {
+  ReportPtr report = Report();
+  const auto& pages = Engine(report).RootGen().pages;
+  ZOutputItems kept;
+  FakeDC second;
+  PageDraw(*pages.back(), second, kept);
+  FakeDC first;
+  PageDraw(*pages.front(), first, kept);
+  EXPECT_EQ(first.calls, Draw(report).calls);
+  FakeDC secondAgain;
+  PageDraw(*pages.back(), secondAgain, kept);
+  EXPECT_EQ(secondAgain.calls, second.calls);
+  EXPECT_GT(first.calls.size(), 20u);  // a page of bands, not an empty one
+}
+
 TEST_F(PageDrawing, ControlProblemsAreLoggedWithTheControlsName) {
   ReportPtr report = Report({{L"/Controls/C12_PageNo/Properties/size", L"20;20"}});
   report->TakeLogs();
