@@ -4,12 +4,14 @@
 #include <set>
 
 #include "LT/text/Utf8.h"
+#include "data/ClientFailure.h"
 #include "data/ExpressionEngineCursor.h"
 #include "data/OdbcConnector.h"
 #include "data/SqlDialect.h"
 #include "engine/GroupFields.h"
 #include "engine/ParameterBinds.h"
 #include "engine/QueryOrder.h"
+#include "engine/QueryStatements.h"
 #include "engine/QueryText.h"
 #include "engine/Report.h"
 #include "include/zreport/QueryLog.h"
@@ -119,6 +121,24 @@ void WarnUnsetParameters(ZReport& report, const std::wstring& text) {
   for (const std::wstring& name : CollectParameterReferences(text)) WarnUnsetParameter(report, name);
 }
 
+// A report's rows come from one statement that reads. SQLite would run the first of several
+// and drop the rest without a word, and a writing statement wrapped for sorting or computed
+// columns would fail as a syntax error near its first word: both are said as they are.
+void RefuseUnfitQuery(ZReport& report, const std::wstring& query, bool wraps, fbl::zsql::SqlDialect dialect,
+                      const smart_ptr<fbl::zsql::BindValues>& binds) {
+  constexpr size_t kShown = 60;
+  std::wstring message;
+  if (std::wstring rest = FollowingStatements(query, dialect); !rest.empty()) {
+    if (rest.size() > kShown) rest = rest.substr(0, kShown) + L"...";
+    message = L"The query holds more than one statement, and a report reads the rows of one: remove what follows "
+              L"the first (" + rest + L")";
+  } else if (wraps && OpensWithWritingStatement(query, dialect)) {
+    message = L"The query would change the database (" + LeadingKeyword(query, dialect) +
+              L"): a report's query may only read (SELECT)";
+  }
+  if (!message.empty()) fbl::zsql::RaiseQueryFailure(&report, query, binds, message);
+}
+
 }  // namespace
 
 void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, smart_ptr<I_DataSourceCursor> cursor) {
@@ -138,6 +158,7 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   substituted = ApplyBindingParameters(substituted, query.parameterText, writer);
 
   const bool wraps = HasComputedColumns(report) || !query.orderBy.empty();
+  if (source) RefuseUnfitQuery(report, substituted, wraps, dialect, binds);
   const bool explicitColumns = source && NeedsExplicitColumns(report, *source);
   const bool ownOrder = source && wraps && HasOwnOrderBy(substituted, dialect);
   // SQL Server takes neither a WITH list nor an ORDER BY without a row limit inside the

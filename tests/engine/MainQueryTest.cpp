@@ -192,6 +192,40 @@ TEST_F(MainQuery, FailingQueryKeepsThePreviousCursor) {
   EXPECT_NE(log.find(L"SELECT nothing FROM nowhere"), std::wstring::npos) << "the data source logged it";
 }
 
+// A report reads the rows of one statement that reads: the rest of several statements, and a
+// writing one wrapped for sorting, are refused by name, and the table keeps its rows.
+TEST_F(MainQuery, RefusesFurtherStatementsAndWritingUnderWrapping) {
+  struct Case {
+    std::wstring query;
+    bool sorted;
+    const wchar_t* said;  // in the error and the log
+  } cases[] = {
+      {L"SELECT * FROM sales; DELETE FROM sales", false, L"more than one statement"},
+      {L"SELECT * FROM sales;\n-- then\nDELETE FROM sales WHERE amount > 0", false,
+       L"(DELETE FROM sales WHERE amount > 0)"},
+      {L"SELECT * FROM sales; DELETE FROM sales", true, L"(DELETE FROM sales)"},
+      {L"DELETE FROM sales", true, L"would change the database (DELETE): a report's query may only read"},
+      {L" /* x */ (UPDATE sales SET amount = 0)", true, L"(UPDATE)"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ZReport> report = Make(c.query);
+    if (c.sorted) report->query.orderBy = L"\"region\"";
+    try {
+      Run(*report);
+      ADD_FAILURE() << "ran " << LT::ToUtf8String(c.query);
+    } catch (const fbl::xReportError& e) {
+      EXPECT_NE(e.get_ErrorString().wstr().find(c.said), std::wstring::npos) << e.get_ErrorString().getBufferA("UTF-8");
+    }
+    EXPECT_NE(report->TakeLogs().wstr().find(c.said), std::wstring::npos) << LT::ToUtf8String(c.query);
+    EXPECT_EQ(Run(*Make(L"SELECT * FROM sales"))->get_RecordCount(), 6u) << "rows kept";
+  }
+  // Semicolons in texts, names and comments end no statement; trailing ones end the last.
+  for (const wchar_t* one : {L"SELECT ';' AS a, \"b;\" FROM sales -- x; y", L"SELECT 1 /* ; DROP */ FROM sales;;",
+                             L"SELECT * FROM sales;\n-- the end;"}) {
+    EXPECT_TRUE(Run(*Make(one))) << LT::ToUtf8String(one);
+  }
+}
+
 TEST_F(MainQuery, ComputedColumnsSeeOnlyTheReportsOwnParameters) {
   std::unique_ptr<ZReport> top = Make(L"SELECT * FROM sales");
   top->query.parameters[L"factor"] = ZParameter{ZParameter::kInteger, L"3"};
