@@ -17,6 +17,10 @@ namespace {
 // the block still gives the value of its last expression.
 std::string BlockText(const std::wstring& text) { return "{" + LT::ToUtf8String(text) + "\n}"; }
 
+JSValue CompileOnly(JSContext* context, const std::string& source) {
+  return JS_Eval(context, source.c_str(), source.size(), "zreport", JS_EVAL_TYPE_GLOBAL | JS_EVAL_FLAG_COMPILE_ONLY);
+}
+
 }  // namespace
 
 ZReportScripts::ZReportScripts(I_ScriptReport& report, std::shared_ptr<ZScriptRuntime> runtime)
@@ -60,10 +64,15 @@ JSValue ZReportScripts::CurrentReportObject(JSContext* context) {
 ZScriptValue ZReportScripts::CompileScript(const std::wstring& name, const std::wstring& text) {
   ZScriptEntry entry(*mRuntime);
   MakeCurrent();
-  const std::string source = BlockText(text);
-  JSValue compiled =
-      JS_Eval(context(), source.c_str(), source.size(), "zreport", JS_EVAL_TYPE_GLOBAL | JS_EVAL_FLAG_COMPILE_ONLY);
+  JSValue compiled = CompileOnly(context(), BlockText(text));
   if (JS_IsException(compiled)) {
+    // The block's braces would show in the error (a '}' on a line past the text's end): the
+    // text compiled as it stands names the user's own line and token.
+    JS_FreeValue(context(), JS_GetException(context()));
+    if (JSValue bare = CompileOnly(context(), LT::ToUtf8String(text)); !JS_IsException(bare)) {
+      JS_FreeValue(context(), bare);
+      JS_FreeValue(context(), CompileOnly(context(), BlockText(text)));  // only the block fails: its error
+    }
     LogException(name);
     return ZScriptValue(ZScriptValue::kUndefined, 0);
   }

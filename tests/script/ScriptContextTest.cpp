@@ -81,6 +81,17 @@ TEST_F(ScriptContext, RunsACompiledTextAgainWithItsOwnDeclarations) {
   EXPECT_EQ(Evaluate(report, L"typeof report.name").value, L"string");
 }
 
+// A syntax error names the user's own line and token, not the braces the text runs in.
+TEST_F(ScriptContext, ASyntaxErrorNamesTheUsersOwnLine) {
+  ReportPtr report = NewReport();
+  const zrtest::Evaluated open = Evaluate(report, L"(");
+  EXPECT_EQ(open.log.find(L"'}'"), std::wstring::npos) << open.log;
+  EXPECT_NE(open.log.find(L"zreport:1"), std::wstring::npos) << open.log;
+  const zrtest::Evaluated second = Evaluate(report, L"let a = 1;\nlet b = a +* 2;");
+  EXPECT_NE(second.log.find(L"zreport:2"), std::wstring::npos) << second.log;
+  EXPECT_NE(second.log.find(L"SyntaxError"), std::wstring::npos) << second.log;
+}
+
 TEST_F(ScriptContext, StopsAScriptAtItsDeadlineAndGoesOn) {
   zrtest::ScriptTimeLimit limit(100);
   ReportPtr report = NewReport();
