@@ -45,7 +45,10 @@ bool Reversed(const fbl::PrintOptionMap& options) {
 std::string PrinterName(const fbl::String& printer) {
   std::wstring name = printer.wstr();
   if (name.empty()) name = fbl::GetDefaultSystemPrinter();
-  if (name.empty()) Fail("Unable to get default printer's name");
+  if (name.empty()) {
+    const std::string unanswered = fbl::print::UnansweredServer();
+    Fail("Unable to get default printer's name" + (unanswered.empty() ? std::string() : ": " + unanswered));
+  }
   return LT::ToUtf8String(name);
 }
 

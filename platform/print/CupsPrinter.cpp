@@ -1,5 +1,6 @@
 #include "platform/lazy/Libcups.h"
 #include "platform/print/CupsPrinter.h"
+#include "platform/print/Printers.h"
 
 #include <cairo-pdf.h>
 
@@ -83,7 +84,8 @@ std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const s
   }
   const Dest dest(queue);
   if (!dest.dest) {
-    error = "No printer \"" + queue + "\": " + cupsLastErrorString();
+    const std::string unanswered = UnansweredServer();
+    error = "No printer \"" + queue + "\": " + (unanswered.empty() ? cupsLastErrorString() : unanswered);
     return nullptr;
   }
   return std::unique_ptr<CupsPrinter>(new CupsPrinter(queue, title, options, JobPage(dest.dest, options)));

@@ -1,8 +1,8 @@
 #include "platform/lazy/Libcups.h"
 #include "platform/print/Printers.h"
 
-
 #include <cstring>
+#include <string>
 
 #include "platform/shared/Utf8Codec.h"
 
@@ -29,6 +29,22 @@ std::vector<std::wstring> GetPrintersNames() {
   cupsFreeDests(count, dests);
   return names;
 }
+
+namespace print {
+
+std::string UnansweredServer() {
+  if (!gLibcups.Available()) return std::string();
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (http) {
+    httpClose(http);
+    return std::string();
+  }
+  const std::string server = cupsServer();
+  const std::string where = !server.empty() && server.front() == '/' ? server : server + ":" + std::to_string(ippPort());
+  return "the printing system's server " + where + " does not answer";
+}
+
+}  // namespace print
 
 std::wstring GetDefaultSystemPrinter() {
   if (!gLibcups.Available()) return std::wstring();

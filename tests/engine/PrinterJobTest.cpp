@@ -266,17 +266,26 @@ TEST(PrinterJobOnAVanishingQueue, FailsWithTheServersReasonAndLeavesNothing) {
   EXPECT_TRUE(server.WaitForJobs(1, std::chrono::seconds(1)).empty());
 }
 
-// Without a default printer an empty name is an error, not a job somewhere.
+// Without a server there is no default printer and no printer of any name: an error, not a
+// job somewhere, which says that the server does not answer rather than blame the name.
 TEST(PrinterJobWithoutServer, NoDefaultPrinter) {
   GenerationData data;
   ReportPtr report = data.Report(kSales, FourPages());
   zrtest::NoCupsServerScope noServer;
-  try {
-    report->PrintToServerPrinter(L"", L"", 0, 0);
-    ADD_FAILURE() << "printed";
-  } catch (const fbl::xException& e) {
-    EXPECT_EQ(e.get_ErrorCode(), 611605u);
-    EXPECT_EQ(std::string(e.what()), "Unable to get default printer's name");
+  const std::string unanswered = "the printing system's server 127.0.0.1:1 does not answer";
+  struct Case {
+    const wchar_t* printer;
+    std::string text;
+  };
+  for (const Case& c : {Case{L"", "Unable to get default printer's name: " + unanswered},
+                        Case{L"office", "Unable to create printer's DC: No printer \"office\": " + unanswered}}) {
+    try {
+      report->PrintToServerPrinter(c.printer, L"", 0, 0);
+      ADD_FAILURE() << "printed";
+    } catch (const fbl::xException& e) {
+      EXPECT_EQ(e.get_ErrorCode(), 611605u);
+      EXPECT_EQ(std::string(e.what()), c.text);
+    }
   }
 }
 
