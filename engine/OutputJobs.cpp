@@ -60,7 +60,12 @@ struct PageRange {
 PageRange RangeOf(ZReport& report, uint32_t start, uint32_t end) {
   const uint32_t count = report.get_PageCount();
   const PageRange range{start == 0 ? 1 : start, end == 0 ? count : std::min(end, count)};
-  if (range.first > range.last) LogNoPage(report, range.first);
+  if (range.first > count) {
+    LogNoPage(report, range.first);
+  } else if (range.first > range.last) {
+    report.LogError(L"Pages " + std::to_wstring(start) + L" to " + std::to_wstring(end) +
+                    L" end before they start: nothing is drawn");
+  }
   return range;
 }
 

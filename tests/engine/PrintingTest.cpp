@@ -219,6 +219,9 @@ TEST_F(Printing, PagesOutsideTheReportAreLogged) {
   }
   report->PrintToDisk(fbl::CreateDiskLocation(dir.file("none.pdf").c_str()), fbl::zsql::kToPDF, 6, 0);
   EXPECT_NE(report->TakeLogs().wstr().find(L"Page 6 is not in the report"), std::wstring::npos);
+  // Pages that are there, asked for the wrong way round, are no range.
+  Print(report, fbl::zsql::kToPostscript, 3, 2);
+  EXPECT_NE(report->TakeLogs().wstr().find(L"!Pages 3 to 2 end before they start: nothing is drawn"), std::wstring::npos);
 }
 
 // A file the system lets grow only so far: the part written goes again, and the log says why.
