@@ -21,6 +21,10 @@ SqlDialect DialectOf(const I_DataSource& source) {
 
 SqlDialect DialectOf(const I_DataSource* source) { return source ? DialectOf(*source) : SqlDialect::kStandard; }
 
+bool RunsStatementBatches(const I_DataSource& source) {
+  return dynamic_cast<const ZCON_DataSource_MySQL*>(&source) != nullptr;
+}
+
 SqlDialect DialectOfProduct(const std::wstring& dbmsName) {
   std::wstring upper = dbmsName;
   for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));

@@ -22,6 +22,10 @@ SqlDialect DialectOf(const I_DataSource& source);
 // The same, kStandard without a source.
 SqlDialect DialectOf(const I_DataSource* source);
 
+// The native MySQL connector sends a query's statements at once and takes the first result
+// with rows as the query's, so "SET @n := 0; SELECT ..." is one query there.
+bool RunsStatementBatches(const I_DataSource& source);
+
 // The dialect a server's product name (as ODBC's SQL_DBMS_NAME gives it) stands for.
 SqlDialect DialectOfProduct(const std::wstring& dbmsName);
 

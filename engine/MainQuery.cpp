@@ -123,12 +123,16 @@ void WarnUnsetParameters(ZReport& report, const std::wstring& text) {
 
 // A report's rows come from one statement that reads. SQLite would run the first of several
 // and drop the rest without a word, and a writing statement wrapped for sorting or computed
-// columns would fail as a syntax error near its first word: both are said as they are.
-void RefuseUnfitQuery(ZReport& report, const std::wstring& query, bool wraps, fbl::zsql::SqlDialect dialect,
+// columns would fail as a syntax error near its first word: both are said as they are. Only
+// MySQL's own connector runs a batch whole and reads its first result, which a batch keeps
+// while it is not wrapped.
+void RefuseUnfitQuery(ZReport& report, const std::wstring& query, bool wraps, const I_DataSource& source,
                       const smart_ptr<fbl::zsql::BindValues>& binds) {
   constexpr size_t kShown = 60;
+  const fbl::zsql::SqlDialect dialect = fbl::zsql::DialectOf(source);
+  const bool batchRuns = !wraps && fbl::zsql::RunsStatementBatches(source);
   std::wstring message;
-  if (std::wstring rest = FollowingStatements(query, dialect); !rest.empty()) {
+  if (std::wstring rest = FollowingStatements(query, dialect); !rest.empty() && !batchRuns) {
     if (rest.size() > kShown) rest = rest.substr(0, kShown) + L"...";
     message = L"The query holds more than one statement, and a report reads the rows of one: remove what follows "
               L"the first (" + rest + L")";
@@ -158,7 +162,7 @@ void BuildMainQuery(ZReport& report, smart_ptr<fbl::zsql::BindValues> binds, sma
   substituted = ApplyBindingParameters(substituted, query.parameterText, writer);
 
   const bool wraps = HasComputedColumns(report) || !query.orderBy.empty();
-  if (source) RefuseUnfitQuery(report, substituted, wraps, dialect, binds);
+  if (source) RefuseUnfitQuery(report, substituted, wraps, *source, binds);
   const bool explicitColumns = source && NeedsExplicitColumns(report, *source);
   const bool ownOrder = source && wraps && HasOwnOrderBy(substituted, dialect);
   // SQL Server takes neither a WITH list nor an ORDER BY without a row limit inside the

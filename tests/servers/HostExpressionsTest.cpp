@@ -142,5 +142,37 @@ TYPED_TEST(HostExpressions, DatesBooleansAndNullsKeepTheirKind) {
   EXPECT_EQ(shown, want) << run.err;
 }
 
+// A query of two statements: MySQL's connector runs the batch and reports the SELECT's rows,
+// so a SET before it is the query's own; PostgreSQL would run both and give the last one's,
+// so there it is refused, naming what follows.
+TYPED_TEST(HostExpressions, ABatchRunsOnlyWhereItsFirstResultIsRead) {
+  const bool pg = std::is_same_v<TypeParam, PostgresSide>;
+  E2eReport report(L"Batch");
+  report.Band(L"reportbody", 24)
+      .Add(L"label", L"Row", 0, 0, 40, 20, {{L"label", L"row"}})
+      .Add(L"field", L"N", 40, 0, 80, 20, {{L"field", L"n"}});
+  report.Write(this->dir.file("batch.xml"));
+  const std::string query =
+      pg ? "SELECT id AS n FROM expr; SELECT 1 AS n" : "SET @n := 100; SELECT @n := @n + id AS n FROM expr ORDER BY id";
+  const HostRun run = RunHost({"render", "batch.xml", "--data", this->HostUrl(), "--query", query, "-o", "batch.pdf"},
+                              this->dir.path());
+  if (pg) {
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("more than one statement"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("SELECT 1 AS n"), std::string::npos) << run.err;
+    return;
+  }
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(this->dir.file("batch.pdf").string()) + " -");
+  std::vector<std::string> shown;
+  for (const std::string& line : RowLines(text)) {
+    std::istringstream words(line);
+    std::string row, n;
+    words >> row >> n;
+    shown.push_back(n);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"101", "103", "106"})) << text << run.err;
+}
+
 }  // namespace
 }  // namespace zrtest
