@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -114,7 +115,12 @@ void ZReport::PrintToBuffer(void*& block, uint32_t& size, uint32_t type, uint32_
   uint32_t kind = kBlockBytes;
   if (IsPictureTarget(type)) {
     kind = PrintToImage(*this, start, block, size, PictureCodeOf(type));
-  } else if (const std::vector<uint8_t> bytes = DocumentBytes(*this, type, start, end); !bytes.empty()) {
+  } else if (const std::vector<uint8_t> bytes = DocumentBytes(*this, type, start, end);
+             bytes.size() > std::numeric_limits<uint32_t>::max()) {
+    // The block's size is 32 bits wide: a cut document must not pass for the whole one.
+    LogError(L"The document is " + std::to_wstring(bytes.size()) +
+             L" bytes, more than a buffer can hand out (4 GiB): nothing is handed out");
+  } else if (!bytes.empty()) {
     block = std::malloc(bytes.size());
     if (block) {
       std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(block));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -101,7 +102,12 @@ FileWriteStatus LOutputFile::Write(const uint8_t* bytes, size_t size) const {
   if (!mInside.empty()) return WriteFileInside(ToUtf8String(mPath), ToUtf8String(mInside), bytes, size);
   LFile file(mPath, L"wb");
   if (!file.IsOpen()) return Failed(FileWriteResult::kCannotOpen);
-  const bool written = file.WriteBytes(bytes, static_cast<uint32_t>(size));
+  // Written in pieces a 32-bit count holds: one cast would have cut a document past 4 GiB.
+  constexpr size_t kPiece = size_t{1} << 30;
+  bool written = true;
+  for (size_t done = 0; written && done < size; done += kPiece) {
+    written = file.WriteBytes(bytes + done, static_cast<uint32_t>(std::min(kPiece, size - done)));
+  }
   int failure = written ? 0 : errno;
   const bool closed = file.Close();
   if (closed && written) return FileWriteStatus();
