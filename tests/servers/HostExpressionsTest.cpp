@@ -25,6 +25,18 @@ std::vector<std::string> RowLines(const std::string& text) {
   return lines;
 }
 
+// The first value of each record's line: the word after its "row" label.
+std::vector<std::string> FirstValues(const std::string& text) {
+  std::vector<std::string> values;
+  for (const std::string& line : RowLines(text)) {
+    std::istringstream words(line);
+    std::string row, value;
+    words >> row >> value;
+    values.push_back(value);
+  }
+  return values;
+}
+
 template <class Side>
 class HostExpressions : public OnServer<Side> {
  protected:
@@ -85,13 +97,7 @@ TYPED_TEST(HostExpressions, TheServersOwnQuotesHideNoOrderAndNoComment) {
                               this->dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(this->dir.file("expr.pdf").string()) + " -");
-  std::vector<std::string> ids;
-  for (const std::string& line : RowLines(text)) {
-    std::istringstream words(line);
-    std::string row, id;
-    words >> row >> id;
-    ids.push_back(id);
-  }
+  const std::vector<std::string> ids = FirstValues(text);
   std::vector<std::string> expected;
   for (const std::vector<std::string>& row : this->server().Query(query)) expected.push_back(row[0]);
   EXPECT_EQ(expected, (std::vector<std::string>{"3", "2", "1"}));
@@ -164,14 +170,7 @@ TYPED_TEST(HostExpressions, ABatchRunsOnlyWhereItsFirstResultIsRead) {
   }
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string text = CommandOutput("pdftotext -layout " + ShellQuote(this->dir.file("batch.pdf").string()) + " -");
-  std::vector<std::string> shown;
-  for (const std::string& line : RowLines(text)) {
-    std::istringstream words(line);
-    std::string row, n;
-    words >> row >> n;
-    shown.push_back(n);
-  }
-  EXPECT_EQ(shown, (std::vector<std::string>{"101", "103", "106"})) << text << run.err;
+  EXPECT_EQ(FirstValues(text), (std::vector<std::string>{"101", "103", "106"})) << text << run.err;
 }
 
 }  // namespace
